@@ -1,0 +1,158 @@
+#include "runtime/values/text.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace values {
+namespace {
+
+// Decodes one code point at `pos`; returns its length in bytes, or 0 when the sequence is broken.
+std::size_t decode(std::string_view s, std::size_t pos, char32_t& out) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(pos);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || pos + len > s.size()) return 0;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(pos + i) & 0x3F);
+    }
+    static constexpr std::array<char32_t, 5> minimum{0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    out = cp;
+    return len;
+}
+
+void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Applies `map` to every code point; broken bytes pass through untouched.
+template <typename Map>
+std::string mapCodePoints(std::string_view s, Map map) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        char32_t cp = 0;
+        std::size_t len = decode(s, pos, cp);
+        if (len == 0) {
+            out += s[pos++];
+            continue;
+        }
+        map(cp, out);
+        pos += len;
+    }
+    return out;
+}
+
+char32_t toUpper(char32_t cp) {
+    if (cp >= 'a' && cp <= 'z') return cp - 32;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;  // Latin-1 lower-case letters
+    return cp;
+}
+
+// The base letter of a Latin-1 letter, in lower case; 0 when it has none.
+char32_t baseLetter(char32_t cp) {
+    static constexpr std::u32string_view from = U"ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿ";
+    static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiiooooooooooouuuuuuuunnccyyy";
+    auto at = from.find(cp);
+    return at == std::u32string_view::npos ? 0 : to[at];
+}
+
+}  // namespace
+
+std::string_view clip(std::string_view text) {
+    auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count) {
+        char32_t cp = 0;
+        std::size_t len = decode(text, pos, cp);
+        pos += len == 0 ? 1 : len;
+    }
+    return count;
+}
+
+std::string_view cutToCharacters(std::string_view text, std::size_t characters) {
+    std::size_t pos = 0;
+    for (std::size_t count = 0; pos < text.size() && count < characters; ++count) {
+        char32_t cp = 0;
+        std::size_t len = decode(text, pos, cp);
+        pos += len == 0 ? 1 : len;
+    }
+    return text.substr(0, pos);
+}
+
+std::string stored(std::string_view text, std::size_t capacity) {
+    return std::string{clip(cutToCharacters(clip(text), capacity))};
+}
+
+std::string upper(std::string_view text) {
+    return mapCodePoints(text, [](char32_t cp, std::string& out) { encode(toUpper(cp), out); });
+}
+
+std::string fold(std::string_view text) {
+    return mapCodePoints(text, [](char32_t cp, std::string& out) {
+        if (char32_t base = baseLetter(cp)) {
+            out += static_cast<char>(base);
+        } else if (cp >= 'A' && cp <= 'Z') {
+            out += static_cast<char>(cp + 32);
+        } else {
+            encode(cp, out);
+        }
+    });
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        std::size_t len = decode(text, pos, cp);
+        if (len == 0) return false;
+        pos += len;
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        std::size_t len = decode(text, pos, cp);
+        if (len == 0) {
+            encode(0xFFFD, out);
+            ++pos;
+        } else {
+            out.append(text.substr(pos, len));
+            pos += len;
+        }
+    }
+    return out;
+}
+
+std::string padRight(std::string_view text, std::size_t characters) {
+    std::string out{cutToCharacters(text, characters)};
+    out.append(characters - characterCount(out), ' ');
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) { return upper(clip(a)) == upper(clip(b)); }
+
+}  // namespace values
