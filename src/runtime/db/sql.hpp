@@ -7,6 +7,8 @@
 // everything else that is streamed in becomes a bound value. So a text that came from a user, a
 // file or a row can change what a value is, but never what the statement does.
 // Column names chosen at run time go through identifier(), which accepts only plain names.
+// A string literal streamed in is always a fragment: to bind a constant text, stream a
+// std::string ("<< std::string{"Rpt:Logo"}").
 
 #include <concepts>
 #include <cstdint>
@@ -23,22 +25,24 @@ class Dialect;
 
 // A piece of SQL text known when the program was compiled.
 class Literal {
-public:
+  public:
     consteval Literal(const char* text) : text_{text} {}  // NOLINT: implicit by design
     constexpr std::string_view text() const { return text_; }
 
-private:
+  private:
     std::string_view text_;
 };
 
 class Sql {
-public:
+  public:
     Sql() = default;
     Sql(Literal fragment) { append(fragment.text()); }  // NOLINT: implicit by design
 
     // A table or column name chosen at run time ("DLE.CCOSTO"). Letters, digits, "_" and "." only;
     // anything else throws std::invalid_argument.
     static Sql identifier(std::string_view name);
+    // A whole number written into the text, where the engine takes no bound value (DDL, LIMIT).
+    static Sql integer(std::int64_t number);
 
     Sql& operator<<(Literal fragment) {
         append(fragment.text());
@@ -47,9 +51,9 @@ public:
     Sql& operator<<(const Sql& other);
 
     template <typename T>
-        requires(!std::is_array_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, Sql> &&
-                 !std::same_as<std::remove_cvref_t<T>, Literal>)
-    Sql& operator<<(const T& value) {
+    requires(!std::is_array_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, Sql> &&
+             !std::same_as<std::remove_cvref_t<T>, Literal>) Sql&
+    operator<<(const T& value) {
         bind(toValue(value));
         return *this;
     }
@@ -67,10 +71,10 @@ public:
     // never for execution.
     std::string render(const Dialect& dialect) const;
 
-private:
+  private:
     struct Part {
-        std::string text;        // a fragment, when `parameter` is -1
-        int parameter = -1;      // index into params_
+        std::string text;    // a fragment, when `parameter` is -1
+        int parameter = -1;  // index into params_
     };
     void append(std::string_view fragment);
     void bind(Value value);

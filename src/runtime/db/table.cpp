@@ -6,13 +6,19 @@
 
 namespace db {
 
-bool sameColumnName(std::string_view a, std::string_view b) { return values::equalsNoCase(a, b); }
+bool sameColumnName(std::string_view a, std::string_view b) {
+    return values::equalsNoCase(a, b);
+}
 
 TableInfo::TableInfo(std::string name, std::vector<ColumnInfo> columns, std::vector<KeyInfo> keys)
     : name_{std::move(name)}, columns_{std::move(columns)}, keys_{std::move(keys)} {
+    // A table numbered by the database and without a key of its own is keyed by that number.
+    if (!primaryKey())
+        if (const ColumnInfo* id = identity()) keys_.push_back(KeyInfo{"ID", {id->name}, true});
     for (const auto& k : keys_)
         for (const auto& c : k.columns)
-            if (!column(c)) throw std::logic_error{"key " + k.name + " of " + name_ + " names no column " + c};
+            if (!column(c))
+                throw std::logic_error{"key " + k.name + " of " + name_ + " names no column " + c};
     for (const auto& c : columns_)
         if (c.kind == ColumnKind::Twin && !column(c.twinOf))
             throw std::logic_error{"twin " + c.name + " of " + name_ + " copies no column " + c.twinOf};

@@ -1,6 +1,8 @@
 #include "runtime/values/clock.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -25,11 +27,17 @@ Moment Clock::now() {
         }
     }
     using namespace std::chrono;
-    auto local = zoned_time{current_zone(), system_clock::now()}.get_local_time();
-    auto day = floor<days>(local);
-    auto since = duration_cast<milliseconds>(local - day).count();
-    Date date = Date::fromSysDays(sys_days{day.time_since_epoch()});
-    return Moment{date, Time{static_cast<std::int32_t>(since / 10 + 1)}};
+    auto wall = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(wall);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto hundredths = duration_cast<milliseconds>(wall.time_since_epoch()).count() % 1000 / 10;
+    Date date = Date::fromYmd(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                              static_cast<unsigned>(local.tm_mday));
+    return Moment{
+        date,
+        Time::fromHms(static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min),
+                      static_cast<unsigned>(std::min(local.tm_sec, 59)), static_cast<unsigned>(hundredths))};
 }
 
 void Clock::fix(Moment moment) {

@@ -12,7 +12,7 @@ struct Moment {
 };
 
 class Clock {
-public:
+  public:
     static Moment now();
     static Date today() { return now().date; }
     // Freezes the clock at `moment` (each call of now() then advances it by one hundredth, so that

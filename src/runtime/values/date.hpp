@@ -15,7 +15,7 @@
 namespace values {
 
 class Date {
-public:
+  public:
     constexpr Date() = default;
     constexpr explicit Date(std::int32_t day) : day_{day > 0 ? day : 0} {}
 
@@ -34,20 +34,20 @@ public:
     unsigned dayOfMonth() const;
     unsigned weekday() const;  // 0 = Sunday
 
-    std::string iso() const;     // "YYYY-MM-DD", empty for a null date
-    std::string digits8() const; // "YYYYMMDD", empty for a null date
+    std::string iso() const;      // "YYYY-MM-DD", empty for a null date
+    std::string digits8() const;  // "YYYYMMDD", empty for a null date
 
     Date plusDays(std::int32_t days) const { return isNull() ? Date{} : Date{day_ + days}; }
     std::int32_t daysUntil(Date later) const { return later.day_ - day_; }
 
     friend constexpr auto operator<=>(Date, Date) = default;
 
-private:
+  private:
     std::int32_t day_ = 0;
 };
 
 class Time {
-public:
+  public:
     constexpr Time() = default;
     constexpr explicit Time(std::int32_t value) : value_{value > 0 ? value : 0} {}
     static Time fromHms(unsigned hours, unsigned minutes, unsigned seconds, unsigned hundredths = 0);
@@ -61,7 +61,7 @@ public:
 
     friend constexpr auto operator<=>(Time, Time) = default;
 
-private:
+  private:
     std::int32_t value_ = 0;
 };
 

@@ -68,7 +68,7 @@ char32_t toUpper(char32_t cp) {
 // The base letter of a Latin-1 letter, in lower case; 0 when it has none.
 char32_t baseLetter(char32_t cp) {
     static constexpr std::u32string_view from = U"ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿ";
-    static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiiooooooooooouuuuuuuunnccyyy";
+    static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiioooooooooouuuuuuuunnccyyy";
     auto at = from.find(cp);
     return at == std::u32string_view::npos ? 0 : to[at];
 }
@@ -153,6 +153,8 @@ std::string padRight(std::string_view text, std::size_t characters) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return upper(clip(a)) == upper(clip(b)); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return upper(clip(a)) == upper(clip(b));
+}
 
 }  // namespace values

@@ -1,0 +1,291 @@
+// The server engine: PostgreSQL through libpq, for an office of several users.
+//
+// Rows stream one at a time. When a statement is sent while a cursor is still open on the same
+// connection, the cursor first takes the rest of its rows into memory, so that callers may write
+// while they read, as they can on the embedded engine.
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <deque>
+
+#include "runtime/db/engines.hpp"
+#include "runtime/values/text.hpp"
+
+namespace db {
+namespace {
+
+// Type numbers of the server's built-in types that the program binds and reads.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700, kDate = 1082;
+
+class PostgresDialect final : public Dialect {
+  public:
+    Engine engine() const override { return Engine::Postgres; }
+    std::string placeholder(int index) const override { return "$" + std::to_string(index + 1); }
+    Sql daysBetween(const Sql& from, const Sql& to) const override {
+        return Sql{"(CAST("} << to << " AS DATE) - CAST(" << from << " AS DATE))";
+    }
+    Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
+    Sql lockRows() const override { return Sql{" FOR UPDATE"}; }
+};
+
+std::string clean(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+Value readValue(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column)) return Null{};
+    const char* text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return std::strtod(text, nullptr);
+        case kBool:
+            return static_cast<std::int64_t>(text[0] == 't' ? 1 : 0);
+        case kDate:
+            return values::Date::fromIso(text).value_or(values::Date{}).isNull()
+                       ? Value{Null{}}
+                       : Value{*values::Date::fromIso(text)};
+        default:
+            return std::string{text, static_cast<std::size_t>(PQgetlength(result, row, column))};
+    }
+}
+
+class PostgresConnection;
+
+class PostgresCursor final : public Cursor {
+  public:
+    PostgresCursor(PostgresConnection& owner, PGconn* handle, std::string rendered);
+    ~PostgresCursor() override;
+    bool next(Row& row) override;
+    const std::vector<std::string>& columnNames() const override { return names_; }
+    // Takes every remaining row into memory and frees the connection for other statements.
+    void bufferRest();
+
+  private:
+    bool fetch(Row* row);  // one row from the server; false at the end
+    PostgresConnection& owner_;
+    PGconn* handle_;
+    std::string rendered_;
+    std::vector<std::string> names_;
+    std::deque<Row> buffered_;
+    bool streaming_ = true;
+};
+
+class PostgresConnection final : public Connection {
+  public:
+    explicit PostgresConnection(const std::string& url) {
+        handle_ = PQconnectdb(url.c_str());
+        if (PQstatus(handle_) != CONNECTION_OK) {
+            std::string message = clean(PQerrorMessage(handle_));
+            PQfinish(handle_);
+            throw Error{"No se pudo conectar con el servidor de base de datos: " + message, {}};
+        }
+        PQsetClientEncoding(handle_, "UTF8");
+        raw("SET client_min_messages = warning");
+        raw("SET DateStyle = 'ISO, YMD'");
+        description_ = std::string{PQhost(handle_) ? PQhost(handle_) : ""} + "/" + PQdb(handle_);
+        login_ = PQuser(handle_);
+    }
+    ~PostgresConnection() override {
+        if (active_) active_->bufferRest();
+        PQfinish(handle_);
+    }
+
+    const Dialect& dialect() const override { return dialect_; }
+    std::string description() const override { return description_; }
+    std::string login() const override { return login_; }
+
+    void release(PostgresCursor* cursor) {
+        if (active_ == cursor) active_ = nullptr;
+    }
+
+    [[noreturn]] void fail(const std::string& rendered) {
+        Error error{clean(PQerrorMessage(handle_)), rendered};
+        error.connectionLost = PQstatus(handle_) != CONNECTION_OK;
+        if (error.connectionLost) PQreset(handle_);
+        throw error;
+    }
+
+  protected:
+    std::unique_ptr<Cursor> doQuery(const Sql& statement) override {
+        idle();
+        send(statement);
+        if (!PQsetSingleRowMode(handle_)) fail(statement.render(dialect_));
+        auto cursor = std::make_unique<PostgresCursor>(*this, handle_, statement.render(dialect_));
+        active_ = cursor.get();
+        return cursor;
+    }
+
+    std::int64_t doExecute(const Sql& statement) override {
+        idle();
+        PGresult* result = run(statement);
+        std::int64_t changed = std::strtoll(PQcmdTuples(result), nullptr, 10);
+        PQclear(result);
+        return changed;
+    }
+
+    std::int64_t doInsertReturning(const Sql& statement, const std::string& identityColumn) override {
+        idle();
+        PGresult* result = run(Sql{statement} << " RETURNING " << Sql::identifier(identityColumn));
+        std::int64_t id = PQntuples(result) > 0 ? std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10) : 0;
+        PQclear(result);
+        return id;
+    }
+
+    void doRaw(const char* command) override {
+        idle();
+        raw(command);
+    }
+
+  private:
+    void idle() {
+        if (active_) active_->bufferRest();
+    }
+
+    void raw(const char* command) {
+        PGresult* result = PQexec(handle_, command);
+        auto status = PQresultStatus(result);
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(command);
+    }
+
+    struct Bound {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<Oid> types;
+    };
+
+    static Bound bind(const Sql& statement) {
+        Bound b;
+        const auto& params = statement.parameters();
+        b.texts.resize(params.size());
+        b.values.resize(params.size(), nullptr);
+        b.types.resize(params.size(), 0);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const Value& v = params[i];
+            if (std::holds_alternative<Null>(v)) continue;
+            if (auto s = std::get_if<std::string>(&v)) {
+                b.texts[i] = std::string{values::clip(*s)};
+                b.types[i] = kText;
+            } else if (auto d = std::get_if<values::Date>(&v)) {
+                b.texts[i] = d->iso();
+                b.types[i] = kDate;
+            } else if (std::holds_alternative<double>(v)) {
+                b.texts[i] = asText(v);
+                b.types[i] = kFloat8;
+            } else {
+                b.texts[i] = asText(v);
+                b.types[i] = kInt8;
+            }
+            b.values[i] = b.texts[i].c_str();
+        }
+        return b;
+    }
+
+    void send(const Sql& statement) {
+        Bound b = bind(statement);
+        std::string text = statement.text(dialect_);
+        if (!PQsendQueryParams(handle_, text.c_str(), static_cast<int>(b.values.size()), b.types.data(),
+                               b.values.data(), nullptr, nullptr, 0))
+            fail(statement.render(dialect_));
+    }
+
+    PGresult* run(const Sql& statement) {
+        Bound b = bind(statement);
+        std::string text = statement.text(dialect_);
+        PGresult* result = PQexecParams(handle_, text.c_str(), static_cast<int>(b.values.size()),
+                                        b.types.data(), b.values.data(), nullptr, nullptr, 0);
+        auto status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(result);
+            fail(statement.render(dialect_));
+        }
+        return result;
+    }
+
+    PGconn* handle_ = nullptr;
+    PostgresDialect dialect_;
+    PostgresCursor* active_ = nullptr;
+    std::string description_;
+    std::string login_;
+};
+
+PostgresCursor::PostgresCursor(PostgresConnection& owner, PGconn* handle, std::string rendered)
+    : owner_{owner}, handle_{handle}, rendered_{std::move(rendered)} {}
+
+PostgresCursor::~PostgresCursor() {
+    if (streaming_) {
+        // Drain what the server still sends, so that the connection is free for the next statement.
+        while (PGresult* result = PQgetResult(handle_)) PQclear(result);
+        streaming_ = false;
+    }
+    owner_.release(this);
+}
+
+bool PostgresCursor::fetch(Row* row) {
+    while (streaming_) {
+        PGresult* result = PQgetResult(handle_);
+        if (!result) {
+            streaming_ = false;
+            owner_.release(this);
+            return false;
+        }
+        auto status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) {
+            int n = PQnfields(result);
+            if (names_.empty())
+                for (int i = 0; i < n; ++i) names_.emplace_back(PQfname(result, i));
+            row->assign(static_cast<std::size_t>(n), Null{});
+            for (int i = 0; i < n; ++i) (*row)[static_cast<std::size_t>(i)] = readValue(result, 0, i);
+            PQclear(result);
+            return true;
+        }
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            PQclear(result);
+            continue;
+        }
+        PQclear(result);
+        while (PGresult* rest = PQgetResult(handle_)) PQclear(rest);
+        streaming_ = false;
+        owner_.release(this);
+        owner_.fail(rendered_);
+    }
+    return false;
+}
+
+bool PostgresCursor::next(Row& row) {
+    if (!buffered_.empty()) {
+        row = std::move(buffered_.front());
+        buffered_.pop_front();
+        return true;
+    }
+    return fetch(&row);
+}
+
+void PostgresCursor::bufferRest() {
+    Row row;
+    while (fetch(&row)) buffered_.push_back(std::move(row));
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> openPostgres(const std::string& url) {
+    return std::make_unique<PostgresConnection>(url);
+}
+
+std::unique_ptr<Connection> open(const std::string& target) {
+    if (target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0)
+        return openPostgres(target);
+    return openSqlite(target);
+}
+
+}  // namespace db

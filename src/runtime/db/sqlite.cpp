@@ -1,0 +1,191 @@
+// The embedded engine: one SQLite file in WAL mode, shared by the options of one process and by
+// other processes on the same machine.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "runtime/db/engines.hpp"
+#include "runtime/values/text.hpp"
+
+namespace db {
+namespace {
+
+class SqliteDialect final : public Dialect {
+  public:
+    Engine engine() const override { return Engine::Sqlite; }
+    std::string placeholder(int index) const override { return "?" + std::to_string(index + 1); }
+    Sql daysBetween(const Sql& from, const Sql& to) const override {
+        return Sql{"CAST(julianday("} << to << ") - julianday(" << from << ") AS INTEGER)";
+    }
+    Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
+    Sql lockRows() const override { return {}; }
+};
+
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string folded = values::fold(reinterpret_cast<const char*>(text));
+    sqlite3_result_text(context, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+class SqliteCursor final : public Cursor {
+  public:
+    SqliteCursor(sqlite3* handle, sqlite3_stmt* statement, std::string rendered)
+        : handle_{handle}, statement_{statement}, rendered_{std::move(rendered)} {
+        int n = sqlite3_column_count(statement_);
+        for (int i = 0; i < n; ++i) names_.emplace_back(sqlite3_column_name(statement_, i));
+    }
+    ~SqliteCursor() override { sqlite3_finalize(statement_); }
+
+    bool next(Row& row) override {
+        if (done_) return false;
+        int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_DONE) {
+            done_ = true;
+            return false;
+        }
+        if (rc != SQLITE_ROW) throw Error{sqlite3_errmsg(handle_), rendered_};
+        int n = sqlite3_column_count(statement_);
+        row.assign(static_cast<std::size_t>(n), Null{});
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(statement_, i)) {
+                case SQLITE_INTEGER:
+                    row[i] = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+                    break;
+                case SQLITE_FLOAT:
+                    row[i] = sqlite3_column_double(statement_, i);
+                    break;
+                case SQLITE_TEXT:
+                    row[i] = std::string{reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, i))};
+                    break;
+                case SQLITE_BLOB:
+                    row[i] = std::string{static_cast<const char*>(sqlite3_column_blob(statement_, i)),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, i))};
+                    break;
+                default:
+                    row[i] = Null{};
+            }
+        }
+        return true;
+    }
+    const std::vector<std::string>& columnNames() const override { return names_; }
+
+  private:
+    sqlite3* handle_;
+    sqlite3_stmt* statement_;
+    std::string rendered_;
+    std::vector<std::string> names_;
+    bool done_ = false;
+};
+
+class SqliteConnection final : public Connection {
+  public:
+    explicit SqliteConnection(const std::string& path) : path_{path} {
+        int rc = sqlite3_open_v2(path.c_str(), &handle_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = handle_ ? sqlite3_errmsg(handle_) : "sin memoria";
+            sqlite3_close(handle_);
+            throw Error{"No se pudo abrir la base de datos " + path + ": " + message, {}};
+        }
+        sqlite3_busy_timeout(handle_, 15000);
+        sqlite3_create_function(handle_, "qv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                foldFunction, nullptr, nullptr);
+        try {
+            // Reading the schema proves the file is a database before anything is written.
+            raw("SELECT COUNT(*) FROM sqlite_master");
+        } catch (const Error& e) {
+            sqlite3_close(handle_);
+            throw Error{"No se pudo abrir la base de datos " + path + ": " + e.driverMessage, {}};
+        }
+    }
+    ~SqliteConnection() override { sqlite3_close_v2(handle_); }
+
+    const Dialect& dialect() const override { return dialect_; }
+    std::string description() const override { return std::filesystem::path{path_}.filename().string(); }
+    std::string login() const override { return {}; }
+
+  protected:
+    std::unique_ptr<Cursor> doQuery(const Sql& statement) override {
+        return std::make_unique<SqliteCursor>(handle_, prepare(statement), statement.render(dialect_));
+    }
+
+    std::int64_t doExecute(const Sql& statement) override {
+        SqliteCursor cursor{handle_, prepare(statement), statement.render(dialect_)};
+        Row row;
+        while (cursor.next(row)) {
+        }
+        return sqlite3_changes64(handle_);
+    }
+
+    std::int64_t doInsertReturning(const Sql& statement, const std::string&) override {
+        doExecute(statement);
+        return sqlite3_last_insert_rowid(handle_);
+    }
+
+    void doRaw(const char* command) override { raw(command); }
+    const char* beginCommand() const override { return "BEGIN IMMEDIATE"; }
+
+  private:
+    void raw(const char* command) {
+        char* message = nullptr;
+        if (sqlite3_exec(handle_, command, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : sqlite3_errmsg(handle_);
+            sqlite3_free(message);
+            throw Error{text, command};
+        }
+    }
+
+    sqlite3_stmt* prepare(const Sql& statement) {
+        std::string text = statement.text(dialect_);
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(handle_, text.c_str(), static_cast<int>(text.size()), &prepared, nullptr) !=
+            SQLITE_OK)
+            throw Error{sqlite3_errmsg(handle_), statement.render(dialect_)};
+        int index = 1;
+        for (const Value& v : statement.parameters()) {
+            int rc = SQLITE_OK;
+            if (auto i = std::get_if<std::int64_t>(&v)) {
+                rc = sqlite3_bind_int64(prepared, index, *i);
+            } else if (auto d = std::get_if<double>(&v)) {
+                rc = sqlite3_bind_double(prepared, index, *d);
+            } else if (auto s = std::get_if<std::string>(&v)) {
+                std::string_view clipped = values::clip(*s);
+                // An empty view may have no storage; bind a real empty text, never NULL.
+                rc = sqlite3_bind_text(prepared, index, clipped.empty() ? "" : clipped.data(),
+                                       static_cast<int>(clipped.size()), SQLITE_TRANSIENT);
+            } else if (auto date = std::get_if<values::Date>(&v)) {
+                std::string iso = date->iso();
+                rc = sqlite3_bind_text(prepared, index, iso.c_str(), static_cast<int>(iso.size()),
+                                       SQLITE_TRANSIENT);
+            } else if (auto t = std::get_if<values::Time>(&v)) {
+                rc = sqlite3_bind_int64(prepared, index, t->value());
+            } else {
+                rc = sqlite3_bind_null(prepared, index);
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(prepared);
+                throw Error{sqlite3_errmsg(handle_), statement.render(dialect_)};
+            }
+            ++index;
+        }
+        return prepared;
+    }
+
+    std::string path_;
+    sqlite3* handle_ = nullptr;
+    SqliteDialect dialect_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> openSqlite(const std::string& path) {
+    return std::make_unique<SqliteConnection>(path);
+}
+
+}  // namespace db
