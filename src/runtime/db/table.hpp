@@ -125,7 +125,7 @@ Column<Record> date(std::string name, values::Date Record::*member) {
 template <typename Record>
 Column<Record> time(std::string name, values::Time Record::*member) {
     return {{std::move(name), ColumnKind::Time, 0, std::nullopt, {}},
-            [member](const Record& r) { return r.*member.isNull() ? Value{Null{}} : Value{r.*member}; },
+            [member](const Record& r) { return (r.*member).isNull() ? Value{Null{}} : Value{r.*member}; },
             [member](Record& r, const Value& v) { r.*member = asTime(v); }};
 }
 

@@ -1,0 +1,51 @@
+#include "runtime/ui/dialogs.hpp"
+
+#include <stdexcept>
+
+#include "runtime/ui/gui.hpp"
+#include "runtime/ui/option.hpp"
+
+namespace ui {
+namespace {
+
+// Waits for the answer of a dialog. Nothing else can arrive meanwhile: the dialog is modal to
+// the option's windows, so any other event is a leftover of a window that has closed.
+Event awaitAnswer(Option& option) {
+    for (;;) {
+        Event e = option.wait();
+        if (e.type == Event::Answer) return e;
+    }
+}
+
+}  // namespace
+
+Answer message(Option& option, const Message& m) {
+    gui::showMessage(&option, option.topWindowId(), m);
+    return static_cast<Answer>(awaitAnswer(option).index);
+}
+
+void stop(Option& option, const std::string& text) {
+    Message m{text, "Error", Icon::Error};
+    m.stopDialog = true;
+    if (message(option, m) == Answer::Abort) {
+        gui::quitApplication();
+        // The program ends; this option waits for it rather than go on with work the user stopped.
+        for (;;) option.wait();
+    }
+}
+
+int popup(Option& option, const std::vector<std::string>& items) {
+    gui::showPopup(&option, option.topWindowId(), items);
+    return awaitAnswer(option).index;
+}
+
+std::optional<values::Date> calendar(Option& option, values::Date start) {
+    gui::showCalendar(&option, option.topWindowId(), start);
+    Event e = awaitAnswer(option);
+    if (e.index < 0) return std::nullopt;
+    return values::Date{e.index};
+}
+
+void copyToClipboard(Option&, const std::string& text) { gui::copyText(text); }
+
+}  // namespace ui

@@ -1,0 +1,815 @@
+// The screen side of the windows, on the GUI thread: widgets built from the copies that option
+// threads send, and what the user does posted back to the option as events.
+
+#include "runtime/ui/gui.hpp"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <atomic>
+#include <map>
+
+#include "runtime/ui/application.hpp"
+#include "runtime/ui/option.hpp"
+#include "runtime/values/picture.hpp"
+
+namespace ui::gui {
+namespace {
+
+std::atomic<int> gPending{0};
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string s(const QString& text) { return text.toUtf8().toStdString(); }
+QColor colour(int rgb) { return QColor{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}; }
+
+void send(Option* option, Event event) {
+    if (option) option->post(std::move(event));
+}
+
+// Rows of a list as the option last sent them.
+class RowsModel final : public QAbstractTableModel {
+public:
+    explicit RowsModel(std::vector<ListColumn> columns, QObject* parent)
+        : QAbstractTableModel{parent}, columns_{std::move(columns)} {}
+    void setRows(std::vector<ListRow> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const ListRow& row = rows_[static_cast<std::size_t>(index.row())];
+        auto column = static_cast<std::size_t>(index.column());
+        switch (role) {
+            case Qt::DisplayRole: return column < row.cells.size() ? q(row.cells[column]) : QString{};
+            case Qt::TextAlignmentRole:
+                return QVariant{static_cast<int>(
+                    (columns_[column].align == Align::Right    ? Qt::AlignRight
+                     : columns_[column].align == Align::Center ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft) |
+                    Qt::AlignVCenter)};
+            case Qt::ForegroundRole: return row.foreground >= 0 ? QVariant{colour(row.foreground)} : QVariant{};
+            case Qt::BackgroundRole: return row.background >= 0 ? QVariant{colour(row.background)} : QVariant{};
+            default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return q(columns_[static_cast<std::size_t>(section)].header);
+        return {};
+    }
+
+private:
+    std::vector<ListColumn> columns_;
+    std::vector<ListRow> rows_;
+};
+
+bool captioned(const Spec& c) {
+    return !c.caption.empty() &&
+           (c.kind == Kind::Entry || c.kind == Kind::Memo || c.kind == Kind::Drop || c.kind == Kind::Spin ||
+            (c.kind == Kind::Label && !c.name.empty()));
+}
+
+class GuiWindow;
+std::map<int, GuiWindow*>& windows() {
+    static std::map<int, GuiWindow*> map;
+    return map;
+}
+
+class GuiWindow final : public QWidget {
+public:
+    GuiWindow(Option* option, int id, QWidget* parent, const std::string& title, std::string placementKey,
+              const Spec& root)
+        : QWidget{parent, Qt::Window}, option_{option}, id_{id}, placementKey_{std::move(placementKey)} {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(q(title));
+        if (parent) setWindowModality(Qt::WindowModal);
+        setObjectName(q("window:" + title));
+        auto* layout = new QVBoxLayout{this};
+        layout->addWidget(make(root));
+        auto* esc = new QShortcut{QKeySequence{Qt::Key_Escape}, this};
+        connect(esc, &QShortcut::activated, this, [this] { escape(); });
+        auto* help = new QShortcut{QKeySequence{Qt::ALT | Qt::Key_F11}, this};
+        connect(help, &QShortcut::activated, this,
+                [this] { send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(0)}); });
+        auto* security = new QShortcut{QKeySequence{Qt::ALT | Qt::Key_F12}, this};
+        connect(security, &QShortcut::activated, this,
+                [this] { send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(1)}); });
+        adjustSize();
+        restorePlacement();
+    }
+
+    void closeByProgram() {
+        programClose_ = true;
+        savePlacement();
+        close();
+    }
+
+    void apply(const std::vector<Update>& updates) {
+        for (const Update& u : updates) {
+            auto it = controls_.find(u.control);
+            if (it == controls_.end()) continue;
+            Control& c = it->second;
+            QScopedValueRollback guard{quiet_, true};
+            switch (u.what) {
+                case Update::Text: setText(c, u.text); break;
+                case Update::Enabled:
+                    c.widget->setEnabled(u.flag);
+                    if (c.label) c.label->setEnabled(u.flag);
+                    break;
+                case Update::Visible:
+                    c.widget->setVisible(u.flag);
+                    if (c.label) c.label->setVisible(u.flag);
+                    break;
+                case Update::Focus: c.focus()->setFocus(); break;
+                case Update::Refocus:
+                    c.focus()->setFocus();
+                    if (auto* line = qobject_cast<QLineEdit*>(c.focus())) line->selectAll();
+                    send(option_, Event{Event::RefocusDone, id_, c.spec.id});
+                    break;
+                case Update::Caption:
+                    if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) button->setText(q(u.text));
+                    else if (auto* label = qobject_cast<QLabel*>(c.label ? c.label : c.widget)) label->setText(q(u.text));
+                    else if (auto* box = qobject_cast<QGroupBox*>(c.widget)) box->setTitle(q(u.text));
+                    break;
+                case Update::Rows:
+                    if (c.model) c.model->setRows(u.rows);
+                    break;
+                case Update::TreeRows:
+                    if (c.tree) fillTree(c, u.treeRows);
+                    break;
+                case Update::Current: setCurrent(c, u.index); break;
+            }
+        }
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (programClose_) {
+            windows().erase(id_);
+            event->accept();
+            return;
+        }
+        event->ignore();
+        send(option_, Event{Event::CloseRequest, id_});
+    }
+
+private:
+    struct Control {
+        Spec spec;
+        QWidget* widget = nullptr;  // what is shown (a container for an entry with buttons)
+        QWidget* editor = nullptr;  // what takes the input
+        QLabel* label = nullptr;
+        RowsModel* model = nullptr;
+        QTreeWidget* tree = nullptr;
+        QButtonGroup* radios = nullptr;
+        std::vector<QTreeWidgetItem*> treeItems;
+        QWidget* focus() const { return editor ? editor : widget; }
+    };
+
+    int characterWidth() const { return fontMetrics().averageCharWidth(); }
+
+    void post(Event::Type type, int control, std::string text = {}, int index = -1) {
+        if (quiet_) return;
+        send(option_, Event{type, id_, control, std::move(text), index});
+    }
+
+    void escape() {
+        for (auto& [id, c] : controls_)
+            if (c.spec.isCancel && c.widget->isEnabled() && c.widget->isVisible()) {
+                static_cast<QPushButton*>(c.widget)->click();
+                return;
+            }
+        send(option_, Event{Event::CloseRequest, id_});
+    }
+
+    void pressDefault() {
+        for (auto& [id, c] : controls_)
+            if (c.spec.isDefault && c.widget->isEnabled() && c.widget->isVisible()) {
+                static_cast<QPushButton*>(c.widget)->click();
+                return;
+            }
+    }
+
+    QString placementGroup() const { return q("Ventanas/" + placementKey_); }
+
+    void restorePlacement() {
+        if (placementKey_.empty() || Application::iniFile().empty()) return;
+        QSettings ini{q(Application::iniFile()), QSettings::IniFormat};
+        QByteArray geometry = ini.value(placementGroup() + "/Geometria").toByteArray();
+        if (!geometry.isEmpty()) restoreGeometry(geometry);
+    }
+
+    void savePlacement() {
+        if (placementKey_.empty() || Application::iniFile().empty()) return;
+        QSettings ini{q(Application::iniFile()), QSettings::IniFormat};
+        ini.setValue(placementGroup() + "/Geometria", saveGeometry());
+    }
+
+    // Puts a child into a box, with its caption beside it when it has one.
+    void addTo(QBoxLayout* box, const Spec& child) {
+        if (child.kind == Kind::Stretch) {
+            box->addStretch(1);
+            return;
+        }
+        QWidget* widget = make(child);
+        if (captioned(child)) {
+            auto* pair = new QWidget;
+            auto* row = new QHBoxLayout{pair};
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(controls_[child.id].label);
+            row->addWidget(widget, 1);
+            widget = pair;
+        }
+        box->addWidget(widget);
+    }
+
+    QWidget* container(const Spec& spec, QBoxLayout* box) {
+        auto* w = new QWidget;
+        w->setLayout(box);
+        box->setContentsMargins(0, 0, 0, 0);
+        for (const Spec& child : spec.children) addTo(box, child);
+        remember(spec, w);
+        return w;
+    }
+
+    void remember(const Spec& spec, QWidget* widget, QWidget* editor = nullptr) {
+        Control& c = controls_[spec.id];
+        c.spec = spec;
+        c.spec.children.clear();
+        c.widget = widget;
+        c.editor = editor;
+        if (!spec.name.empty()) (editor ? editor : widget)->setObjectName(q(spec.name));
+        if (!spec.tip.empty()) (editor ? editor : widget)->setToolTip(q(spec.tip));
+        if (spec.disabled) widget->setEnabled(false);
+        if (spec.hidden) widget->setVisible(false);
+        if (captioned(spec)) {
+            c.label = new QLabel{q(spec.caption)};
+            c.label->setBuddy(editor ? editor : widget);
+            if (spec.disabled) c.label->setEnabled(false);
+            if (spec.hidden) c.label->setVisible(false);
+        }
+    }
+
+    QWidget* make(const Spec& spec) {
+        switch (spec.kind) {
+            case Kind::Column: return container(spec, new QVBoxLayout);
+            case Kind::Row: return container(spec, new QHBoxLayout);
+            case Kind::Buttons: {
+                auto* box = new QHBoxLayout;
+                auto* w = new QWidget;
+                w->setLayout(box);
+                box->setContentsMargins(0, 6, 0, 0);
+                box->addStretch(1);
+                for (const Spec& child : spec.children) box->addWidget(make(child));
+                remember(spec, w);
+                return w;
+            }
+            case Kind::Form: {
+                auto* w = new QWidget;
+                auto* form = new QFormLayout{w};
+                form->setContentsMargins(0, 0, 0, 0);
+                form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+                form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                for (const Spec& child : spec.children) {
+                    QWidget* widget = make(child);
+                    if (captioned(child)) form->addRow(controls_[child.id].label, widget);
+                    else form->addRow(widget);
+                }
+                remember(spec, w);
+                return w;
+            }
+            case Kind::Group: {
+                auto* box = new QGroupBox{q(spec.caption)};
+                auto* inner = new QVBoxLayout{box};
+                for (const Spec& child : spec.children) addTo(inner, child);
+                remember(spec, box);
+                return box;
+            }
+            case Kind::Sheet: {
+                auto* tabs = new QTabWidget;
+                for (const Spec& tab : spec.children) {
+                    auto* page = new QWidget;
+                    auto* box = new QVBoxLayout{page};
+                    for (const Spec& child : tab.children) addTo(box, child);
+                    tabs->addTab(page, q(tab.caption));
+                    remember(tab, page);
+                }
+                if (spec.current >= 0) tabs->setCurrentIndex(spec.current);
+                int id = spec.id;
+                connect(tabs, &QTabWidget::currentChanged, this,
+                        [this, id](int index) { post(Event::Selected, id, {}, index); });
+                remember(spec, tabs);
+                return tabs;
+            }
+            case Kind::Tab: return container(spec, new QVBoxLayout);
+            case Kind::Stretch: {
+                auto* w = new QWidget;
+                w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+                return w;
+            }
+            case Kind::Entry: return makeEntry(spec);
+            case Kind::Memo: {
+                auto* memo = new QPlainTextEdit{q(spec.text)};
+                memo->setReadOnly(spec.readOnly);
+                memo->setMinimumHeight(fontMetrics().lineSpacing() * std::max(2, spec.height) + 10);
+                memo->setMinimumWidth(characterWidth() * std::max(30, spec.width));
+                memo->installEventFilter(this);
+                remember(spec, memo);
+                return memo;
+            }
+            case Kind::Drop: {
+                auto* drop = new QComboBox;
+                for (const auto& item : spec.items) drop->addItem(q(item));
+                drop->setCurrentIndex(drop->findText(q(spec.text)));
+                int id = spec.id;
+                connect(drop, &QComboBox::activated, this,
+                        [this, id, drop](int) { post(Event::Accepted, id, s(drop->currentText())); });
+                remember(spec, drop);
+                return drop;
+            }
+            case Kind::Check: {
+                auto* check = new QCheckBox{q(spec.caption)};
+                check->setChecked(spec.text == "1");
+                int id = spec.id;
+                connect(check, &QCheckBox::clicked, this,
+                        [this, id](bool on) { post(Event::Accepted, id, on ? "1" : "0"); });
+                remember(spec, check);
+                return check;
+            }
+            case Kind::Radio: {
+                auto* box = new QGroupBox{q(spec.caption)};
+                auto* inner = new QVBoxLayout{box};
+                auto* group = new QButtonGroup{box};
+                for (std::size_t i = 0; i < spec.items.size(); ++i) {
+                    auto* radio = new QRadioButton{q(spec.items[i])};
+                    radio->setObjectName(q(spec.name + ":" + spec.items[i]));
+                    radio->setChecked(spec.items[i] == spec.text);
+                    group->addButton(radio, static_cast<int>(i));
+                    inner->addWidget(radio);
+                }
+                int id = spec.id;
+                connect(group, &QButtonGroup::idClicked, this, [this, id, spec](int index) {
+                    post(Event::Accepted, id, spec.items[static_cast<std::size_t>(index)]);
+                });
+                remember(spec, box);
+                controls_[spec.id].radios = group;
+                return box;
+            }
+            case Kind::Spin: {
+                auto* spin = new QSpinBox;
+                spin->setRange(std::stoi(spec.items.at(0)), std::stoi(spec.items.at(1)));
+                spin->setValue(std::atoi(spec.text.c_str()));
+                spin->setAlignment(Qt::AlignRight);
+                int id = spec.id;
+                connect(spin, &QSpinBox::editingFinished, this,
+                        [this, id, spin] { post(Event::Accepted, id, std::to_string(spin->value())); });
+                remember(spec, spin);
+                return spin;
+            }
+            case Kind::Button: {
+                auto* button = new QPushButton{q(spec.caption)};
+                if (!spec.imagePath.empty()) button->setIcon(QIcon{q(spec.imagePath)});
+                button->setAutoDefault(false);
+                button->setDefault(spec.isDefault);
+                int id = spec.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { post(Event::Accepted, id); });
+                remember(spec, button);
+                return button;
+            }
+            case Kind::Label: {
+                auto* label = new QLabel{q(spec.name.empty() ? spec.caption : spec.text)};
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                if (spec.numeric) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (!spec.name.empty()) {
+                    label->setFrameShape(QFrame::StyledPanel);
+                    label->setMinimumWidth(characterWidth() * std::max(4, spec.width) + 8);
+                }
+                remember(spec, label);
+                return label;
+            }
+            case Kind::List: return makeList(spec);
+            case Kind::Tree: return makeTree(spec);
+            case Kind::Image: {
+                auto* image = new QLabel;
+                image->setFixedSize(characterWidth() * spec.width, fontMetrics().lineSpacing() * spec.height);
+                image->setAlignment(Qt::AlignCenter);
+                image->setFrameShape(QFrame::StyledPanel);
+                QPixmap pixmap{q(spec.imagePath)};
+                if (!pixmap.isNull()) image->setPixmap(pixmap.scaled(image->size(), Qt::KeepAspectRatio));
+                remember(spec, image);
+                return image;
+            }
+        }
+        return new QWidget;
+    }
+
+    QWidget* makeEntry(const Spec& spec) {
+        auto* line = new QLineEdit{q(spec.text)};
+        line->setReadOnly(spec.readOnly);
+        if (spec.numeric) line->setAlignment(Qt::AlignRight);
+        int chars = spec.width > 0 ? std::min(spec.width, 60) : 20;
+        line->setMinimumWidth(characterWidth() * (chars + 2) + 8);
+        int id = spec.id;
+        auto commit = [this, id, line] {
+            if (!line->isModified()) return;
+            line->setModified(false);
+            post(Event::Accepted, id, s(line->text()));
+        };
+        connect(line, &QLineEdit::editingFinished, this, commit);
+        connect(line, &QLineEdit::returnPressed, this, [this, commit] {
+            commit();
+            pressDefault();
+        });
+        if (!spec.hasLookup && !spec.isDate) {
+            remember(spec, line);
+            return line;
+        }
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout{box};
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(line);
+        if (spec.isDate && !spec.readOnly) {
+            auto* pick = new QToolButton;
+            pick->setText(QStringLiteral("▾"));
+            pick->setToolTip(QStringLiteral("Calendario"));
+            pick->setObjectName(q(spec.name + ":calendario"));
+            pick->setFocusPolicy(Qt::NoFocus);
+            std::string picture = spec.picture.empty() ? "@d6." : spec.picture;
+            connect(pick, &QToolButton::clicked, this, [this, line, picture, commit] {
+                auto* menu = new QMenu{this};
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                auto* calendar = new QCalendarWidget;
+                auto typed = values::parseDate(values::Picture{picture}, s(line->text()));
+                if (typed && !typed->isNull())
+                    calendar->setSelectedDate(QDate{typed->year(), static_cast<int>(typed->month()),
+                                                    static_cast<int>(typed->dayOfMonth())});
+                auto* action = new QWidgetAction{menu};
+                action->setDefaultWidget(calendar);
+                menu->addAction(action);
+                connect(calendar, &QCalendarWidget::activated, menu, [=](QDate d) {
+                    auto date = values::Date::fromYmd(d.year(), static_cast<unsigned>(d.month()),
+                                                      static_cast<unsigned>(d.day()));
+                    line->setText(q(std::string{values::format(values::Picture{picture}, date)}).trimmed());
+                    line->setModified(true);
+                    commit();
+                    menu->close();
+                });
+                menu->popup(line->mapToGlobal(QPoint{0, line->height()}));
+            });
+            row->addWidget(pick);
+        }
+        if (spec.hasLookup) {
+            auto* lookup = new QToolButton;
+            lookup->setText(QStringLiteral("..."));
+            lookup->setObjectName(q(spec.name + ":buscar"));
+            lookup->setFocusPolicy(Qt::NoFocus);
+            connect(lookup, &QToolButton::clicked, this, [this, id, commit] {
+                commit();
+                post(Event::Lookup, id);
+            });
+            row->addWidget(lookup);
+        }
+        remember(spec, box, line);
+        return box;
+    }
+
+    QWidget* makeList(const Spec& spec) {
+        auto* view = new QTableView;
+        auto* model = new RowsModel{spec.columns, view};
+        model->setRows(spec.rows);
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setAlternatingRowColors(true);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() + 6);
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        int total = 0;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+            int w = characterWidth() * (spec.columns[i].width + 2);
+            view->setColumnWidth(static_cast<int>(i), w);
+            total += w;
+        }
+        view->setMinimumWidth(std::min(total + 24, 1200));
+        view->setMinimumHeight((fontMetrics().lineSpacing() + 6) * (std::max(3, spec.height) + 1));
+        int id = spec.id;
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, id](const QModelIndex& now) { post(Event::Selected, id, {}, now.row()); });
+        connect(view, &QTableView::activated, this,
+                [this, id](const QModelIndex& index) { post(Event::Activated, id, {}, index.row()); });
+        connect(view, &QTableView::doubleClicked, this,
+                [this, id](const QModelIndex& index) { post(Event::Activated, id, {}, index.row()); });
+        remember(spec, view);
+        controls_[spec.id].model = model;
+        if (spec.current >= 0) setCurrent(controls_[spec.id], spec.current);
+        return view;
+    }
+
+    QWidget* makeTree(const Spec& spec) {
+        auto* tree = new QTreeWidget;
+        tree->setHeaderLabel(q(spec.caption));
+        tree->setRootIsDecorated(true);
+        tree->setUniformRowHeights(true);
+        tree->setMinimumHeight((fontMetrics().lineSpacing() + 4) * std::max(5, spec.height));
+        tree->setMinimumWidth(characterWidth() * 48);
+        tree->setCursor(Qt::PointingHandCursor);
+        if (spec.selectionBackground >= 0 || spec.selectionForeground >= 0) {
+            QString css = QStringLiteral("QTreeWidget::item:selected { background: %1; color: %2; }")
+                              .arg(colour(std::max(0, spec.selectionBackground)).name(),
+                                   colour(std::max(0, spec.selectionForeground)).name());
+            tree->setStyleSheet(css);
+        }
+        remember(spec, tree);
+        Control& c = controls_[spec.id];
+        c.tree = tree;
+        fillTree(c, spec.treeRows);
+        int id = spec.id;
+        connect(tree, &QTreeWidget::currentItemChanged, this, [this, id](QTreeWidgetItem* item) {
+            if (item) post(Event::Selected, id, {}, item->data(0, Qt::UserRole).toInt());
+        });
+        connect(tree, &QTreeWidget::itemActivated, this, [this, id](QTreeWidgetItem* item) {
+            if (item) post(Event::Activated, id, {}, item->data(0, Qt::UserRole).toInt());
+        });
+        if (spec.current >= 0) setCurrent(c, spec.current);
+        return tree;
+    }
+
+    void fillTree(Control& c, const std::vector<TreeRow>& rows) {
+        QScopedValueRollback guard{quiet_, true};
+        c.tree->clear();
+        c.treeItems.clear();
+        std::vector<QTreeWidgetItem*> parents;  // parents[k] = last item at depth k
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            int depth = std::max(1, std::abs(rows[i].level)) - 1;
+            if (depth > static_cast<int>(parents.size())) depth = static_cast<int>(parents.size());
+            parents.resize(static_cast<std::size_t>(depth));
+            auto* item = parents.empty() ? new QTreeWidgetItem{c.tree} : new QTreeWidgetItem{parents.back()};
+            item->setText(0, q(rows[i].text));
+            item->setData(0, Qt::UserRole, static_cast<int>(i));
+            parents.push_back(item);
+            c.treeItems.push_back(item);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) c.treeItems[i]->setExpanded(rows[i].level > 0);
+    }
+
+    void setCurrent(Control& c, int index) {
+        QScopedValueRollback guard{quiet_, true};
+        if (c.tree) {
+            if (index >= 0 && index < static_cast<int>(c.treeItems.size())) {
+                QTreeWidgetItem* item = c.treeItems[static_cast<std::size_t>(index)];
+                for (auto* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+                c.tree->setCurrentItem(item);
+                c.tree->scrollToItem(item);
+            }
+        } else if (auto* view = qobject_cast<QTableView*>(c.widget)) {
+            if (index >= 0 && c.model && index < c.model->rowCount({})) {
+                view->selectRow(index);
+                view->scrollTo(c.model->index(index, 0));
+            } else {
+                view->clearSelection();
+            }
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(c.widget)) {
+            tabs->setCurrentIndex(index);
+        }
+    }
+
+    void setText(Control& c, const std::string& text) {
+        QWidget* w = c.focus();
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            line->setText(q(text));
+            line->setModified(false);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            memo->setPlainText(q(text));
+        } else if (auto* drop = qobject_cast<QComboBox*>(w)) {
+            drop->setCurrentIndex(drop->findText(q(text)));
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            check->setChecked(text == "1");
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setValue(std::atoi(text.c_str()));
+        } else if (c.radios) {
+            for (auto* button : c.radios->buttons()) button->setChecked(s(button->text()) == text);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(q(text));
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(watched))
+                for (auto& [id, c] : controls_)
+                    if (c.widget == memo && !memo->isReadOnly())
+                        post(Event::Accepted, id, s(memo->toPlainText()));
+        return QWidget::eventFilter(watched, event);
+    }
+
+    Option* option_;
+    int id_;
+    std::string placementKey_;
+    bool programClose_ = false;
+    bool quiet_ = false;  // while the program changes a widget, its signals are not the user's
+    std::map<int, Control> controls_;
+};
+
+QWidget* windowWidget(int id) {
+    auto it = windows().find(id);
+    return it == windows().end() ? nullptr : it->second;
+}
+
+QString lines(const std::string& text) { return q(text).replace(QLatin1Char('|'), QLatin1Char('\n')); }
+
+}  // namespace
+
+void post(std::function<void()> task) {
+    ++gPending;
+    QMetaObject::invokeMethod(
+        qApp,
+        [task = std::move(task)] {
+            task();
+            --gPending;
+        },
+        Qt::QueuedConnection);
+}
+
+int pendingTasks() { return gPending.load(); }
+
+void openWindow(Option* option, int window, int parent, const std::string& title, const std::string& placementKey,
+                Spec root) {
+    post([=, root = std::move(root)] {
+        auto* w = new GuiWindow{option, window, windowWidget(parent), title, placementKey, root};
+        windows()[window] = w;
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+void updateWindow(int window, std::vector<Update> updates) {
+    post([window, updates = std::move(updates)] {
+        if (auto* w = windows().count(window) ? windows()[window] : nullptr) w->apply(updates);
+    });
+}
+
+void setTitle(int window, const std::string& title) {
+    post([=] {
+        if (QWidget* w = windowWidget(window)) w->setWindowTitle(q(title));
+    });
+}
+
+void closeWindow(int window) {
+    post([=] {
+        auto it = windows().find(window);
+        if (it != windows().end()) it->second->closeByProgram();
+    });
+}
+
+void showMessage(Option* option, int parent, const Message& m) {
+    post([=] {
+        QWidget* owner = windowWidget(parent);
+        auto* box = new QMessageBox{owner};
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("message"));
+        box->setWindowTitle(q(m.caption));
+        box->setText(lines(m.text));
+        box->setIcon(m.icon == Icon::Question      ? QMessageBox::Question
+                     : m.icon == Icon::Exclamation ? QMessageBox::Warning
+                     : m.icon == Icon::Information ? QMessageBox::Information
+                     : m.icon == Icon::Error       ? QMessageBox::Critical
+                                                   : QMessageBox::NoIcon);
+        if (owner) box->setWindowModality(Qt::WindowModal);
+        struct Choice {
+            Answer answer;
+            const char* text;
+            QMessageBox::ButtonRole role;
+        };
+        std::vector<Choice> choices;
+        if (m.stopDialog) {
+            choices = {{Answer::Abort, "&Terminar el programa", QMessageBox::DestructiveRole},
+                       {Answer::Ignore, "&Continuar", QMessageBox::AcceptRole}};
+        } else {
+            const Choice all[] = {{Answer::Ok, "&Aceptar", QMessageBox::AcceptRole},
+                                  {Answer::Yes, "&Sí", QMessageBox::YesRole},
+                                  {Answer::No, "&No", QMessageBox::NoRole},
+                                  {Answer::Abort, "A&nular", QMessageBox::RejectRole},
+                                  {Answer::Retry, "&Reintentar", QMessageBox::AcceptRole},
+                                  {Answer::Ignore, "&Ignorar", QMessageBox::AcceptRole},
+                                  {Answer::Cancel, "&Cancelar", QMessageBox::RejectRole}};
+            for (const Choice& c : all)
+                if (m.buttons & static_cast<int>(c.answer)) choices.push_back(c);
+            if (choices.empty()) choices.push_back(all[0]);
+        }
+        auto answers = std::make_shared<std::map<QAbstractButton*, Answer>>();
+        for (const Choice& c : choices) {
+            QPushButton* b = box->addButton(QString::fromUtf8(c.text), c.role);
+            (*answers)[b] = c.answer;
+            if (c.answer == m.defaultButton || (m.stopDialog && c.answer == Answer::Ignore)) box->setDefaultButton(b);
+            if (c.answer == Answer::Cancel || (choices.size() == 1)) box->setEscapeButton(b);
+        }
+        int window = parent;
+        QObject::connect(box, &QMessageBox::finished, box, [=] {
+            auto it = answers->find(box->clickedButton());
+            Answer a = it != answers->end() ? it->second : choices.back().answer;
+            send(option, Event{Event::Answer, window, 0, {}, static_cast<int>(a)});
+        });
+        box->open();
+    });
+}
+
+void showPopup(Option* option, int parent, std::vector<std::string> items) {
+    post([=] {
+        auto* menu = new QMenu{windowWidget(parent)};
+        menu->setObjectName(QStringLiteral("popup"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        auto chosen = std::make_shared<int>(-1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QAction* a = menu->addAction(q(items[i]));
+            QObject::connect(a, &QAction::triggered, menu, [chosen, i] { *chosen = static_cast<int>(i); });
+        }
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [=] {
+            // The chosen action's signal arrives after aboutToHide; answer once both are in.
+            QMetaObject::invokeMethod(
+                qApp, [=] { send(option, Event{Event::Answer, parent, 0, {}, *chosen}); }, Qt::QueuedConnection);
+        });
+        menu->popup(QCursor::pos());
+    });
+}
+
+void showCalendar(Option* option, int parent, values::Date start) {
+    post([=] {
+        auto* dialog = new QDialog{windowWidget(parent)};
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("calendar"));
+        dialog->setWindowTitle(QStringLiteral("Calendario"));
+        auto* layout = new QVBoxLayout{dialog};
+        auto* calendar = new QCalendarWidget;
+        if (!start.isNull())
+            calendar->setSelectedDate(
+                QDate{start.year(), static_cast<int>(start.month()), static_cast<int>(start.dayOfMonth())});
+        layout->addWidget(calendar);
+        auto* buttons = new QHBoxLayout;
+        auto* ok = new QPushButton{QStringLiteral("&Aceptar")};
+        auto* cancel = new QPushButton{QStringLiteral("&Cancelar")};
+        buttons->addStretch(1);
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+        auto result = std::make_shared<int>(-1);
+        auto pick = [=] {
+            QDate d = calendar->selectedDate();
+            *result = values::Date::fromYmd(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))
+                          .day();
+            dialog->accept();
+        };
+        QObject::connect(ok, &QPushButton::clicked, dialog, pick);
+        QObject::connect(calendar, &QCalendarWidget::activated, dialog, pick);
+        QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [=] { send(option, Event{Event::Answer, parent, 0, {}, *result}); });
+        dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        dialog->open();
+    });
+}
+
+void copyText(const std::string& text) {
+    post([=] { QGuiApplication::clipboard()->setText(q(text)); });
+}
+
+void quitApplication() {
+    post([] { QCoreApplication::exit(3); });
+}
+
+}  // namespace ui::gui

@@ -1,0 +1,65 @@
+#pragma once
+// The GUI thread's side of the windows: the copies that cross between an option's thread and
+// the screen. Internal to the window layer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/layout.hpp"
+
+namespace ui {
+class Option;
+}
+
+namespace ui::gui {
+
+// A control as the screen needs it: a copy with its value already written as text.
+struct Spec {
+    int id = 0;
+    Kind kind = Kind::Column;
+    std::string name, caption, tip, picture, imagePath;
+    std::string text;  // the value shown
+    int width = 0, height = 0;
+    bool required = false, readOnly = false, isDefault = false, isCancel = false;
+    bool disabled = false, hidden = false, numeric = false, isDate = false;
+    bool hasLookup = false;
+    std::vector<std::string> items;
+    std::vector<ListColumn> columns;
+    std::vector<ListRow> rows;
+    std::vector<TreeRow> treeRows;
+    int current = -1;
+    int selectionForeground = -1, selectionBackground = -1;
+    std::vector<Spec> children;
+};
+
+// What changed in one control since the screen last heard of it.
+struct Update {
+    int control = 0;
+    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus } what = Text;
+    std::string text;
+    bool flag = false;
+    int index = -1;
+    std::vector<ListRow> rows;
+    std::vector<TreeRow> treeRows;
+};
+
+// Runs `task` on the GUI thread, in order with every other task; returns at once.
+void post(std::function<void()> task);
+
+void openWindow(Option* option, int window, int parent, const std::string& title, const std::string& placementKey,
+                Spec root);
+void updateWindow(int window, std::vector<Update> updates);
+void setTitle(int window, const std::string& title);
+void closeWindow(int window);
+void showMessage(Option* option, int parent, const Message& message);
+void showPopup(Option* option, int parent, std::vector<std::string> items);
+void showCalendar(Option* option, int parent, values::Date start);
+void copyText(const std::string& text);
+void quitApplication();
+
+// Tasks posted and not yet run (the test driver waits for 0).
+int pendingTasks();
+
+}  // namespace ui::gui

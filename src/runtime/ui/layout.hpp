@@ -1,0 +1,340 @@
+#pragma once
+// What a window shows, declared once in the shape of the screen:
+//
+//     window.run(Column{
+//         Form{Entry{"?GLO:FCH_INI", "&Desde:", ctx.glo.fch_ini, "@d6."},
+//              Drop{"?LOC:TIPO", "&Tipo:", tipo, {"Manual", "Automatica", "Todos"}}},
+//         Buttons{Button{"?Button3", "&Imprimir", [&] { print(ctx); }}, Close{"&Salir"}},
+//     });
+//
+// A layout is plain data made on the option's thread: controls name the variables they show
+// (bindings) and the handlers they run, and nothing here touches a widget. The window copies
+// what is to be shown to the screen, and copies what the user did back, on the option's thread.
+// Layouts size themselves; widths are in characters of the window's font.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/values/date.hpp"
+
+namespace ui {
+
+using Handler = std::function<void()>;
+
+// The variable that a control shows and edits.
+class Binding {
+public:
+    Binding() = default;
+    Binding(std::string& v) : target_{&v} {}    // NOLINT: implicit by design
+    Binding(double& v) : target_{&v} {}         // NOLINT
+    Binding(std::int64_t& v) : target_{&v} {}   // NOLINT
+    Binding(int& v) : target_{&v} {}            // NOLINT
+    Binding(std::uint8_t& v) : target_{&v} {}   // NOLINT
+    Binding(values::Date& v) : target_{&v} {}   // NOLINT
+    Binding(values::Time& v) : target_{&v} {}   // NOLINT
+
+    using Target = std::variant<std::monostate, std::string*, double*, std::int64_t*, int*, std::uint8_t*,
+                                values::Date*, values::Time*>;
+    const Target& target() const { return target_; }
+    bool bound() const { return target_.index() != 0; }
+    bool isNumber() const;
+    bool isDate() const { return std::holds_alternative<values::Date*>(target_); }
+
+private:
+    Target target_;
+};
+
+enum class Kind {
+    Column, Row, Form, Group, Sheet, Tab, Buttons, Stretch,
+    Entry, Memo, Drop, Check, Radio, Spin, Button, Label, List, Tree, Image
+};
+
+enum class Align { Left, Right, Center };
+
+struct ListColumn {
+    std::string header;
+    int width = 10;  // characters
+    Align align = Align::Left;
+};
+
+// One row of a list: its cells as shown, and optional colours (0xRRGGBB; -1 = the list's own).
+struct ListRow {
+    std::vector<std::string> cells;
+    int foreground = -1;
+    int background = -1;
+    int selectedForeground = -1;
+    int selectedBackground = -1;
+    friend bool operator==(const ListRow&, const ListRow&) = default;
+};
+
+// One row of a tree: its caption and level (1 for the root); the level is negative while the
+// row is collapsed (its children are hidden), as the menu tree keeps it.
+struct TreeRow {
+    std::string text;
+    int level = 1;
+    friend bool operator==(const TreeRow&, const TreeRow&) = default;
+};
+
+// A node of a layout. The builders below (Column, Entry, Button…) are the way to make one.
+struct Node {
+    Kind kind = Kind::Column;
+    std::string name;     // control name ("?GLO:FCH_INI", "?Button3"): rights rules and tests find it
+    std::string caption;  // with "&" before the accelerator letter
+    std::string tip;
+    Binding value;
+    std::string picture;  // "@d6.", "@n10.2", "@s20"…
+    int width = 0;        // characters; 0 = from the picture or the content
+    int height = 0;       // lines, for lists and memos
+    bool required = false;
+    bool readOnly = false;
+    bool isDefault = false;  // the button that Enter presses
+    bool isCancel = false;   // the button that Esc presses
+    bool disabled = false;
+    bool hidden = false;
+    std::vector<std::string> items;   // drop and radio choices as shown
+    std::vector<std::string> stored;  // the values they store, when they differ from what is shown
+    std::vector<ListColumn> columns;
+    std::vector<ListRow>* rows = nullptr;     // a list's rows
+    std::vector<TreeRow>* treeRows = nullptr; // a tree's rows
+    int* current = nullptr;                   // a list's, tree's or sheet's current index (0-based, -1 none)
+    std::string imagePath;
+    int selectionForeground = -1;  // lists and trees: colours of the current row (0xRRGGBB)
+    int selectionBackground = -1;
+    Handler accepted;   // entry value taken, button pressed, drop or check changed, list row activated
+    Handler lookup;     // the "..." button beside an entry
+    Handler selected;   // the current row or tab changed
+    std::vector<Node> children;
+};
+
+struct Column : Node {
+    Column(std::initializer_list<Node> children) {
+        kind = Kind::Column;
+        this->children = children;
+    }
+};
+struct Row : Node {
+    Row(std::initializer_list<Node> children) {
+        kind = Kind::Row;
+        this->children = children;
+    }
+};
+// Captioned controls stacked with their captions in a column at the left.
+struct Form : Node {
+    Form(std::initializer_list<Node> children) {
+        kind = Kind::Form;
+        this->children = children;
+    }
+};
+struct Group : Node {
+    Group(std::string title, std::initializer_list<Node> children) {
+        kind = Kind::Group;
+        caption = std::move(title);
+        this->children = children;
+    }
+};
+struct Tab : Node {
+    Tab(std::string title, std::initializer_list<Node> children) {
+        kind = Kind::Tab;
+        caption = std::move(title);
+        this->children = children;
+    }
+};
+// Tabs; `current` follows the tab shown and `selected` runs when the user changes it.
+struct Sheet : Node {
+    Sheet(std::string controlName, int& currentTab, std::initializer_list<Node> tabs, Handler changed = {}) {
+        kind = Kind::Sheet;
+        name = std::move(controlName);
+        current = &currentTab;
+        children = tabs;
+        selected = std::move(changed);
+    }
+};
+// A row of buttons at the right edge.
+struct Buttons : Node {
+    Buttons(std::initializer_list<Node> buttons) {
+        kind = Kind::Buttons;
+        children = buttons;
+    }
+};
+struct Stretch : Node {
+    Stretch() { kind = Kind::Stretch; }
+};
+
+struct Entry : Node {
+    Entry(std::string controlName, std::string label, Binding binding, std::string pictureText = "@s20") {
+        kind = Kind::Entry;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = binding;
+        picture = std::move(pictureText);
+    }
+    Entry& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+    Entry& onLookup(Handler h) { lookup = std::move(h); return *this; }
+    Entry& isRequired(bool on = true) { required = on; return *this; }
+    Entry& isReadOnly(bool on = true) { readOnly = on; return *this; }
+    Entry& withTip(std::string t) { tip = std::move(t); return *this; }
+    Entry& withWidth(int characters) { width = characters; return *this; }
+};
+
+struct Memo : Node {
+    Memo(std::string controlName, std::string label, std::string& text, int lines = 4) {
+        kind = Kind::Memo;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = text;
+        height = lines;
+    }
+    Memo& isReadOnly(bool on = true) { readOnly = on; return *this; }
+};
+
+struct Drop : Node {
+    // Stores the chosen item's text.
+    Drop(std::string controlName, std::string label, std::string& choice, std::vector<std::string> choices) {
+        kind = Kind::Drop;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = choice;
+        items = std::move(choices);
+    }
+    // Shows `shown`, stores the matching entry of `values`.
+    Drop(std::string controlName, std::string label, std::string& choice, std::vector<std::string> shown,
+         std::vector<std::string> values)
+        : Drop(std::move(controlName), std::move(label), choice, std::move(shown)) {
+        stored = std::move(values);
+    }
+    Drop& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+};
+
+struct Check : Node {
+    // Stores 1 when ticked and 0 otherwise.
+    Check(std::string controlName, std::string label, std::uint8_t& on) {
+        kind = Kind::Check;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = on;
+    }
+    // Stores `ticked` or `unticked` in a text ("S" / "N", "1" / "0").
+    Check(std::string controlName, std::string label, std::string& on, std::string ticked, std::string unticked)
+        : Check(std::move(controlName), std::move(label), dummy_) {
+        value = on;
+        stored = {std::move(ticked), std::move(unticked)};
+    }
+    Check& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+    Check& withTip(std::string t) { tip = std::move(t); return *this; }
+
+private:
+    static inline std::uint8_t dummy_ = 0;
+};
+
+// Option buttons in a box; stores the chosen item's text (or its `values` entry).
+struct Radio : Node {
+    Radio(std::string controlName, std::string title, std::string& choice, std::vector<std::string> choices,
+          std::vector<std::string> values = {}) {
+        kind = Kind::Radio;
+        name = std::move(controlName);
+        caption = std::move(title);
+        value = choice;
+        items = std::move(choices);
+        stored = std::move(values);
+    }
+    Radio& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+};
+
+struct Spin : Node {
+    Spin(std::string controlName, std::string label, int& number, int low, int high) {
+        kind = Kind::Spin;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = number;
+        items = {std::to_string(low), std::to_string(high)};
+    }
+    Spin& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+};
+
+struct Button : Node {
+    Button(std::string controlName, std::string label, Handler pressed) {
+        kind = Kind::Button;
+        name = std::move(controlName);
+        caption = std::move(label);
+        accepted = std::move(pressed);
+    }
+    Button& withTip(std::string t) { tip = std::move(t); return *this; }
+    Button& asDefault() { isDefault = true; return *this; }
+    Button& withIcon(std::string path) { imagePath = std::move(path); return *this; }
+};
+
+// The button that closes the window (Esc presses it). A handler, when given, runs first.
+struct Close : Node {
+    explicit Close(std::string label = "&Cerrar", std::string controlName = "?Close", Handler before = {}) {
+        kind = Kind::Button;
+        name = std::move(controlName);
+        caption = std::move(label);
+        isCancel = true;
+        accepted = std::move(before);
+    }
+};
+
+// Text that the user reads but does not edit; with a binding it shows that variable.
+struct Label : Node {
+    explicit Label(std::string text) {
+        kind = Kind::Label;
+        caption = std::move(text);
+    }
+    Label(std::string controlName, std::string label, Binding binding, std::string pictureText = "@s20") {
+        kind = Kind::Label;
+        name = std::move(controlName);
+        caption = std::move(label);
+        value = binding;
+        picture = std::move(pictureText);
+    }
+};
+
+struct List : Node {
+    List(std::string controlName, std::vector<ListColumn> heads, std::vector<ListRow>& listRows, int& currentRow,
+         int lines = 10) {
+        kind = Kind::List;
+        name = std::move(controlName);
+        columns = std::move(heads);
+        rows = &listRows;
+        current = &currentRow;
+        height = lines;
+    }
+    List& onSelected(Handler h) { selected = std::move(h); return *this; }
+    List& onActivated(Handler h) { accepted = std::move(h); return *this; }
+};
+
+struct Tree : Node {
+    Tree(std::string controlName, std::string header, std::vector<TreeRow>& rowsOfTree, int& currentRow,
+         int lines = 20) {
+        kind = Kind::Tree;
+        name = std::move(controlName);
+        caption = std::move(header);
+        treeRows = &rowsOfTree;
+        current = &currentRow;
+        height = lines;
+    }
+    Tree& onSelected(Handler h) { selected = std::move(h); return *this; }
+    Tree& withSelectionColours(int foreground, int background) {
+        selectionForeground = foreground;
+        selectionBackground = background;
+        return *this;
+    }
+    Tree& onActivated(Handler h) { accepted = std::move(h); return *this; }
+};
+
+struct Image : Node {
+    Image(std::string controlName, std::string path, int widthCharacters, int heightLines) {
+        kind = Kind::Image;
+        name = std::move(controlName);
+        imagePath = std::move(path);
+        width = widthCharacters;
+        height = heightLines;
+    }
+};
+
+}  // namespace ui

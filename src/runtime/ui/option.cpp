@@ -1,0 +1,179 @@
+#include "runtime/ui/option.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/gui.hpp"
+#include "runtime/ui/window.hpp"
+
+namespace ui {
+namespace {
+
+thread_local Option* tCurrent = nullptr;
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    int starting = 0;  // started, not yet registered on their thread
+    int lastThread = 1;  // thread 1 is the GUI's
+    std::vector<Option*> options;
+    std::function<void()> lastEnded;
+    std::function<void(const OptionFailure&)> failure;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void defaultFailure(const OptionFailure& f) {
+    Message m{"La opción " + f.option + " terminó por un error:|" + f.what, "Error", Icon::Error};
+    gui::showMessage(nullptr, 0, m);
+}
+
+}  // namespace
+
+// Makes an option the current one of its thread for as long as it runs, and registers it.
+class OptionScope {
+public:
+    explicit OptionScope(Option& option) : option_{option}, previous_{tCurrent} {
+        tCurrent = &option;
+        auto& r = registry();
+        std::lock_guard lock{r.mutex};
+        r.options.push_back(&option);
+        if (option.fromStart_ && r.starting > 0) --r.starting;
+    }
+    ~OptionScope() {
+        tCurrent = previous_;
+        auto& r = registry();
+        std::lock_guard lock{r.mutex};
+        r.options.erase(std::remove(r.options.begin(), r.options.end(), &option_), r.options.end());
+    }
+
+private:
+    Option& option_;
+    Option* previous_;
+};
+
+Option::Option(std::string name) : name_{std::move(name)} {}
+Option::~Option() = default;
+
+Option* Option::current() { return tCurrent; }
+
+Event Option::wait() {
+    std::unique_lock lock{mutex_};
+    waiting_ = true;
+    ready_.wait(lock, [&] { return !events_.empty(); });
+    waiting_ = false;
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    return event;
+}
+
+void Option::post(Event event) {
+    {
+        std::lock_guard lock{mutex_};
+        events_.push_back(std::move(event));
+    }
+    ready_.notify_one();
+}
+
+void Option::dropPendingInput(int window) {
+    std::lock_guard lock{mutex_};
+    std::erase_if(events_, [&](const Event& e) {
+        return e.window == window && e.type != Event::Answer && e.type != Event::RefocusDone &&
+               e.type != Event::CloseRequest;
+    });
+}
+
+int Option::topWindowId() const { return stack_.empty() ? 0 : stack_.back()->id(); }
+
+bool Option::idle() const {
+    std::lock_guard lock{mutex_};
+    return waiting_ && events_.empty();
+}
+
+namespace {
+
+void runBody(Option& option, const std::function<void(Option&)>& body) {
+    OptionScope scope{option};
+    try {
+        body(option);
+    } catch (const std::exception& e) {
+        auto& r = registry();
+        auto report = r.failure ? r.failure : defaultFailure;
+        report(OptionFailure{option.name(), e.what()});
+    }
+}
+
+}  // namespace
+
+int startOption(std::string name, std::function<void(Option&)> body) {
+    auto& r = registry();
+    int number = 0;
+    {
+        std::lock_guard lock{r.mutex};
+        ++r.running;
+        ++r.starting;
+        number = ++r.lastThread;
+    }
+    std::thread{[name = std::move(name), body = std::move(body)] {
+        {
+            Option option{name};
+            option.fromStart_ = true;
+            runBody(option, body);
+        }
+        auto& reg = registry();
+        std::function<void()> last;
+        {
+            std::lock_guard lock{reg.mutex};
+            if (--reg.running == 0) last = reg.lastEnded;
+        }
+        reg.ended.notify_all();
+        if (last) gui::post(last);
+    }}.detach();
+    return number;
+}
+
+void runOption(std::string name, const std::function<void(Option&)>& body) {
+    Option option{std::move(name)};
+    runBody(option, body);
+}
+
+int runningOptions() {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    return r.running;
+}
+
+void waitForAllOptions() {
+    auto& r = registry();
+    std::unique_lock lock{r.mutex};
+    r.ended.wait(lock, [&] { return r.running == 0; });
+}
+
+void onLastOptionEnded(std::function<void()> callback) {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    r.lastEnded = std::move(callback);
+}
+
+void onOptionFailure(std::function<void(const OptionFailure&)> callback) {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    r.failure = std::move(callback);
+}
+
+// For the test driver: true when every option waits for input with nothing queued.
+bool allOptionsIdle() {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    if (r.starting > 0) return false;
+    for (Option* o : r.options)
+        if (!o->idle()) return false;
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,414 @@
+#include "runtime/ui/window.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+#include "runtime/ui/gui.hpp"
+#include "runtime/values/picture.hpp"
+#include "runtime/values/text.hpp"
+
+namespace ui {
+
+bool Binding::isNumber() const {
+    return std::holds_alternative<double*>(target_) || std::holds_alternative<std::int64_t*>(target_) ||
+           std::holds_alternative<int*>(target_) || std::holds_alternative<std::uint8_t*>(target_);
+}
+
+// What the window knows of one control on the option's side.
+struct ControlState {
+    int id = 0;
+    Node node;  // the declaration: name, binding, handlers (children moved out)
+    values::Picture picture;
+    std::string shown;  // the value text the screen last got
+    std::vector<ListRow> rows;
+    std::vector<TreeRow> treeRows;
+    int current = -1;
+    bool enabled = true;
+    bool visible = true;
+    bool rowsSent = false;
+};
+
+namespace {
+
+std::atomic<int> gNextWindow{1};
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// The value of a bound variable as its control shows it.
+std::string present(const ControlState& c) {
+    const Node& n = c.node;
+    const values::Picture& p = c.picture;
+    auto choice = [&](const std::string& value) -> std::string {
+        // Drops and radios show the item whose stored value matches.
+        if (!n.stored.empty() && (n.kind == Kind::Drop || n.kind == Kind::Radio)) {
+            for (std::size_t i = 0; i < n.stored.size() && i < n.items.size(); ++i)
+                if (values::clip(n.stored[i]) == values::clip(value)) return n.items[i];
+            return {};
+        }
+        if (n.kind == Kind::Check && n.stored.size() == 2)
+            return values::clip(value) == values::clip(n.stored[0]) ? "1" : "0";
+        return value;
+    };
+    return std::visit(Overloaded{[](std::monostate) { return std::string{}; },
+                                 [&](std::string* v) {
+                                     if (n.kind == Kind::Drop || n.kind == Kind::Radio || n.kind == Kind::Check)
+                                         return choice(*v);
+                                     if (n.kind == Kind::Memo) return *v;
+                                     return std::string{values::clip(values::format(p, *v))};
+                                 },
+                                 [&](double* v) { return std::string{values::format(p, *v)}; },
+                                 [&](std::int64_t* v) {
+                                     if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
+                                     return values::format(p, static_cast<double>(*v));
+                                 },
+                                 [&](int* v) {
+                                     if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
+                                     return values::format(p, static_cast<double>(*v));
+                                 },
+                                 [&](std::uint8_t* v) { return std::to_string(*v); },
+                                 [&](values::Date* v) { return values::format(p, *v); },
+                                 [&](values::Time* v) { return values::format(p, *v); }},
+                      n.value.target());
+}
+
+// Takes what the user typed or chose into the bound variable; false when the picture refuses it.
+bool accept(ControlState& c, const std::string& typed) {
+    const Node& n = c.node;
+    const values::Picture& p = c.picture;
+    return std::visit(
+        Overloaded{[](std::monostate) { return true; },
+                   [&](std::string* v) {
+                       if ((n.kind == Kind::Drop || n.kind == Kind::Radio) && !n.stored.empty()) {
+                           for (std::size_t i = 0; i < n.items.size() && i < n.stored.size(); ++i)
+                               if (n.items[i] == typed) {
+                                   *v = n.stored[i];
+                                   return true;
+                               }
+                           return false;
+                       }
+                       if (n.kind == Kind::Check && n.stored.size() == 2) {
+                           *v = typed == "1" ? n.stored[0] : n.stored[1];
+                           return true;
+                       }
+                       std::size_t capacity = p.kind() == values::Picture::Kind::Text && p.size() > 0
+                                                  ? static_cast<std::size_t>(p.size())
+                                                  : std::string::npos;
+                       *v = capacity == std::string::npos ? typed
+                                                          : std::string{values::cutToCharacters(typed, capacity)};
+                       return true;
+                   },
+                   [&](double* v) {
+                       auto number = values::parseNumber(p, typed);
+                       if (!number) return false;
+                       *v = *number;
+                       return true;
+                   },
+                   [&](std::int64_t* v) {
+                       auto number = values::parseNumber(p, typed);
+                       if (!number || std::floor(*number) != *number) return false;
+                       *v = static_cast<std::int64_t>(*number);
+                       return true;
+                   },
+                   [&](int* v) {
+                       auto number = values::parseNumber(p, typed);
+                       if (!number || std::floor(*number) != *number || std::fabs(*number) > 2e9) return false;
+                       *v = static_cast<int>(*number);
+                       return true;
+                   },
+                   [&](std::uint8_t* v) {
+                       *v = typed == "1" || typed == "true" ? 1 : 0;
+                       return true;
+                   },
+                   [&](values::Date* v) {
+                       if (values::clip(typed).empty()) {
+                           *v = values::Date{};
+                           return true;
+                       }
+                       auto date = values::parseDate(p, typed);
+                       if (!date) return false;
+                       *v = *date;
+                       return true;
+                   },
+                   [&](values::Time* v) {
+                       if (values::clip(typed).empty()) {
+                           *v = values::Time{};
+                           return true;
+                       }
+                       auto time = values::parseTime(p, typed);
+                       if (!time) return false;
+                       *v = *time;
+                       return true;
+                   }},
+        n.value.target());
+}
+
+values::Picture pictureOf(const Node& n) {
+    if (n.picture.empty()) {
+        if (n.value.isDate()) return values::Picture{"@d6."};
+        return values::Picture{};
+    }
+    auto p = values::Picture::parse(n.picture);
+    if (!p) throw std::invalid_argument{"control " + n.name + " has a malformed picture " + n.picture};
+    return *p;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return values::equalsNoCase(a, b); }
+
+}  // namespace
+
+struct WindowInternals {
+    // Flattens the layout into control states and the screen's copy, in reading order.
+    static gui::Spec build(Window& w, Node& node) {
+        auto state = std::make_unique<ControlState>();
+        state->id = static_cast<int>(w.controls_.size()) + 1;
+        state->picture = pictureOf(node);
+        gui::Spec spec;
+        spec.id = state->id;
+        spec.kind = node.kind;
+        spec.name = node.name;
+        spec.caption = node.caption;
+        spec.tip = node.tip;
+        spec.picture = node.picture;
+        spec.imagePath = node.imagePath;
+        spec.width = node.width;
+        spec.height = node.height;
+        spec.required = node.required;
+        spec.readOnly = node.readOnly;
+        spec.isDefault = node.isDefault;
+        spec.isCancel = node.isCancel;
+        spec.disabled = node.disabled;
+        spec.hidden = node.hidden;
+        spec.hasLookup = static_cast<bool>(node.lookup);
+        spec.items = node.items;
+        spec.columns = node.columns;
+        spec.selectionForeground = node.selectionForeground;
+        spec.selectionBackground = node.selectionBackground;
+        spec.numeric = state->picture.kind() == values::Picture::Kind::Number ||
+                       (node.value.isNumber() && node.kind == Kind::Entry);
+        spec.isDate = node.value.isDate();
+        if (spec.width == 0 && state->picture.kind() != values::Picture::Kind::Plain)
+            spec.width = static_cast<int>(values::width(state->picture));
+        state->enabled = !node.disabled;
+        state->visible = !node.hidden;
+        std::vector<Node> children = std::move(node.children);
+        state->node = std::move(node);
+        ControlState& c = *state;
+        w.controls_.push_back(std::move(state));
+        if (c.node.value.bound()) spec.text = c.shown = present(c);
+        if (c.node.rows) spec.rows = c.rows = *c.node.rows;
+        if (c.node.treeRows) spec.treeRows = c.treeRows = *c.node.treeRows;
+        if (c.node.current) spec.current = c.current = *c.node.current;
+        c.rowsSent = true;
+        for (Node& child : children) spec.children.push_back(build(w, child));
+        return spec;
+    }
+};
+
+Window::Window(Option& option, std::string title, std::string placementKey)
+    : option_{option}, title_{std::move(title)}, placementKey_{std::move(placementKey)}, id_{gNextWindow++} {}
+
+Window::~Window() {
+    if (open_) {
+        gui::closeWindow(id_);
+        option_.pop();
+    }
+}
+
+void Window::run(Node layout) {
+    if (open_) throw std::logic_error{"window " + title_ + " is already open"};
+    controls_.clear();
+    gui::Spec root = WindowInternals::build(*this, layout);
+    int parent = option_.topWindowId();
+    gui::openWindow(&option_, id_, parent, title_, placementKey_, std::move(root));
+    open_ = true;
+    closing_ = false;
+    option_.push(this);
+    if (opened_) {
+        opened_();
+        pushChanges(false);
+    }
+    while (!closing_) {
+        for (auto pending = std::move(posted_); const Event& e : pending) {
+            handle(e);
+            if (closing_) break;
+        }
+        posted_.clear();
+        if (closing_) break;
+        Event event = option_.wait();
+        if (event.window != id_) continue;  // left over from a window that has closed
+        if (awaitingRefocus_) {
+            // After a refused entry, input that the user gave before the focus went back is dropped.
+            if (event.type == Event::RefocusDone) awaitingRefocus_ = false;
+            if (event.type != Event::CloseRequest) continue;
+        }
+        handle(event);
+    }
+    gui::closeWindow(id_);
+    option_.pop();
+    open_ = false;
+}
+
+void Window::handle(const Event& event) {
+    if (event.type == Event::CloseRequest) {
+        if (!canClose_ || canClose_()) closing_ = true;
+        return;
+    }
+    if (event.type == Event::Key) {
+        auto key = keys_.find(static_cast<KeyCode>(event.index));
+        if (key != keys_.end() && key->second) key->second();
+        pushChanges(false);
+        return;
+    }
+    ControlState* c = byId(event.control);
+    if (!c || !c->enabled) return;
+    switch (event.type) {
+        case Event::Changed:
+        case Event::Accepted: {
+            if (c->node.value.bound() && c->node.kind != Kind::Button) {
+                if (!accept(*c, event.text)) {
+                    // Refused at the entry: the focus goes back and the input that followed is lost.
+                    option_.dropPendingInput(id_);
+                    awaitingRefocus_ = true;
+                    c->shown = "\x01";  // forces the old value back on screen
+                    pushChanges(false);
+                    gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Refocus}});
+                    return;
+                }
+            }
+            if (c->node.kind == Kind::Button && c->node.isCancel) {
+                if (c->node.accepted) c->node.accepted();
+                closing_ = true;
+                break;
+            }
+            if (c->node.kind == Kind::List || c->node.kind == Kind::Tree) {
+                if (c->node.current && event.index >= -1) *c->node.current = c->current = event.index;
+            }
+            if (c->node.accepted && (event.type == Event::Accepted || c->node.kind != Kind::Entry))
+                c->node.accepted();
+            break;
+        }
+        case Event::Selected:
+            if (c->node.current) *c->node.current = c->current = event.index;
+            if (c->node.selected) c->node.selected();
+            break;
+        case Event::Activated:
+            if (c->node.current) *c->node.current = c->current = event.index;
+            if (c->node.accepted) c->node.accepted();
+            break;
+        case Event::Lookup:
+            if (c->node.lookup) c->node.lookup();
+            break;
+        default: break;
+    }
+    pushChanges(false);
+}
+
+void Window::refresh() { pushChanges(false); }
+
+void Window::pushChanges(bool all) {
+    if (!open_) return;
+    std::vector<gui::Update> updates;
+    for (auto& c : controls_) {
+        if (c->node.value.bound()) {
+            std::string now = present(*c);
+            if (all || now != c->shown) {
+                c->shown = now;
+                updates.push_back(gui::Update{c->id, gui::Update::Text, now});
+            }
+        }
+        if (c->node.rows && (all || *c->node.rows != c->rows)) {
+            c->rows = *c->node.rows;
+            gui::Update u{c->id, gui::Update::Rows};
+            u.rows = c->rows;
+            updates.push_back(std::move(u));
+        }
+        if (c->node.treeRows && (all || *c->node.treeRows != c->treeRows)) {
+            c->treeRows = *c->node.treeRows;
+            gui::Update u{c->id, gui::Update::TreeRows};
+            u.treeRows = c->treeRows;
+            updates.push_back(std::move(u));
+        }
+        if (c->node.current && (all || *c->node.current != c->current)) {
+            c->current = *c->node.current;
+            gui::Update u{c->id, gui::Update::Current};
+            u.index = c->current;
+            updates.push_back(std::move(u));
+        }
+    }
+    if (!updates.empty()) gui::updateWindow(id_, std::move(updates));
+}
+
+ControlState* Window::find(const std::string& name) {
+    for (auto& c : controls_)
+        if (!c->node.name.empty() && sameName(c->node.name, name)) return c.get();
+    return nullptr;
+}
+
+const ControlState* Window::find(const std::string& name) const {
+    for (const auto& c : controls_)
+        if (!c->node.name.empty() && sameName(c->node.name, name)) return c.get();
+    return nullptr;
+}
+
+ControlState* Window::byId(int control) {
+    if (control < 1 || control > static_cast<int>(controls_.size())) return nullptr;
+    return controls_[static_cast<std::size_t>(control - 1)].get();
+}
+
+void Window::enable(const std::string& control, bool on) {
+    if (ControlState* c = find(control)) {
+        c->enabled = on;
+        c->node.disabled = !on;
+        if (open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Enabled, {}, on}});
+    }
+}
+
+void Window::show(const std::string& control, bool on) {
+    if (ControlState* c = find(control)) {
+        c->visible = on;
+        c->node.hidden = !on;
+        if (open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Visible, {}, on}});
+    }
+}
+
+void Window::focus(const std::string& control) {
+    if (ControlState* c = find(control); c && open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Focus}});
+}
+
+bool Window::has(const std::string& control) const { return find(control) != nullptr; }
+
+void Window::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (open_) gui::setTitle(id_, title_);
+}
+
+void Window::setCaption(const std::string& control, std::string caption) {
+    if (ControlState* c = find(control)) {
+        c->node.caption = caption;
+        if (open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Caption, std::move(caption)}});
+    }
+}
+
+void Window::post(const std::string& control, Event::Type type) {
+    if (ControlState* c = find(control)) {
+        Event e{type, id_, c->id};
+        e.index = c->current;
+        if (c->node.value.bound()) e.text = c->shown;
+        posted_.push_back(std::move(e));
+    }
+}
+
+std::vector<std::string> Window::controlNames() const {
+    std::vector<std::string> out;
+    for (const auto& c : controls_)
+        if (!c->node.name.empty()) out.push_back(c->node.name);
+    return out;
+}
+
+}  // namespace ui

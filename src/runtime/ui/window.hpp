@@ -1,0 +1,94 @@
+#pragma once
+// A window of an option, opened from the option's thread.
+//
+//     Window window{option, "Informe de Existencias", "Qvdt:WinRptExisCdt"};
+//     window.run(Column{...});   // returns when the window closes
+//
+// After every handler the window compares what its controls show with the variables they are
+// bound to and sends what changed to the screen, so handlers just change variables. A typed
+// value that its picture refuses is refused at the entry, which takes the focus back; input
+// that followed it is dropped.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/layout.hpp"
+#include "runtime/ui/option.hpp"
+
+namespace ui {
+
+struct ControlState;
+
+enum class KeyCode { AltF11, AltF12 };
+
+class Window {
+public:
+    // `placementKey` names the window's size and position in the INI file; empty = not kept.
+    Window(Option& option, std::string title, std::string placementKey = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Option& option() { return option_; }
+
+    // Opens the window with `layout` and handles the user's input until it closes.
+    void run(Node layout);
+
+    // Work to do once the window is on screen, before the first input.
+    void onOpened(Handler handler) { opened_ = std::move(handler); }
+    // Asked when the user closes the window by its frame or by Esc; false keeps it open.
+    void canClose(std::function<bool()> check) { canClose_ = std::move(check); }
+    void onKey(KeyCode key, Handler handler) { keys_[key] = std::move(handler); }
+
+    // From a handler: the window closes when the handler returns.
+    void close() { closing_ = true; }
+    bool closing() const { return closing_; }
+    // Sends changed values to the screen now (also done after every handler).
+    void refresh();
+
+    // Control state by name (case-blind); unknown names are ignored.
+    void enable(const std::string& control, bool on = true);
+    void disable(const std::string& control) { enable(control, false); }
+    void show(const std::string& control, bool on = true);
+    void hide(const std::string& control) { show(control, false); }
+    void focus(const std::string& control);
+    bool has(const std::string& control) const;
+    void setTitle(std::string title);
+    void setCaption(const std::string& control, std::string caption);
+    // Makes a control's handler run as if the user had done it (the runtime's "post").
+    void post(const std::string& control, Event::Type type = Event::Accepted);
+
+    // Names of the controls that have one, in the window's order.
+    std::vector<std::string> controlNames() const;
+    int id() const { return id_; }
+
+    // The window's answer for callers, the request/response convention of the suite.
+    int response = 0;
+
+private:
+    friend struct WindowInternals;
+    void handle(const Event& event);
+    void pushChanges(bool all);
+    ControlState* find(const std::string& name);
+    const ControlState* find(const std::string& name) const;
+    ControlState* byId(int control);
+
+    Option& option_;
+    std::string title_;
+    std::string placementKey_;
+    int id_;
+    bool open_ = false;
+    bool closing_ = false;
+    bool awaitingRefocus_ = false;
+    Handler opened_;
+    std::function<bool()> canClose_;
+    std::map<KeyCode, Handler> keys_;
+    std::vector<std::unique_ptr<ControlState>> controls_;
+    std::vector<Event> posted_;
+};
+
+}  // namespace ui
