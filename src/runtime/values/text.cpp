@@ -68,7 +68,8 @@ char32_t toUpper(char32_t cp) {
 // The base letter of a Latin-1 letter, in lower case; 0 when it has none.
 char32_t baseLetter(char32_t cp) {
     static constexpr std::u32string_view from = U"ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿ";
-    static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiiooooooooooouuuuuuuunnccyyy";
+    static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiioooooooooouuuuuuuunnccyyy";
+    static_assert(from.size() == to.size(), "every accented letter needs its base letter");
     auto at = from.find(cp);
     return at == std::u32string_view::npos ? 0 : to[at];
 }
