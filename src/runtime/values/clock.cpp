@@ -1,6 +1,7 @@
 #include "runtime/values/clock.hpp"
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -24,12 +25,24 @@ Moment Clock::now() {
             return m;
         }
     }
+    // The local civil time, through the C library: the standard library at hand has no time zones.
     using namespace std::chrono;
-    auto local = zoned_time{current_zone(), system_clock::now()}.get_local_time();
-    auto day = floor<days>(local);
-    auto since = duration_cast<milliseconds>(local - day).count();
-    Date date = Date::fromSysDays(sys_days{day.time_since_epoch()});
-    return Moment{date, Time{static_cast<std::int32_t>(since / 10 + 1)}};
+    auto nowPoint = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(nowPoint);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    auto hundredths = duration_cast<milliseconds>(nowPoint.time_since_epoch()).count() % 1000 / 10;
+    Date date = Date::fromYmd(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                              static_cast<unsigned>(local.tm_mday));
+    // A leap second (tm_sec 60) is shown as the last second of its minute.
+    Time time = Time::fromHms(static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min),
+                              static_cast<unsigned>(local.tm_sec > 59 ? 59 : local.tm_sec),
+                              static_cast<unsigned>(hundredths));
+    return Moment{date, time};
 }
 
 void Clock::fix(Moment moment) {

@@ -10,21 +10,30 @@ constexpr sys_days kEpoch = sys_days{year{1800} / December / 28};
 }  // namespace
 
 Date Date::fromYmd(int y, unsigned m, unsigned d) {
-    year_month_day ymd{year{y}, month{m}, day{d}};
-    if (!ymd.ok() || y < 1801 || y > 9999) return Date{};
+    // Checked before building the calendar date: std::chrono leaves out-of-range parts unspecified.
+    if (y < 1801 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return Date{};
+    // Qualified names: inside Date, year, month and day are the member functions.
+    std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!ymd.ok()) return Date{};
     return fromSysDays(sys_days{ymd});
 }
 
 Date Date::fromSysDays(sys_days days) { return Date{static_cast<std::int32_t>((days - kEpoch).count())}; }
 
 std::optional<Date> Date::fromIso(std::string_view text) {
-    int y = 0;
-    unsigned m = 0, d = 0;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    std::string copy{text};
-    char tail = 0;
-    if (std::sscanf(copy.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
-    Date date = fromYmd(y, m, d);
+    // Every other position must be a digit: no signs, blanks or short fields.
+    auto number = [&](std::size_t from, std::size_t count) -> int {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    Date date = fromYmd(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
     if (date.isNull()) return std::nullopt;
     return date;
 }
