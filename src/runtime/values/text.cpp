@@ -69,6 +69,7 @@ char32_t toUpper(char32_t cp) {
 char32_t baseLetter(char32_t cp) {
     static constexpr std::u32string_view from = U"ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿ";
     static constexpr std::u32string_view to = U"aaaaaaaaaaaaeeeeeeeeiiiiiiiioooooooooouuuuuuuunnccyyy";
+    static_assert(from.size() == to.size(), "every accented letter needs its base letter");
     auto at = from.find(cp);
     return at == std::u32string_view::npos ? 0 : to[at];
 }
@@ -153,8 +154,6 @@ std::string padRight(std::string_view text, std::size_t characters) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return upper(clip(a)) == upper(clip(b));
-}
+bool equalsNoCase(std::string_view a, std::string_view b) { return upper(clip(a)) == upper(clip(b)); }
 
 }  // namespace values

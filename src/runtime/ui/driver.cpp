@@ -1,0 +1,285 @@
+#include "runtime/ui/driver.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "runtime/ui/gui.hpp"
+#include "runtime/ui/option.hpp"
+
+namespace ui {
+namespace {
+
+QString q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+std::string s(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A caption as the user reads it: no accelerator marks, no trailing colon or blanks.
+QString plain(QString text) {
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    return text.trimmed();
+}
+
+bool matches(QWidget* w, const QString& wanted) {
+    if (w->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    QString caption;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) caption = b->text();
+    return !caption.isEmpty() && plain(caption).compare(plain(wanted), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<QWidget*> openWindows() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith(QStringLiteral("window:"))) out.push_back(w);
+    return out;
+}
+
+QMessageBox* messageBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+}  // namespace
+
+Driver& Driver::settle() {
+    QElapsedTimer timer;
+    timer.start();
+    int quietRounds = 0;
+    while (quietRounds < 3) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::sendPostedEvents();
+        bool quiet = gui::pendingTasks() == 0 && allOptionsIdle();
+        quietRounds = quiet ? quietRounds + 1 : 0;
+        if (!quiet) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (timer.elapsed() > timeoutMs_)
+            throw std::runtime_error{"the program did not come to rest; message on screen: " + messageText()};
+    }
+    return *this;
+}
+
+QWidget* Driver::activeWindow() {
+    // The innermost window is the last one opened that no modal child blocks.
+    auto all = openWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!QApplication::activeModalWidget() || *it == QApplication::activeModalWidget() || (*it)->isActiveWindow())
+            return *it;
+    return all.empty() ? nullptr : all.back();
+}
+
+QWidget* Driver::find(const std::string& control) {
+    settle();
+    QString wanted = q(control);
+    std::vector<QWidget*> scopes;
+    if (QMessageBox* box = messageBox()) scopes.push_back(box);
+    auto all = openWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) scopes.push_back(*it);
+    for (QWidget* scope : scopes) {
+        for (QWidget* w : scope->findChildren<QWidget*>())
+            if (w->isVisibleTo(scope) && matches(w, wanted)) return w;
+        for (QLabel* label : scope->findChildren<QLabel*>())
+            if (label->buddy() && plain(label->text()).compare(plain(wanted), Qt::CaseInsensitive) == 0)
+                return label->buddy();
+    }
+    throw std::runtime_error{"no control \"" + control + "\" on screen"};
+}
+
+Driver& Driver::press(const std::string& control) {
+    QWidget* w = find(control);
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button) throw std::runtime_error{"\"" + control + "\" is not a button"};
+    if (!button->isEnabled()) throw std::runtime_error{"\"" + control + "\" is disabled"};
+    button->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return settle();
+}
+
+Driver& Driver::type(const std::string& control, const std::string& text) {
+    QWidget* w = find(control);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, q(text));
+        if (text.empty()) QTest::keyClick(line, Qt::Key_Delete);
+        line->setModified(true);
+        emit line->editingFinished();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->setFocus();
+        memo->setPlainText(q(text));
+        memo->clearFocus();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        spin->setValue(std::stoi(text));
+        emit spin->editingFinished();
+    } else {
+        throw std::runtime_error{"\"" + control + "\" takes no typing"};
+    }
+    return settle();
+}
+
+Driver& Driver::pick(const std::string& control, const std::string& item) {
+    auto* drop = qobject_cast<QComboBox*>(find(control));
+    if (!drop) throw std::runtime_error{"\"" + control + "\" is not a drop list"};
+    int index = drop->findText(q(item));
+    if (index < 0) throw std::runtime_error{"\"" + control + "\" has no item \"" + item + "\""};
+    drop->setCurrentIndex(index);
+    emit drop->activated(index);
+    return settle();
+}
+
+Driver& Driver::select(const std::string& control, int row) {
+    QWidget* w = find(control);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItemIterator it{tree}; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == row) {
+                tree->setCurrentItem(*it);
+                return settle();
+            }
+        throw std::runtime_error{"tree \"" + control + "\" has no row " + std::to_string(row)};
+    }
+    if (auto* view = qobject_cast<QTableView*>(w)) {
+        view->setFocus();
+        view->selectRow(row);
+        view->setCurrentIndex(view->model()->index(row, 0));
+        return settle();
+    }
+    throw std::runtime_error{"\"" + control + "\" is not a list"};
+}
+
+Driver& Driver::activate(const std::string& control, int row) {
+    select(control, row);
+    QWidget* w = find(control);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        emit tree->itemActivated(tree->currentItem(), 0);
+    } else if (auto* view = qobject_cast<QTableView*>(w)) {
+        emit view->activated(view->currentIndex());
+    }
+    return settle();
+}
+
+Driver& Driver::choose(const std::string& caption) {
+    settle();
+    for (QWidget* window : openWindows())
+        for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())
+            for (QTreeWidgetItemIterator it{tree}; *it; ++it)
+                if (plain((*it)->text(0)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
+                    for (auto* p = (*it)->parent(); p; p = p->parent()) p->setExpanded(true);
+                    tree->setCurrentItem(*it);
+                    settle();
+                    emit tree->itemActivated(*it, 0);
+                    return settle();
+                }
+    throw std::runtime_error{"no tree row \"" + caption + "\""};
+}
+
+Driver& Driver::key(const std::string& keys) {
+    settle();
+    QKeySequence sequence{q(keys)};
+    QWidget* target = QApplication::focusWidget();
+    if (QMessageBox* box = messageBox()) target = box;
+    if (!target) target = activeWindow();
+    if (!target) throw std::runtime_error{"no window for the key " + keys};
+    QKeyCombination combination = sequence[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+    return settle();
+}
+
+Driver& Driver::expectWindow(const std::string& title) {
+    settle();
+    for (const auto& t : windowTitles())
+        if (t == title) return *this;
+    std::string seen;
+    for (const auto& t : windowTitles()) seen += " [" + t + "]";
+    throw std::runtime_error{"no window \"" + title + "\"; open:" + seen};
+}
+
+Driver& Driver::expectNoWindow(const std::string& title) {
+    settle();
+    for (const auto& t : windowTitles())
+        if (t == title) throw std::runtime_error{"window \"" + title + "\" is still open"};
+    return *this;
+}
+
+Driver& Driver::expectMessage(const std::string& text) {
+    settle();
+    std::string shown = messageText();
+    if (shown.find(text) == std::string::npos)
+        throw std::runtime_error{"expected a message with \"" + text + "\", saw \"" + shown + "\""};
+    return *this;
+}
+
+Driver& Driver::answer(const std::string& button) {
+    settle();
+    QMessageBox* box = messageBox();
+    if (!box) throw std::runtime_error{"no message to answer with \"" + button + "\""};
+    for (QAbstractButton* b : box->buttons())
+        if (plain(b->text()).compare(plain(q(button)), Qt::CaseInsensitive) == 0) {
+            b->click();
+            return settle();
+        }
+    throw std::runtime_error{"the message has no button \"" + button + "\""};
+}
+
+std::string Driver::text(const std::string& control) {
+    QWidget* w = find(control);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return s(line->text());
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return s(memo->toPlainText());
+    if (auto* drop = qobject_cast<QComboBox*>(w)) return s(drop->currentText());
+    if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked() ? "1" : "0";
+    if (auto* label = qobject_cast<QLabel*>(w)) return s(label->text());
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return s(button->text());
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) return tree->currentItem() ? s(tree->currentItem()->text(0)) : "";
+    return {};
+}
+
+bool Driver::enabled(const std::string& control) { return find(control)->isEnabled(); }
+
+bool Driver::visible(const std::string& control) {
+    try {
+        return find(control)->isVisible();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+std::vector<std::string> Driver::rows(const std::string& control) {
+    QWidget* w = find(control);
+    std::vector<std::string> out;
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItemIterator it{tree}; *it; ++it) out.push_back(s((*it)->text(0)));
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            out.push_back(s(view->model()->index(r, 0).data().toString()));
+    }
+    return out;
+}
+
+std::string Driver::messageText() {
+    QMessageBox* box = messageBox();
+    return box ? s(box->text()) : std::string{};
+}
+
+std::vector<std::string> Driver::windowTitles() {
+    std::vector<std::string> out;
+    for (QWidget* w : openWindows()) out.push_back(s(w->windowTitle()));
+    return out;
+}
+
+}  // namespace ui

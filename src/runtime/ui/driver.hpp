@@ -1,0 +1,50 @@
+#pragma once
+// Drives the real widgets from a test, on the GUI thread, as a user would: it finds a control by
+// its name ("?Button3") or its caption ("&Imprimir" or "Imprimir"), acts on it, and then waits
+// until every option has handled everything and the screen shows the result. It waits on
+// events, never on a fixed delay; a wait that lasts too long fails the test with what was seen.
+//
+//     Driver app;
+//     app.choose("Cierre de Entregas").press("Procesar Marcados").expectMessage("No efectuo el Cierre");
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class Driver {
+public:
+    explicit Driver(int timeoutMs = 20000) : timeoutMs_{timeoutMs} {}
+
+    // Waits until the options are idle and the screen is up to date.
+    Driver& settle();
+
+    Driver& press(const std::string& control);        // a button, check box or radio item
+    Driver& type(const std::string& control, const std::string& text);  // types and leaves the entry
+    Driver& pick(const std::string& control, const std::string& item);  // a drop list's item
+    Driver& select(const std::string& control, int row);                // a list's or tree's row
+    Driver& activate(const std::string& control, int row);              // double click / Enter
+    Driver& choose(const std::string& treeRowCaption);                  // a menu tree row, started
+    Driver& key(const std::string& keys);                               // "Esc", "Alt+F11"…
+    Driver& expectWindow(const std::string& title);
+    Driver& expectNoWindow(const std::string& title);
+    // The message box on screen holds `text`; remembered for answer().
+    Driver& expectMessage(const std::string& text);
+    Driver& answer(const std::string& button);  // "Sí", "No", "Aceptar"…
+
+    std::string text(const std::string& control);  // what the control shows
+    bool enabled(const std::string& control);
+    bool visible(const std::string& control);
+    std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
+    std::string messageText();                                  // the message box on screen, or ""
+    std::vector<std::string> windowTitles();                    // open windows, oldest first
+
+private:
+    QWidget* find(const std::string& control);
+    QWidget* activeWindow();
+    int timeoutMs_;
+};
+
+}  // namespace ui

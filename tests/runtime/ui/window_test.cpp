@@ -1,0 +1,120 @@
+// Windows on option threads, pressed through the real widgets.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/driver.hpp"
+#include "runtime/ui/option.hpp"
+#include "runtime/ui/window.hpp"
+#include "runtime/values/date.hpp"
+
+namespace {
+
+using namespace ui;
+
+// A small options window: a date, a quantity and a button that asks before it counts.
+struct Counter {
+    values::Date from;
+    double quantity = 1;
+    std::string kind = "Todos";
+    int runs = 0;
+    std::string asked;
+
+    void operator()(Option& option) {
+        Window window{option, "Contador " + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 1000)};
+        window.run(Column{
+            Form{Entry{"?LOC:DESDE", "&Desde:", from, "@d6."}, Entry{"?LOC:CANTIDAD", "&Cantidad:", quantity, "@n-7.2"},
+                 Drop{"?LOC:TIPO", "&Tipo:", kind, {"Manual", "Automatica", "Todos"}}},
+            Buttons{Button{"?Contar", "C&ontar",
+                           [&] {
+                               if (message(option, Message{"¿Cuenta ahora?", "Confirme", Icon::Exclamation,
+                                                           Answer::Yes | Answer::No, Answer::No}) == Answer::Yes)
+                                   ++runs;
+                           }},
+                    Close{"&Salir"}},
+        });
+    }
+};
+
+class Windows : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Nothing may be left open for the next test.
+        EXPECT_TRUE(app.windowTitles().empty());
+        waitForAllOptions();
+    }
+    Driver app;
+};
+
+TEST_F(Windows, TwoOptionsWorkSideBySideAndCloseInEitherOrder) {
+    Counter first, second;
+    startOption("Primero", std::ref(first));
+    app.settle();
+    std::string firstTitle = app.windowTitles().at(0);
+    startOption("Segundo", std::ref(second));
+    app.settle();
+    ASSERT_EQ(app.windowTitles().size(), 2u);
+
+    // The second option is blocked in its question…
+    app.press("Contar").expectMessage("¿Cuenta ahora?");
+    // …while the first goes on working in its own window.
+    std::string secondTitle = app.windowTitles().at(1);
+    EXPECT_NE(firstTitle, secondTitle);
+    app.answer("Sí");
+    EXPECT_EQ(second.runs, 1);
+    app.press("Salir");  // closes the window that has the focus: the second
+    EXPECT_EQ(app.windowTitles(), std::vector<std::string>{firstTitle});
+    app.press("Contar").answer("No").press("Salir");
+    EXPECT_EQ(first.runs, 0);
+}
+
+TEST_F(Windows, ARefusedEntryKeepsTheFocusAndDropsTheClickThatLeftIt) {
+    Counter counter;
+    counter.from = values::Date::fromYmd(2026, 3, 5);
+    startOption("Entrada", std::ref(counter));
+    app.settle();
+    EXPECT_EQ(app.text("Desde"), " 5.03.2026");
+    app.type("Desde", "31.02.2026");  // refused: the old value comes back
+    EXPECT_EQ(app.text("?LOC:DESDE"), " 5.03.2026");
+    EXPECT_EQ(counter.from, values::Date::fromYmd(2026, 3, 5));
+    app.type("Cantidad", "abc");
+    EXPECT_DOUBLE_EQ(counter.quantity, 1);
+    app.type("Cantidad", "-12.5").pick("Tipo", "Manual");
+    EXPECT_DOUBLE_EQ(counter.quantity, -12.5);
+    EXPECT_EQ(counter.kind, "Manual");
+    EXPECT_EQ(app.text("Cantidad"), "-12.50");
+    app.type("Desde", "1/2/2027");
+    EXPECT_EQ(counter.from, values::Date::fromYmd(2027, 2, 1));
+    app.press("Salir");
+}
+
+TEST_F(Windows, AnExceptionEndsItsOptionWithAMessageNotTheProcess) {
+    startOption("Falla", [](Option& option) {
+        Window window{option, "Falla"};
+        window.run(Column{Buttons{Button{"?Romper", "&Romper", [] { throw std::runtime_error{"disco lleno"}; }}}});
+    });
+    app.settle().press("Romper").expectMessage("disco lleno").answer("Aceptar");
+    EXPECT_EQ(runningOptions(), 0);
+}
+
+TEST_F(Windows, NestedWindowsAreModalToTheirOwnOptionOnly) {
+    std::atomic<int> innerClosed{0};
+    startOption("Anidada", [&](Option& option) {
+        Window outer{option, "Exterior"};
+        outer.run(Column{Buttons{Button{"?Abrir", "&Abrir",
+                                        [&] {
+                                            Window inner{option, "Interior"};
+                                            inner.run(Column{Buttons{Close{"&Volver"}}});
+                                            ++innerClosed;
+                                        }},
+                                 Close{"&Salir"}}});
+    });
+    app.settle().press("Abrir").expectWindow("Interior");
+    app.press("Volver").expectNoWindow("Interior").expectWindow("Exterior");
+    EXPECT_EQ(innerClosed, 1);
+    app.key("Esc").expectNoWindow("Exterior");
+}
+
+}  // namespace
