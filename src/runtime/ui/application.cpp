@@ -20,13 +20,15 @@ struct Application::Impl {
     QTranslator baseSpanish;
 };
 
-Application::Application(int& argc, char** argv, std::string iniFile) : impl_{std::make_unique<Impl>(argc, argv)} {
+Application::Application(int& argc, char** argv, std::string iniFile)
+    : impl_{std::make_unique<Impl>(argc, argv)} {
     QApplication::setApplicationName(QStringLiteral("dotacion"));
     QApplication::setOrganizationName(QStringLiteral("dotacion"));
     QLocale::setDefault(QLocale{QLocale::Spanish, QLocale::Colombia});
     // Qt's own texts (context menus, calendar, dialogs) in Spanish.
     QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (impl_->qtSpanish.load(QStringLiteral("qt_es"), translations)) QApplication::installTranslator(&impl_->qtSpanish);
+    if (impl_->qtSpanish.load(QStringLiteral("qt_es"), translations))
+        QApplication::installTranslator(&impl_->qtSpanish);
     if (impl_->baseSpanish.load(QStringLiteral("qtbase_es"), translations))
         QApplication::installTranslator(&impl_->baseSpanish);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -40,8 +42,12 @@ Application::Application(int& argc, char** argv, std::string iniFile) : impl_{st
 
 Application::~Application() = default;
 
-int Application::exec() { return QApplication::exec(); }
-void Application::quit(int code) { QApplication::exit(code); }
+int Application::exec() {
+    return QApplication::exec();
+}
+void Application::quit(int code) {
+    QApplication::exit(code);
+}
 
 bool Application::displayAvailable() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -51,6 +57,8 @@ bool Application::displayAvailable() {
     return (display && *display) || (wayland && *wayland);
 }
 
-const std::string& Application::iniFile() { return gIniFile; }
+const std::string& Application::iniFile() {
+    return gIniFile;
+}
 
 }  // namespace ui

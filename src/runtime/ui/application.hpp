@@ -8,7 +8,7 @@
 namespace ui {
 
 class Application {
-public:
+  public:
     // `iniFile`: where window and preview placements are kept ("QVDT.INI" in the user's folder
     // when empty).
     Application(int& argc, char** argv, std::string iniFile = {});
@@ -24,7 +24,7 @@ public:
     static bool displayAvailable();
     static const std::string& iniFile();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

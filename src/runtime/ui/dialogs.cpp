@@ -46,6 +46,8 @@ std::optional<values::Date> calendar(Option& option, values::Date start) {
     return values::Date{e.index};
 }
 
-void copyToClipboard(Option&, const std::string& text) { gui::copyText(text); }
+void copyToClipboard(Option&, const std::string& text) {
+    gui::copyText(text);
+}
 
 }  // namespace ui

@@ -14,10 +14,12 @@ class Option;
 
 enum class Icon { None, Question, Exclamation, Information, Error };
 enum class Answer { Ok = 1, Yes = 2, No = 4, Cancel = 8, Retry = 16, Ignore = 32, Abort = 64 };
-constexpr int operator|(Answer a, Answer b) { return static_cast<int>(a) | static_cast<int>(b); }
+constexpr int operator|(Answer a, Answer b) {
+    return static_cast<int>(a) | static_cast<int>(b);
+}
 
 struct Message {
-    std::string text;     // "|" breaks the line, as the suite writes its texts
+    std::string text;  // "|" breaks the line, as the suite writes its texts
     std::string caption;
     Icon icon = Icon::None;
     int buttons = static_cast<int>(Answer::Ok);  // Answer values or-ed together

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/ui/gui.hpp"
@@ -23,8 +24,12 @@
 namespace ui {
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
-std::string s(const QString& text) { return text.toUtf8().toStdString(); }
+QString q(const std::string& s) {
+    return QString::fromUtf8(s.c_str());
+}
+std::string s(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 // A caption as the user reads it: no accelerator marks, no trailing colon or blanks.
 QString plain(QString text) {
@@ -41,10 +46,14 @@ bool matches(QWidget* w, const QString& wanted) {
     return !caption.isEmpty() && plain(caption).compare(plain(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// The program's windows in the order they opened, the newest last.
 std::vector<QWidget*> openWindows() {
     std::vector<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName().startsWith(QStringLiteral("window:"))) out.push_back(w);
+    std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) {
+        return a->property("windowOrder").toInt() < b->property("windowOrder").toInt();
+    });
     return out;
 }
 
@@ -75,11 +84,8 @@ Driver& Driver::settle() {
 }
 
 QWidget* Driver::activeWindow() {
-    // The innermost window is the last one opened that no modal child blocks.
+    // The user works in the newest window.
     auto all = openWindows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (!QApplication::activeModalWidget() || *it == QApplication::activeModalWidget() || (*it)->isActiveWindow())
-            return *it;
     return all.empty() ? nullptr : all.back();
 }
 
@@ -130,6 +136,19 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
     } else {
         throw std::runtime_error{"\"" + control + "\" takes no typing"};
     }
+    return settle();
+}
+
+Driver& Driver::typeAndPress(const std::string& control, const std::string& text, const std::string& button) {
+    auto* line = qobject_cast<QLineEdit*>(find(control));
+    auto* target = qobject_cast<QAbstractButton*>(find(button));
+    if (!line || !target) throw std::runtime_error{"\"" + control + "\" or \"" + button + "\" is missing"};
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, q(text));
+    line->setModified(true);
+    emit line->editingFinished();  // what leaving the entry by the click sends first
+    QTest::mouseClick(target, Qt::LeftButton);
     return settle();
 }
 
@@ -191,10 +210,14 @@ Driver& Driver::choose(const std::string& caption) {
 Driver& Driver::key(const std::string& keys) {
     settle();
     QKeySequence sequence{q(keys)};
-    QWidget* target = QApplication::focusWidget();
-    if (QMessageBox* box = messageBox()) target = box;
-    if (!target) target = activeWindow();
-    if (!target) throw std::runtime_error{"no window for the key " + keys};
+    QWidget* window = messageBox();
+    if (!window) window = activeWindow();
+    if (!window) throw std::runtime_error{"no window for the key " + keys};
+    // Shortcuts go to the active window; make it so, as the user's click would.
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QKeyCombination combination = sequence[0];
     QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     return settle();
@@ -245,11 +268,14 @@ std::string Driver::text(const std::string& control) {
     if (auto* label = qobject_cast<QLabel*>(w)) return s(label->text());
     if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return s(button->text());
-    if (auto* tree = qobject_cast<QTreeWidget*>(w)) return tree->currentItem() ? s(tree->currentItem()->text(0)) : "";
+    if (auto* tree = qobject_cast<QTreeWidget*>(w))
+        return tree->currentItem() ? s(tree->currentItem()->text(0)) : "";
     return {};
 }
 
-bool Driver::enabled(const std::string& control) { return find(control)->isEnabled(); }
+bool Driver::enabled(const std::string& control) {
+    return find(control)->isEnabled();
+}
 
 bool Driver::visible(const std::string& control) {
     try {

@@ -15,19 +15,22 @@ class QWidget;
 namespace ui {
 
 class Driver {
-public:
+  public:
     explicit Driver(int timeoutMs = 20000) : timeoutMs_{timeoutMs} {}
 
     // Waits until the options are idle and the screen is up to date.
     Driver& settle();
 
-    Driver& press(const std::string& control);        // a button, check box or radio item
+    Driver& press(const std::string& control);                          // a button, check box or radio item
     Driver& type(const std::string& control, const std::string& text);  // types and leaves the entry
     Driver& pick(const std::string& control, const std::string& item);  // a drop list's item
-    Driver& select(const std::string& control, int row);                // a list's or tree's row
-    Driver& activate(const std::string& control, int row);              // double click / Enter
-    Driver& choose(const std::string& treeRowCaption);                  // a menu tree row, started
-    Driver& key(const std::string& keys);                               // "Esc", "Alt+F11"…
+    // Types into an entry and clicks a button straight away, as a quick user does: the entry is
+    // left by the click itself.
+    Driver& typeAndPress(const std::string& control, const std::string& text, const std::string& button);
+    Driver& select(const std::string& control, int row);    // a list's or tree's row
+    Driver& activate(const std::string& control, int row);  // double click / Enter
+    Driver& choose(const std::string& treeRowCaption);      // a menu tree row, started
+    Driver& key(const std::string& keys);                   // "Esc", "Alt+F11"…
     Driver& expectWindow(const std::string& title);
     Driver& expectNoWindow(const std::string& title);
     // The message box on screen holds `text`; remembered for answer().
@@ -41,7 +44,7 @@ public:
     std::string messageText();                                  // the message box on screen, or ""
     std::vector<std::string> windowTitles();                    // open windows, oldest first
 
-private:
+  private:
     QWidget* find(const std::string& control);
     QWidget* activeWindow();
     int timeoutMs_;

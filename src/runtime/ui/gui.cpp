@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <atomic>
 #include <map>
 
@@ -45,9 +47,15 @@ namespace {
 
 std::atomic<int> gPending{0};
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string s(const QString& text) { return text.toUtf8().toStdString(); }
-QColor colour(int rgb) { return QColor{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}; }
+QString q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string s(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+QColor colour(int rgb) {
+    return QColor{(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+}
 
 void send(Option* option, Event event) {
     if (option) option->post(std::move(event));
@@ -55,7 +63,7 @@ void send(Option* option, Event event) {
 
 // Rows of a list as the option last sent them.
 class RowsModel final : public QAbstractTableModel {
-public:
+  public:
     explicit RowsModel(std::vector<ListColumn> columns, QObject* parent)
         : QAbstractTableModel{parent}, columns_{std::move(columns)} {}
     void setRows(std::vector<ListRow> rows) {
@@ -73,16 +81,19 @@ public:
         const ListRow& row = rows_[static_cast<std::size_t>(index.row())];
         auto column = static_cast<std::size_t>(index.column());
         switch (role) {
-            case Qt::DisplayRole: return column < row.cells.size() ? q(row.cells[column]) : QString{};
+            case Qt::DisplayRole:
+                return column < row.cells.size() ? q(row.cells[column]) : QString{};
             case Qt::TextAlignmentRole:
-                return QVariant{static_cast<int>(
-                    (columns_[column].align == Align::Right    ? Qt::AlignRight
-                     : columns_[column].align == Align::Center ? Qt::AlignHCenter
-                                                               : Qt::AlignLeft) |
-                    Qt::AlignVCenter)};
-            case Qt::ForegroundRole: return row.foreground >= 0 ? QVariant{colour(row.foreground)} : QVariant{};
-            case Qt::BackgroundRole: return row.background >= 0 ? QVariant{colour(row.background)} : QVariant{};
-            default: return {};
+                return QVariant{static_cast<int>((columns_[column].align == Align::Right    ? Qt::AlignRight
+                                                  : columns_[column].align == Align::Center ? Qt::AlignHCenter
+                                                                                            : Qt::AlignLeft) |
+                                                 Qt::AlignVCenter)};
+            case Qt::ForegroundRole:
+                return row.foreground >= 0 ? QVariant{colour(row.foreground)} : QVariant{};
+            case Qt::BackgroundRole:
+                return row.background >= 0 ? QVariant{colour(row.background)} : QVariant{};
+            default:
+                return {};
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -91,15 +102,14 @@ public:
         return {};
     }
 
-private:
+  private:
     std::vector<ListColumn> columns_;
     std::vector<ListRow> rows_;
 };
 
 bool captioned(const Spec& c) {
-    return !c.caption.empty() &&
-           (c.kind == Kind::Entry || c.kind == Kind::Memo || c.kind == Kind::Drop || c.kind == Kind::Spin ||
-            (c.kind == Kind::Label && !c.name.empty()));
+    return !c.caption.empty() && (c.kind == Kind::Entry || c.kind == Kind::Memo || c.kind == Kind::Drop ||
+                                  c.kind == Kind::Spin || (c.kind == Kind::Label && !c.name.empty()));
 }
 
 class GuiWindow;
@@ -109,7 +119,7 @@ std::map<int, GuiWindow*>& windows() {
 }
 
 class GuiWindow final : public QWidget {
-public:
+  public:
     GuiWindow(Option* option, int id, QWidget* parent, const std::string& title, std::string placementKey,
               const Spec& root)
         : QWidget{parent, Qt::Window}, option_{option}, id_{id}, placementKey_{std::move(placementKey)} {
@@ -117,16 +127,19 @@ public:
         setWindowTitle(q(title));
         if (parent) setWindowModality(Qt::WindowModal);
         setObjectName(q("window:" + title));
+        setProperty("windowOrder", id);
         auto* layout = new QVBoxLayout{this};
         layout->addWidget(make(root));
         auto* esc = new QShortcut{QKeySequence{Qt::Key_Escape}, this};
         connect(esc, &QShortcut::activated, this, [this] { escape(); });
         auto* help = new QShortcut{QKeySequence{Qt::ALT | Qt::Key_F11}, this};
-        connect(help, &QShortcut::activated, this,
-                [this] { send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(0)}); });
+        connect(help, &QShortcut::activated, this, [this] {
+            send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(0)});
+        });
         auto* security = new QShortcut{QKeySequence{Qt::ALT | Qt::Key_F12}, this};
-        connect(security, &QShortcut::activated, this,
-                [this] { send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(1)}); });
+        connect(security, &QShortcut::activated, this, [this] {
+            send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(1)});
+        });
         adjustSize();
         restorePlacement();
     }
@@ -144,7 +157,9 @@ public:
             Control& c = it->second;
             QScopedValueRollback guard{quiet_, true};
             switch (u.what) {
-                case Update::Text: setText(c, u.text); break;
+                case Update::Text:
+                    setText(c, u.text);
+                    break;
                 case Update::Enabled:
                     c.widget->setEnabled(u.flag);
                     if (c.label) c.label->setEnabled(u.flag);
@@ -153,16 +168,21 @@ public:
                     c.widget->setVisible(u.flag);
                     if (c.label) c.label->setVisible(u.flag);
                     break;
-                case Update::Focus: c.focus()->setFocus(); break;
+                case Update::Focus:
+                    c.focus()->setFocus();
+                    break;
                 case Update::Refocus:
                     c.focus()->setFocus();
                     if (auto* line = qobject_cast<QLineEdit*>(c.focus())) line->selectAll();
                     send(option_, Event{Event::RefocusDone, id_, c.spec.id});
                     break;
                 case Update::Caption:
-                    if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) button->setText(q(u.text));
-                    else if (auto* label = qobject_cast<QLabel*>(c.label ? c.label : c.widget)) label->setText(q(u.text));
-                    else if (auto* box = qobject_cast<QGroupBox*>(c.widget)) box->setTitle(q(u.text));
+                    if (auto* button = qobject_cast<QAbstractButton*>(c.widget))
+                        button->setText(q(u.text));
+                    else if (auto* label = qobject_cast<QLabel*>(c.label ? c.label : c.widget))
+                        label->setText(q(u.text));
+                    else if (auto* box = qobject_cast<QGroupBox*>(c.widget))
+                        box->setTitle(q(u.text));
                     break;
                 case Update::Rows:
                     if (c.model) c.model->setRows(u.rows);
@@ -170,12 +190,14 @@ public:
                 case Update::TreeRows:
                     if (c.tree) fillTree(c, u.treeRows);
                     break;
-                case Update::Current: setCurrent(c, u.index); break;
+                case Update::Current:
+                    setCurrent(c, u.index);
+                    break;
             }
         }
     }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         if (programClose_) {
             windows().erase(id_);
@@ -186,7 +208,7 @@ protected:
         send(option_, Event{Event::CloseRequest, id_});
     }
 
-private:
+  private:
     struct Control {
         Spec spec;
         QWidget* widget = nullptr;  // what is shown (a container for an entry with buttons)
@@ -285,8 +307,10 @@ private:
 
     QWidget* make(const Spec& spec) {
         switch (spec.kind) {
-            case Kind::Column: return container(spec, new QVBoxLayout);
-            case Kind::Row: return container(spec, new QHBoxLayout);
+            case Kind::Column:
+                return container(spec, new QVBoxLayout);
+            case Kind::Row:
+                return container(spec, new QHBoxLayout);
             case Kind::Buttons: {
                 auto* box = new QHBoxLayout;
                 auto* w = new QWidget;
@@ -305,8 +329,10 @@ private:
                 form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 for (const Spec& child : spec.children) {
                     QWidget* widget = make(child);
-                    if (captioned(child)) form->addRow(controls_[child.id].label, widget);
-                    else form->addRow(widget);
+                    if (captioned(child))
+                        form->addRow(controls_[child.id].label, widget);
+                    else
+                        form->addRow(widget);
                 }
                 remember(spec, w);
                 return w;
@@ -334,13 +360,15 @@ private:
                 remember(spec, tabs);
                 return tabs;
             }
-            case Kind::Tab: return container(spec, new QVBoxLayout);
+            case Kind::Tab:
+                return container(spec, new QVBoxLayout);
             case Kind::Stretch: {
                 auto* w = new QWidget;
                 w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
                 return w;
             }
-            case Kind::Entry: return makeEntry(spec);
+            case Kind::Entry:
+                return makeEntry(spec);
             case Kind::Memo: {
                 auto* memo = new QPlainTextEdit{q(spec.text)};
                 memo->setReadOnly(spec.readOnly);
@@ -420,8 +448,10 @@ private:
                 remember(spec, label);
                 return label;
             }
-            case Kind::List: return makeList(spec);
-            case Kind::Tree: return makeTree(spec);
+            case Kind::List:
+                return makeList(spec);
+            case Kind::Tree:
+                return makeTree(spec);
             case Kind::Image: {
                 auto* image = new QLabel;
                 image->setFixedSize(characterWidth() * spec.width, fontMetrics().lineSpacing() * spec.height);
@@ -650,7 +680,9 @@ QWidget* windowWidget(int id) {
     return it == windows().end() ? nullptr : it->second;
 }
 
-QString lines(const std::string& text) { return q(text).replace(QLatin1Char('|'), QLatin1Char('\n')); }
+QString lines(const std::string& text) {
+    return q(text).replace(QLatin1Char('|'), QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -665,10 +697,12 @@ void post(std::function<void()> task) {
         Qt::QueuedConnection);
 }
 
-int pendingTasks() { return gPending.load(); }
+int pendingTasks() {
+    return gPending.load();
+}
 
-void openWindow(Option* option, int window, int parent, const std::string& title, const std::string& placementKey,
-                Spec root) {
+void openWindow(Option* option, int window, int parent, const std::string& title,
+                const std::string& placementKey, Spec root) {
     post([=, root = std::move(root)] {
         auto* w = new GuiWindow{option, window, windowWidget(parent), title, placementKey, root};
         windows()[window] = w;
@@ -736,7 +770,8 @@ void showMessage(Option* option, int parent, const Message& m) {
         for (const Choice& c : choices) {
             QPushButton* b = box->addButton(QString::fromUtf8(c.text), c.role);
             (*answers)[b] = c.answer;
-            if (c.answer == m.defaultButton || (m.stopDialog && c.answer == Answer::Ignore)) box->setDefaultButton(b);
+            if (c.answer == m.defaultButton || (m.stopDialog && c.answer == Answer::Ignore))
+                box->setDefaultButton(b);
             if (c.answer == Answer::Cancel || (choices.size() == 1)) box->setEscapeButton(b);
         }
         int window = parent;
@@ -762,7 +797,11 @@ void showPopup(Option* option, int parent, std::vector<std::string> items) {
         QObject::connect(menu, &QMenu::aboutToHide, menu, [=] {
             // The chosen action's signal arrives after aboutToHide; answer once both are in.
             QMetaObject::invokeMethod(
-                qApp, [=] { send(option, Event{Event::Answer, parent, 0, {}, *chosen}); }, Qt::QueuedConnection);
+                qApp,
+                [=] {
+                    send(option, Event{Event::Answer, parent, 0, {}, *chosen});
+                },
+                Qt::QueuedConnection);
         });
         menu->popup(QCursor::pos());
     });
@@ -790,15 +829,17 @@ void showCalendar(Option* option, int parent, values::Date start) {
         auto result = std::make_shared<int>(-1);
         auto pick = [=] {
             QDate d = calendar->selectedDate();
-            *result = values::Date::fromYmd(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))
+            *result = values::Date::fromYmd(d.year(), static_cast<unsigned>(d.month()),
+                                            static_cast<unsigned>(d.day()))
                           .day();
             dialog->accept();
         };
         QObject::connect(ok, &QPushButton::clicked, dialog, pick);
         QObject::connect(calendar, &QCalendarWidget::activated, dialog, pick);
         QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-        QObject::connect(dialog, &QDialog::finished, dialog,
-                         [=] { send(option, Event{Event::Answer, parent, 0, {}, *result}); });
+        QObject::connect(dialog, &QDialog::finished, dialog, [=] {
+            send(option, Event{Event::Answer, parent, 0, {}, *result});
+        });
         dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
         dialog->open();
     });

@@ -36,8 +36,11 @@ struct Spec {
 
 // What changed in one control since the screen last heard of it.
 struct Update {
+    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus };
+    Update(int c, What w, std::string value = {}, bool on = false)
+        : control{c}, what{w}, text{std::move(value)}, flag{on} {}
     int control = 0;
-    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus } what = Text;
+    What what = Text;
     std::string text;
     bool flag = false;
     int index = -1;
@@ -48,8 +51,8 @@ struct Update {
 // Runs `task` on the GUI thread, in order with every other task; returns at once.
 void post(std::function<void()> task);
 
-void openWindow(Option* option, int window, int parent, const std::string& title, const std::string& placementKey,
-                Spec root);
+void openWindow(Option* option, int window, int parent, const std::string& title,
+                const std::string& placementKey, Spec root);
 void updateWindow(int window, std::vector<Update> updates);
 void setTitle(int window, const std::string& title);
 void closeWindow(int window);

@@ -28,15 +28,15 @@ using Handler = std::function<void()>;
 
 // The variable that a control shows and edits.
 class Binding {
-public:
+  public:
     Binding() = default;
-    Binding(std::string& v) : target_{&v} {}    // NOLINT: implicit by design
-    Binding(double& v) : target_{&v} {}         // NOLINT
-    Binding(std::int64_t& v) : target_{&v} {}   // NOLINT
-    Binding(int& v) : target_{&v} {}            // NOLINT
-    Binding(std::uint8_t& v) : target_{&v} {}   // NOLINT
-    Binding(values::Date& v) : target_{&v} {}   // NOLINT
-    Binding(values::Time& v) : target_{&v} {}   // NOLINT
+    Binding(std::string& v) : target_{&v} {}   // NOLINT: implicit by design
+    Binding(double& v) : target_{&v} {}        // NOLINT
+    Binding(std::int64_t& v) : target_{&v} {}  // NOLINT
+    Binding(int& v) : target_{&v} {}           // NOLINT
+    Binding(std::uint8_t& v) : target_{&v} {}  // NOLINT
+    Binding(values::Date& v) : target_{&v} {}  // NOLINT
+    Binding(values::Time& v) : target_{&v} {}  // NOLINT
 
     using Target = std::variant<std::monostate, std::string*, double*, std::int64_t*, int*, std::uint8_t*,
                                 values::Date*, values::Time*>;
@@ -45,13 +45,30 @@ public:
     bool isNumber() const;
     bool isDate() const { return std::holds_alternative<values::Date*>(target_); }
 
-private:
+  private:
     Target target_;
 };
 
 enum class Kind {
-    Column, Row, Form, Group, Sheet, Tab, Buttons, Stretch,
-    Entry, Memo, Drop, Check, Radio, Spin, Button, Label, List, Tree, Image
+    Column,
+    Row,
+    Form,
+    Group,
+    Sheet,
+    Tab,
+    Buttons,
+    Stretch,
+    Entry,
+    Memo,
+    Drop,
+    Check,
+    Radio,
+    Spin,
+    Button,
+    Label,
+    List,
+    Tree,
+    Image
 };
 
 enum class Align { Left, Right, Center };
@@ -99,15 +116,15 @@ struct Node {
     std::vector<std::string> items;   // drop and radio choices as shown
     std::vector<std::string> stored;  // the values they store, when they differ from what is shown
     std::vector<ListColumn> columns;
-    std::vector<ListRow>* rows = nullptr;     // a list's rows
-    std::vector<TreeRow>* treeRows = nullptr; // a tree's rows
-    int* current = nullptr;                   // a list's, tree's or sheet's current index (0-based, -1 none)
+    std::vector<ListRow>* rows = nullptr;      // a list's rows
+    std::vector<TreeRow>* treeRows = nullptr;  // a tree's rows
+    int* current = nullptr;                    // a list's, tree's or sheet's current index (0-based, -1 none)
     std::string imagePath;
     int selectionForeground = -1;  // lists and trees: colours of the current row (0xRRGGBB)
     int selectionBackground = -1;
-    Handler accepted;   // entry value taken, button pressed, drop or check changed, list row activated
-    Handler lookup;     // the "..." button beside an entry
-    Handler selected;   // the current row or tab changed
+    Handler accepted;  // entry value taken, button pressed, drop or check changed, list row activated
+    Handler lookup;    // the "..." button beside an entry
+    Handler selected;  // the current row or tab changed
     std::vector<Node> children;
 };
 
@@ -173,12 +190,30 @@ struct Entry : Node {
         value = binding;
         picture = std::move(pictureText);
     }
-    Entry& onAccepted(Handler h) { accepted = std::move(h); return *this; }
-    Entry& onLookup(Handler h) { lookup = std::move(h); return *this; }
-    Entry& isRequired(bool on = true) { required = on; return *this; }
-    Entry& isReadOnly(bool on = true) { readOnly = on; return *this; }
-    Entry& withTip(std::string t) { tip = std::move(t); return *this; }
-    Entry& withWidth(int characters) { width = characters; return *this; }
+    Entry& onAccepted(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
+    Entry& onLookup(Handler h) {
+        lookup = std::move(h);
+        return *this;
+    }
+    Entry& isRequired(bool on = true) {
+        required = on;
+        return *this;
+    }
+    Entry& isReadOnly(bool on = true) {
+        readOnly = on;
+        return *this;
+    }
+    Entry& withTip(std::string t) {
+        tip = std::move(t);
+        return *this;
+    }
+    Entry& withWidth(int characters) {
+        width = characters;
+        return *this;
+    }
 };
 
 struct Memo : Node {
@@ -189,7 +224,10 @@ struct Memo : Node {
         value = text;
         height = lines;
     }
-    Memo& isReadOnly(bool on = true) { readOnly = on; return *this; }
+    Memo& isReadOnly(bool on = true) {
+        readOnly = on;
+        return *this;
+    }
 };
 
 struct Drop : Node {
@@ -207,7 +245,10 @@ struct Drop : Node {
         : Drop(std::move(controlName), std::move(label), choice, std::move(shown)) {
         stored = std::move(values);
     }
-    Drop& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+    Drop& onAccepted(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
 };
 
 struct Check : Node {
@@ -219,15 +260,22 @@ struct Check : Node {
         value = on;
     }
     // Stores `ticked` or `unticked` in a text ("S" / "N", "1" / "0").
-    Check(std::string controlName, std::string label, std::string& on, std::string ticked, std::string unticked)
+    Check(std::string controlName, std::string label, std::string& on, std::string ticked,
+          std::string unticked)
         : Check(std::move(controlName), std::move(label), dummy_) {
         value = on;
         stored = {std::move(ticked), std::move(unticked)};
     }
-    Check& onAccepted(Handler h) { accepted = std::move(h); return *this; }
-    Check& withTip(std::string t) { tip = std::move(t); return *this; }
+    Check& onAccepted(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
+    Check& withTip(std::string t) {
+        tip = std::move(t);
+        return *this;
+    }
 
-private:
+  private:
     static inline std::uint8_t dummy_ = 0;
 };
 
@@ -242,7 +290,10 @@ struct Radio : Node {
         items = std::move(choices);
         stored = std::move(values);
     }
-    Radio& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+    Radio& onAccepted(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
 };
 
 struct Spin : Node {
@@ -253,7 +304,10 @@ struct Spin : Node {
         value = number;
         items = {std::to_string(low), std::to_string(high)};
     }
-    Spin& onAccepted(Handler h) { accepted = std::move(h); return *this; }
+    Spin& onAccepted(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
 };
 
 struct Button : Node {
@@ -263,9 +317,18 @@ struct Button : Node {
         caption = std::move(label);
         accepted = std::move(pressed);
     }
-    Button& withTip(std::string t) { tip = std::move(t); return *this; }
-    Button& asDefault() { isDefault = true; return *this; }
-    Button& withIcon(std::string path) { imagePath = std::move(path); return *this; }
+    Button& withTip(std::string t) {
+        tip = std::move(t);
+        return *this;
+    }
+    Button& asDefault() {
+        isDefault = true;
+        return *this;
+    }
+    Button& withIcon(std::string path) {
+        imagePath = std::move(path);
+        return *this;
+    }
 };
 
 // The button that closes the window (Esc presses it). A handler, when given, runs first.
@@ -295,8 +358,8 @@ struct Label : Node {
 };
 
 struct List : Node {
-    List(std::string controlName, std::vector<ListColumn> heads, std::vector<ListRow>& listRows, int& currentRow,
-         int lines = 10) {
+    List(std::string controlName, std::vector<ListColumn> heads, std::vector<ListRow>& listRows,
+         int& currentRow, int lines = 10) {
         kind = Kind::List;
         name = std::move(controlName);
         columns = std::move(heads);
@@ -304,8 +367,14 @@ struct List : Node {
         current = &currentRow;
         height = lines;
     }
-    List& onSelected(Handler h) { selected = std::move(h); return *this; }
-    List& onActivated(Handler h) { accepted = std::move(h); return *this; }
+    List& onSelected(Handler h) {
+        selected = std::move(h);
+        return *this;
+    }
+    List& onActivated(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
 };
 
 struct Tree : Node {
@@ -318,13 +387,19 @@ struct Tree : Node {
         current = &currentRow;
         height = lines;
     }
-    Tree& onSelected(Handler h) { selected = std::move(h); return *this; }
+    Tree& onSelected(Handler h) {
+        selected = std::move(h);
+        return *this;
+    }
     Tree& withSelectionColours(int foreground, int background) {
         selectionForeground = foreground;
         selectionBackground = background;
         return *this;
     }
-    Tree& onActivated(Handler h) { accepted = std::move(h); return *this; }
+    Tree& onActivated(Handler h) {
+        accepted = std::move(h);
+        return *this;
+    }
 };
 
 struct Image : Node {

@@ -16,7 +16,7 @@ struct Registry {
     std::mutex mutex;
     std::condition_variable ended;
     int running = 0;
-    int starting = 0;  // started, not yet registered on their thread
+    int starting = 0;    // started, not yet registered on their thread
     int lastThread = 1;  // thread 1 is the GUI's
     std::vector<Option*> options;
     std::function<void()> lastEnded;
@@ -37,7 +37,7 @@ void defaultFailure(const OptionFailure& f) {
 
 // Makes an option the current one of its thread for as long as it runs, and registers it.
 class OptionScope {
-public:
+  public:
     explicit OptionScope(Option& option) : option_{option}, previous_{tCurrent} {
         tCurrent = &option;
         auto& r = registry();
@@ -52,7 +52,7 @@ public:
         r.options.erase(std::remove(r.options.begin(), r.options.end(), &option_), r.options.end());
     }
 
-private:
+  private:
     Option& option_;
     Option* previous_;
 };
@@ -60,7 +60,9 @@ private:
 Option::Option(std::string name) : name_{std::move(name)} {}
 Option::~Option() = default;
 
-Option* Option::current() { return tCurrent; }
+Option* Option::current() {
+    return tCurrent;
+}
 
 Event Option::wait() {
     std::unique_lock lock{mutex_};
@@ -88,7 +90,9 @@ void Option::dropPendingInput(int window) {
     });
 }
 
-int Option::topWindowId() const { return stack_.empty() ? 0 : stack_.back()->id(); }
+int Option::topWindowId() const {
+    return stack_.empty() ? 0 : stack_.back()->id();
+}
 
 bool Option::idle() const {
     std::lock_guard lock{mutex_};

@@ -23,16 +23,31 @@ class Window;
 
 // What the user did, as the option thread receives it.
 struct Event {
-    enum Type { Accepted, Changed, Selected, Activated, Lookup, CloseRequest, Key, Answer, RefocusDone, Wake };
+    enum Type {
+        Accepted,
+        Changed,
+        Selected,
+        Activated,
+        Lookup,
+        CloseRequest,
+        Key,
+        Answer,
+        RefocusDone,
+        Wake
+    };
+    Event() = default;
+    Event(Type t, int w, int c = 0, std::string value = {}, int i = -1)
+        : type{t}, window{w}, control{c}, text{std::move(value)}, index{i} {}
+
     Type type = Accepted;
-    int window = 0;   // id of the window it happened in
-    int control = 0;  // id of the control, 0 for the window itself
-    std::string text; // a typed or chosen value
-    int index = -1;   // a row, tab, item or button index
+    int window = 0;    // id of the window it happened in
+    int control = 0;   // id of the control, 0 for the window itself
+    std::string text;  // a typed or chosen value
+    int index = -1;    // a row, tab, item or button index
 };
 
 class Option {
-public:
+  public:
     explicit Option(std::string name);
     ~Option();
     Option(const Option&) = delete;
@@ -59,7 +74,7 @@ public:
 
     bool idle() const;  // waiting with nothing queued (for the test driver)
 
-private:
+  private:
     friend class OptionScope;
     std::string name_;
     mutable std::mutex mutex_;

@@ -40,8 +40,24 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-// The value of a bound variable as its control shows it.
+std::string trimmed(std::string text) {
+    auto start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string{} : std::string{values::clip(text.substr(start))};
+}
+
+std::string presentRaw(const ControlState& c);
+
+// The value of a bound variable as its control shows it; an entry shows it without the blanks
+// that align it in a report column.
 std::string present(const ControlState& c) {
+    std::string text = presentRaw(c);
+    if (c.node.kind == Kind::Entry || c.node.kind == Kind::Label) {
+        if (!std::holds_alternative<std::string*>(c.node.value.target())) return trimmed(std::move(text));
+    }
+    return text;
+}
+
+std::string presentRaw(const ControlState& c) {
     const Node& n = c.node;
     const values::Picture& p = c.picture;
     auto choice = [&](const std::string& value) -> std::string {
@@ -55,26 +71,27 @@ std::string present(const ControlState& c) {
             return values::clip(value) == values::clip(n.stored[0]) ? "1" : "0";
         return value;
     };
-    return std::visit(Overloaded{[](std::monostate) { return std::string{}; },
-                                 [&](std::string* v) {
-                                     if (n.kind == Kind::Drop || n.kind == Kind::Radio || n.kind == Kind::Check)
-                                         return choice(*v);
-                                     if (n.kind == Kind::Memo) return *v;
-                                     return std::string{values::clip(values::format(p, *v))};
-                                 },
-                                 [&](double* v) { return std::string{values::format(p, *v)}; },
-                                 [&](std::int64_t* v) {
-                                     if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                                     return values::format(p, static_cast<double>(*v));
-                                 },
-                                 [&](int* v) {
-                                     if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                                     return values::format(p, static_cast<double>(*v));
-                                 },
-                                 [&](std::uint8_t* v) { return std::to_string(*v); },
-                                 [&](values::Date* v) { return values::format(p, *v); },
-                                 [&](values::Time* v) { return values::format(p, *v); }},
-                      n.value.target());
+    return std::visit(
+        Overloaded{[](std::monostate) { return std::string{}; },
+                   [&](std::string* v) {
+                       if (n.kind == Kind::Drop || n.kind == Kind::Radio || n.kind == Kind::Check)
+                           return choice(*v);
+                       if (n.kind == Kind::Memo) return *v;
+                       return std::string{values::clip(values::format(p, *v))};
+                   },
+                   [&](double* v) { return std::string{values::format(p, *v)}; },
+                   [&](std::int64_t* v) {
+                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
+                       return values::format(p, static_cast<double>(*v));
+                   },
+                   [&](int* v) {
+                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
+                       return values::format(p, static_cast<double>(*v));
+                   },
+                   [&](std::uint8_t* v) { return std::to_string(*v); },
+                   [&](values::Date* v) { return values::format(p, *v); },
+                   [&](values::Time* v) { return values::format(p, *v); }},
+        n.value.target());
 }
 
 // Takes what the user typed or chose into the bound variable; false when the picture refuses it.
@@ -99,8 +116,9 @@ bool accept(ControlState& c, const std::string& typed) {
                        std::size_t capacity = p.kind() == values::Picture::Kind::Text && p.size() > 0
                                                   ? static_cast<std::size_t>(p.size())
                                                   : std::string::npos;
-                       *v = capacity == std::string::npos ? typed
-                                                          : std::string{values::cutToCharacters(typed, capacity)};
+                       *v = capacity == std::string::npos
+                                ? typed
+                                : std::string{values::cutToCharacters(typed, capacity)};
                        return true;
                    },
                    [&](double* v) {
@@ -117,7 +135,8 @@ bool accept(ControlState& c, const std::string& typed) {
                    },
                    [&](int* v) {
                        auto number = values::parseNumber(p, typed);
-                       if (!number || std::floor(*number) != *number || std::fabs(*number) > 2e9) return false;
+                       if (!number || std::floor(*number) != *number || std::fabs(*number) > 2e9)
+                           return false;
                        *v = static_cast<int>(*number);
                        return true;
                    },
@@ -158,7 +177,9 @@ values::Picture pictureOf(const Node& n) {
     return *p;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return values::equalsNoCase(a, b); }
+bool sameName(const std::string& a, const std::string& b) {
+    return values::equalsNoCase(a, b);
+}
 
 }  // namespace
 
@@ -304,12 +325,15 @@ void Window::handle(const Event& event) {
         case Event::Lookup:
             if (c->node.lookup) c->node.lookup();
             break;
-        default: break;
+        default:
+            break;
     }
     pushChanges(false);
 }
 
-void Window::refresh() { pushChanges(false); }
+void Window::refresh() {
+    pushChanges(false);
+}
 
 void Window::pushChanges(bool all) {
     if (!open_) return;
@@ -378,10 +402,13 @@ void Window::show(const std::string& control, bool on) {
 }
 
 void Window::focus(const std::string& control) {
-    if (ControlState* c = find(control); c && open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Focus}});
+    if (ControlState* c = find(control); c && open_)
+        gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Focus}});
 }
 
-bool Window::has(const std::string& control) const { return find(control) != nullptr; }
+bool Window::has(const std::string& control) const {
+    return find(control) != nullptr;
+}
 
 void Window::setTitle(std::string title) {
     title_ = std::move(title);

@@ -26,7 +26,7 @@ struct ControlState;
 enum class KeyCode { AltF11, AltF12 };
 
 class Window {
-public:
+  public:
     // `placementKey` names the window's size and position in the INI file; empty = not kept.
     Window(Option& option, std::string title, std::string placementKey = {});
     ~Window();
@@ -69,7 +69,7 @@ public:
     // The window's answer for callers, the request/response convention of the suite.
     int response = 0;
 
-private:
+  private:
     friend struct WindowInternals;
     void handle(const Event& event);
     void pushChanges(bool all);

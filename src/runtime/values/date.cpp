@@ -18,7 +18,9 @@ Date Date::fromYmd(int y, unsigned m, unsigned d) {
     return fromSysDays(sys_days{ymd});
 }
 
-Date Date::fromSysDays(sys_days days) { return Date{static_cast<std::int32_t>((days - kEpoch).count())}; }
+Date Date::fromSysDays(sys_days days) {
+    return Date{static_cast<std::int32_t>((days - kEpoch).count())};
+}
 
 std::optional<Date> Date::fromIso(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -38,12 +40,24 @@ std::optional<Date> Date::fromIso(std::string_view text) {
     return date;
 }
 
-std::chrono::sys_days Date::sysDays() const { return kEpoch + days{day_}; }
-std::chrono::year_month_day Date::ymd() const { return year_month_day{sysDays()}; }
-int Date::year() const { return static_cast<int>(ymd().year()); }
-unsigned Date::month() const { return static_cast<unsigned>(ymd().month()); }
-unsigned Date::dayOfMonth() const { return static_cast<unsigned>(ymd().day()); }
-unsigned Date::weekday() const { return std::chrono::weekday{sysDays()}.c_encoding(); }
+std::chrono::sys_days Date::sysDays() const {
+    return kEpoch + days{day_};
+}
+std::chrono::year_month_day Date::ymd() const {
+    return year_month_day{sysDays()};
+}
+int Date::year() const {
+    return static_cast<int>(ymd().year());
+}
+unsigned Date::month() const {
+    return static_cast<unsigned>(ymd().month());
+}
+unsigned Date::dayOfMonth() const {
+    return static_cast<unsigned>(ymd().day());
+}
+unsigned Date::weekday() const {
+    return std::chrono::weekday{sysDays()}.c_encoding();
+}
 
 std::string Date::iso() const {
     if (isNull()) return {};
@@ -63,10 +77,18 @@ Time Time::fromHms(unsigned h, unsigned m, unsigned s, unsigned cs) {
     if (h > 23 || m > 59 || s > 59 || cs > 99) return Time{};
     return Time{static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 100 + cs + 1)};
 }
-unsigned Time::hours() const { return static_cast<unsigned>((value_ - 1) / 360000); }
-unsigned Time::minutes() const { return static_cast<unsigned>((value_ - 1) / 6000 % 60); }
-unsigned Time::seconds() const { return static_cast<unsigned>((value_ - 1) / 100 % 60); }
-unsigned Time::hundredths() const { return static_cast<unsigned>((value_ - 1) % 100); }
+unsigned Time::hours() const {
+    return static_cast<unsigned>((value_ - 1) / 360000);
+}
+unsigned Time::minutes() const {
+    return static_cast<unsigned>((value_ - 1) / 6000 % 60);
+}
+unsigned Time::seconds() const {
+    return static_cast<unsigned>((value_ - 1) / 100 % 60);
+}
+unsigned Time::hundredths() const {
+    return static_cast<unsigned>((value_ - 1) % 100);
+}
 
 Date endOfMonth(Date date) {
     if (date.isNull()) return date;

@@ -154,6 +154,8 @@ std::string padRight(std::string_view text, std::size_t characters) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return upper(clip(a)) == upper(clip(b)); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return upper(clip(a)) == upper(clip(b));
+}
 
 }  // namespace values

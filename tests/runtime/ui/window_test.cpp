@@ -25,12 +25,14 @@ struct Counter {
     void operator()(Option& option) {
         Window window{option, "Contador " + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 1000)};
         window.run(Column{
-            Form{Entry{"?LOC:DESDE", "&Desde:", from, "@d6."}, Entry{"?LOC:CANTIDAD", "&Cantidad:", quantity, "@n-7.2"},
+            Form{Entry{"?LOC:DESDE", "&Desde:", from, "@d6."},
+                 Entry{"?LOC:CANTIDAD", "&Cantidad:", quantity, "@n-7.2"},
                  Drop{"?LOC:TIPO", "&Tipo:", kind, {"Manual", "Automatica", "Todos"}}},
             Buttons{Button{"?Contar", "C&ontar",
                            [&] {
                                if (message(option, Message{"¿Cuenta ahora?", "Confirme", Icon::Exclamation,
-                                                           Answer::Yes | Answer::No, Answer::No}) == Answer::Yes)
+                                                           Answer::Yes | Answer::No, Answer::No}) ==
+                                   Answer::Yes)
                                    ++runs;
                            }},
                     Close{"&Salir"}},
@@ -39,7 +41,7 @@ struct Counter {
 };
 
 class Windows : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         // Nothing may be left open for the next test.
         EXPECT_TRUE(app.windowTitles().empty());
@@ -75,10 +77,13 @@ TEST_F(Windows, ARefusedEntryKeepsTheFocusAndDropsTheClickThatLeftIt) {
     counter.from = values::Date::fromYmd(2026, 3, 5);
     startOption("Entrada", std::ref(counter));
     app.settle();
-    EXPECT_EQ(app.text("Desde"), " 5.03.2026");
-    app.type("Desde", "31.02.2026");  // refused: the old value comes back
-    EXPECT_EQ(app.text("?LOC:DESDE"), " 5.03.2026");
+    EXPECT_EQ(app.text("Desde"), "5.03.2026");
+    app.typeAndPress("Desde", "31.02.2026", "Contar");  // refused: the old value comes back
+    EXPECT_EQ(app.text("?LOC:DESDE"), "5.03.2026");
     EXPECT_EQ(counter.from, values::Date::fromYmd(2026, 3, 5));
+    EXPECT_EQ(app.messageText(), "") << "the click that left the refused entry is dropped";
+    app.typeAndPress("Desde", "6.03.2026", "Contar").expectMessage("¿Cuenta ahora?").answer("No");
+    EXPECT_EQ(counter.from, values::Date::fromYmd(2026, 3, 6));
     app.type("Cantidad", "abc");
     EXPECT_DOUBLE_EQ(counter.quantity, 1);
     app.type("Cantidad", "-12.5").pick("Tipo", "Manual");
@@ -93,7 +98,8 @@ TEST_F(Windows, ARefusedEntryKeepsTheFocusAndDropsTheClickThatLeftIt) {
 TEST_F(Windows, AnExceptionEndsItsOptionWithAMessageNotTheProcess) {
     startOption("Falla", [](Option& option) {
         Window window{option, "Falla"};
-        window.run(Column{Buttons{Button{"?Romper", "&Romper", [] { throw std::runtime_error{"disco lleno"}; }}}});
+        window.run(
+            Column{Buttons{Button{"?Romper", "&Romper", [] { throw std::runtime_error{"disco lleno"}; }}}});
     });
     app.settle().press("Romper").expectMessage("disco lleno").answer("Aceptar");
     EXPECT_EQ(runningOptions(), 0);
