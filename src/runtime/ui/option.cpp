@@ -65,6 +65,7 @@ Option* Option::current() {
 }
 
 Event Option::wait() {
+    checkpoint();
     std::unique_lock lock{mutex_};
     waiting_ = true;
     ready_.wait(lock, [&] { return !events_.empty(); });

@@ -74,6 +74,13 @@ class Option {
 
     bool idle() const;  // waiting with nothing queued (for the test driver)
 
+    // Work to do at every step of the option's windows: after each handler and before each
+    // wait for the user (the module sends its changed values to the process there).
+    void setCheckpoint(std::function<void()> checkpoint) { checkpoint_ = std::move(checkpoint); }
+    void checkpoint() {
+        if (checkpoint_) checkpoint_();
+    }
+
   private:
     friend class OptionScope;
     std::string name_;
@@ -82,7 +89,8 @@ class Option {
     std::deque<Event> events_;
     std::vector<Window*> stack_;
     bool waiting_ = false;
-    bool fromStart_ = false;  // started by startOption() on a thread of its own
+    bool fromStart_ = false;
+    std::function<void()> checkpoint_;  // started by startOption() on a thread of its own
     friend int startOption(std::string, std::function<void(Option&)>);
 };
 

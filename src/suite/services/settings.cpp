@@ -1,0 +1,43 @@
+// Settings (LEERVSV) and the SQL literal of shown statements (FNSQLFMT).
+
+#include "runtime/db/records.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/qvlq.hpp"
+#include "suite/tables/system.hpp"
+
+namespace qvlq {
+
+std::string leervsv(suite::Context& ctx, std::string_view key, std::uint8_t, std::string_view description,
+                    std::string_view type, std::string_view defaultValue) {
+    auto row = db::fetch<suite::Vsv>(ctx.db(), {std::string{key}});
+    if (row) return row->valor;
+    // The first reading registers the setting, so that the user variables window lists it with
+    // its description; the value stays the default until someone sets it.
+    suite::Vsv setting{std::string{key}, std::string{description}, std::string{type},
+                       std::string{defaultValue}};
+    try {
+        db::insert(ctx.db(), setting);
+    } catch (const db::Error&) {
+        // Another user registered it at the same moment, or the database refuses writes:
+        // the reading itself still answers.
+    }
+    return std::string{defaultValue};
+}
+
+std::string fnsqlfmt(std::string_view value) {
+    std::string out = "'";
+    for (char c : values::clip(value)) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+std::string ochgcampo(std::string_view text, char from, char to) {
+    std::string out{text};
+    for (char& c : out)
+        if (c == from) c = to;
+    return out;
+}
+
+}  // namespace qvlq
