@@ -724,6 +724,18 @@ void setTitle(int window, const std::string& title) {
     });
 }
 
+void showWindow(int window, bool visible) {
+    post([=] {
+        if (QWidget* w = windowWidget(window)) {
+            w->setVisible(visible);
+            if (visible) {
+                w->raise();
+                w->activateWindow();
+            }
+        }
+    });
+}
+
 void closeWindow(int window) {
     post([=] {
         auto it = windows().find(window);

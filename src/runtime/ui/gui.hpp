@@ -55,6 +55,7 @@ void openWindow(Option* option, int window, int parent, const std::string& title
                 const std::string& placementKey, Spec root);
 void updateWindow(int window, std::vector<Update> updates);
 void setTitle(int window, const std::string& title);
+void showWindow(int window, bool visible);
 void closeWindow(int window);
 void showMessage(Option* option, int parent, const Message& message);
 void showPopup(Option* option, int parent, std::vector<std::string> items);

@@ -33,7 +33,8 @@ struct Event {
         Key,
         Answer,
         RefocusDone,
-        Wake
+        Wake,
+        User  // from outside the option: index holds the code
     };
     Event() = default;
     Event(Type t, int w, int c = 0, std::string value = {}, int i = -1)

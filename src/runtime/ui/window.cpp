@@ -280,6 +280,12 @@ void Window::handle(const Event& event) {
         if (!canClose_ || canClose_()) closing_ = true;
         return;
     }
+    if (event.type == Event::User) {
+        auto handler = userEvents_.find(event.index);
+        if (handler != userEvents_.end() && handler->second) handler->second();
+        pushChanges(false);
+        return;
+    }
     if (event.type == Event::Key) {
         auto key = keys_.find(static_cast<KeyCode>(event.index));
         if (key != keys_.end() && key->second) key->second();
@@ -408,6 +414,14 @@ void Window::focus(const std::string& control) {
 
 bool Window::has(const std::string& control) const {
     return find(control) != nullptr;
+}
+
+void Window::setVisible(bool visible) {
+    if (open_) gui::showWindow(id_, visible);
+}
+
+void postUserEvent(Option& option, int window, int code) {
+    option.post(Event{Event::User, window, 0, {}, code});
 }
 
 void Window::setTitle(std::string title) {

@@ -43,6 +43,10 @@ class Window {
     // Asked when the user closes the window by its frame or by Esc; false keeps it open.
     void canClose(std::function<bool()> check) { canClose_ = std::move(check); }
     void onKey(KeyCode key, Handler handler) { keys_[key] = std::move(handler); }
+    // A message from outside the option (the host frame's codes); see postUserEvent().
+    void onUserEvent(int code, Handler handler) { userEvents_[code] = std::move(handler); }
+    // Shows or hides the whole window; a hidden window keeps running.
+    void setVisible(bool visible);
 
     // From a handler: the window closes when the handler returns.
     void close() { closing_ = true; }
@@ -87,8 +91,12 @@ class Window {
     Handler opened_;
     std::function<bool()> canClose_;
     std::map<KeyCode, Handler> keys_;
+    std::map<int, Handler> userEvents_;
     std::vector<std::unique_ptr<ControlState>> controls_;
     std::vector<Event> posted_;
 };
+
+// Hands `code` to the window `window` of `option`, from any thread.
+void postUserEvent(Option& option, int window, int code);
 
 }  // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+// What exists for the whole life of the loaded module: its translator, error handler and INI
+// manager, and the two references through which every procedure reaches the error handler and
+// the INI manager in force (the module's own, or the host's after QVDT:INIT).
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace qvdt {
+
+// Reports errors and knows which procedure each thread is running, for its messages.
+class ErrorHandler {
+  public:
+    virtual ~ErrorHandler() = default;
+    // SETPROCEDURENAME: the procedure now running on the calling thread ("" when it closes).
+    virtual void setProcedureName(const std::string& name);
+    virtual std::string procedureName() const;
+};
+
+// The INI file of window and print-preview placements ("QVDT.INI").
+class IniManager {
+  public:
+    virtual ~IniManager() = default;
+    explicit IniManager(std::string file = "QVDT.INI") : file_{std::move(file)} {}
+    const std::string& file() const { return file_; }
+
+  private:
+    std::string file_;
+};
+
+// Gives each window its texts; the module's texts are Spanish already, so it passes them on.
+class Translator {
+  public:
+    std::string translate(const std::string& text) const { return text; }
+};
+
+class Module {
+  public:
+    static Module& instance();
+
+    Translator& translator() { return translator_; }
+    ErrorHandler& globalErrors() { return *globalErrorsRef_.load(); }  // GlobalErrorsRef
+    IniManager& ini() { return *iniRef_.load(); }                      // INIMgrRef
+
+    // QVDT:INIT: only the first call has effect; a null argument keeps the module's own object.
+    // Returns false when the call came too late to change anything.
+    bool init(ErrorHandler* errors, IniManager* ini);
+    // QVDT:KILL: only the first call has effect.
+    bool kill();
+    bool initialised() const { return initDone_; }
+    bool killed() const { return killDone_; }
+
+    ErrorHandler& ownErrors() { return ownErrors_; }
+    IniManager& ownIni() { return ownIni_; }
+
+  private:
+    Module();
+    Translator translator_;
+    ErrorHandler ownErrors_;
+    IniManager ownIni_;
+    std::atomic<ErrorHandler*> globalErrorsRef_;
+    std::atomic<IniManager*> iniRef_;
+    std::atomic<bool> initDone_{false};
+    std::atomic<bool> killDone_{false};
+};
+
+}  // namespace qvdt

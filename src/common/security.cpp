@@ -1,0 +1,90 @@
+#include "common/security.hpp"
+
+#include <cctype>
+
+#include "common/module.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/brf55.hpp"
+
+namespace qvdt {
+
+std::string helpKey(const std::string& procedureKey) {
+    std::string key = procedureKey;
+    for (char& c : key)
+        if (c == ':') c = '_';
+    return key;
+}
+
+SecuredWindow::SecuredWindow(Context& ctx, std::string key, std::string title,
+                             std::vector<std::string> ruleControls)
+    : ui::Window{ctx.option(), std::move(title), key},
+      ctx_{ctx},
+      key_{std::move(key)},
+      ruleControls_{std::move(ruleControls)} {
+    Module::instance().globalErrors().setProcedureName(key_);
+    request_ = ctx.globalRequest;
+    ctx.globalRequest = suite::NoRequest;
+    ctx.globalResponse = suite::NoResponse;
+    ctx.brf.proceso = key_;
+    granted_ = brf55::o_verifi(ctx, ctx.brf.usuario, ctx.brf.aplicacion, key_);
+    if (!granted_) return;
+    rights_ = static_cast<std::uint8_t>(ctx.brf.a_adi + ctx.brf.a_mod + ctx.brf.a_bor + ctx.brf.a_veronly);
+}
+
+SecuredWindow::~SecuredWindow() {
+    Module::instance().globalErrors().setProcedureName({});
+}
+
+void SecuredWindow::run(ui::Node layout, ui::Handler opened) {
+    if (!granted_) return;
+    onOpened([this, opened = std::move(opened)] {
+        applyControlRules();
+        if (opened) opened();
+    });
+    onKey(ui::KeyCode::AltF11, [this] { showHelp(); });
+    onKey(ui::KeyCode::AltF12, [this] { offerSecurityDefinition(); });
+    ui::Window::run(std::move(layout));
+}
+
+void SecuredWindow::applyControlRules() {
+    controlQueue_.clear();
+    if (ruleControls_.empty()) return;
+    std::string flag = brf55::leerspr(ctx_, ctx_.brf.aplicacion, key_);
+    bool rulesOn = std::atoi(flag.c_str()) == 1;
+    for (const std::string& control : ruleControls_) {
+        controlQueue_.push_back(control);
+        if (!rulesOn) continue;
+        std::string rule = brf55::leerscc(ctx_, ctx_.brf.aplicacion, key_, control, ctx_.brf.grupo);
+        char kind = rule.size() > 0 ? rule[0] : ' ';
+        char see =
+            rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
+        if (kind == '1') {
+            if (see == 'D') {
+                disable(control);
+            } else {
+                hide(control);
+            }
+        } else if (kind == '2' && request_ == suite::ChangeRecord && see != ' ') {
+            disable(control);
+        }
+    }
+}
+
+void SecuredWindow::showHelp() {
+    std::string key = helpKey(key_);
+    if (values::clip(key).empty()) return;
+    brf55::o_traertf(ctx_, key, ctx_.brf.aplicacion, "QVDT", key_);
+}
+
+void SecuredWindow::offerSecurityDefinition() {
+    ui::Message question{"Define Seguridad en QVDT| para el Procedimiento :| ? " + key_,
+                         "QVDT VERSION " + std::string{values::clip(ctx_.brf.cnfopcion)},
+                         ui::Icon::Information, ui::Answer::Yes | ui::Answer::Cancel, ui::Answer::Cancel};
+    if (ui::message(ctx_.option(), question) != ui::Answer::Yes) return;
+    ctx_.brf.proceso = key_;
+    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, "BRF045")) return;
+    brf55::brf045(ctx_, controlQueue_, {});
+}
+
+}  // namespace qvdt

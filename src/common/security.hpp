@@ -1,0 +1,61 @@
+#pragma once
+// The security shell that every window of the module carries.
+//
+//     SecuredWindow window{ctx, "Qvdt:WinRptExisCdt", "Informe de Existencias", {"?Button3", "?Cancel"}};
+//     if (!window) return;           // no right: no window, no message
+//     ...own opening work...
+//     window.run(Column{...});
+//
+// When it is made it names the procedure to the error handler, takes the request, records the
+// key in BRF:PROCESO and asks O_VERIFI; then it notes the rights byte. When the window opens it
+// applies the per-control rules to the listed controls; Alt+F11 shows the procedure's help and
+// Alt+F12 offers its security definition. When it closes the name is cleared.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/context.hpp"
+#include "runtime/ui/window.hpp"
+
+namespace qvdt {
+
+class SecuredWindow : public ui::Window {
+  public:
+    SecuredWindow(Context& ctx, std::string key, std::string title,
+                  std::vector<std::string> ruleControls = {});
+    ~SecuredWindow();
+
+    explicit operator bool() const { return granted_; }
+    const std::string& key() const { return key_; }
+    int request() const { return request_; }         // the request the window was opened with
+    std::uint8_t rights() const { return rights_; }  // A_ADI + A_MOD + A_BOR + A_VERONLY at open
+
+    // The request to hand to a procedure this window opens: view only when the user has no rights.
+    int requestFor(int wanted) const { return rights_ == 0 ? suite::ViewOnly : wanted; }
+
+    // Opens the window (nothing happens when the right was refused). `opened` runs once the
+    // window is on screen and its control rules are applied.
+    void run(ui::Node layout, ui::Handler opened = {});
+
+    // The control queue handed to the security definition: every listed control.
+    const std::vector<std::string>& controlQueue() const { return controlQueue_; }
+
+  private:
+    void applyControlRules();
+    void showHelp();
+    void offerSecurityDefinition();
+
+    Context& ctx_;
+    std::string key_;
+    std::vector<std::string> ruleControls_;
+    std::vector<std::string> controlQueue_;
+    int request_ = 0;
+    std::uint8_t rights_ = 0;
+    bool granted_ = false;
+};
+
+// The help key of a procedure: its key with every ":" as "_" ("Qvdtm:TreeApp" -> "Qvdtm_TreeApp").
+std::string helpKey(const std::string& procedureKey);
+
+}  // namespace qvdt

@@ -1,0 +1,72 @@
+#pragma once
+// A report page as drawing operations, in thousandths of an inch from the top-left corner of the
+// paper. The engine makes pages; the preview, the printer, the PDF writer and the metafile
+// writer each draw these same pages. Plain values: cheap to copy and safe to share.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace report {
+
+// A font as reports name it; the drawers map it to an installed font of like width.
+struct Font {
+    std::string family = "Arial";
+    int points = 8;  // size in points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+enum class Align { Left, Right, Center };
+
+struct TextOp {
+    int x = 0, y = 0, width = 0, height = 0;  // the box the text stands in
+    std::string text;                         // UTF-8; a line break makes more lines (wrapped text)
+    Font font;
+    Align align = Align::Left;
+    std::uint32_t colour = 0x000000;  // 0xRRGGBB
+};
+
+struct LineOp {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int thickness = 10;  // thousandths of an inch
+    std::uint32_t colour = 0x000000;
+};
+
+struct BoxOp {
+    int x = 0, y = 0, width = 0, height = 0;
+    int thickness = 10;
+    bool filled = false;
+    std::uint32_t fill = 0xFFFFFF;
+    std::uint32_t colour = 0x000000;
+};
+
+struct ImageOp {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string path;  // an image file; a missing file draws nothing
+};
+
+struct CheckOp {
+    int x = 0, y = 0, size = 120;
+    bool checked = false;
+};
+
+using Op = std::variant<TextOp, LineOp, BoxOp, ImageOp, CheckOp>;
+
+struct Page {
+    int width = 8500;    // paper width in thousandths of an inch (letter by default)
+    int height = 11000;  // paper height
+    bool landscape = false;
+    std::vector<Op> ops;
+};
+
+// What a report produced: its pages, in order.
+struct Document {
+    std::string title;
+    std::vector<Page> pages;
+};
+
+}  // namespace report

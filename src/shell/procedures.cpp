@@ -1,0 +1,40 @@
+#include "shell/procedures.hpp"
+
+#include "runtime/values/text.hpp"
+#include "shell/tree.hpp"
+
+namespace qvdt::shell {
+
+const std::vector<ExportedProcedure>& exportedProcedures() {
+    static const std::vector<ExportedProcedure> table{
+        {"QVDTM:TREEAPP", "Qvdtm:TreeApp",
+         [](Context& ctx, const std::vector<std::string>&) { TreeApp(ctx); }},
+    };
+    return table;
+}
+
+const ExportedProcedure* findExported(std::string_view name) {
+    for (const auto& p : exportedProcedures())
+        if (values::equalsNoCase(p.name, name)) return &p;
+    return nullptr;
+}
+
+const ExportedProcedure* findSibling(std::string_view) {
+    return nullptr;
+}
+
+std::string moduleOf(std::string_view procedureName) {
+    auto colon = procedureName.find(':');
+    std::string prefix = values::upper(procedureName.substr(0, colon));
+    // Procedures named after this module's prefixes but kept by a sibling.
+    if (prefix == "QVDT" && (values::equalsNoCase(procedureName, "QVDT:BRWNVDT") ||
+                             values::equalsNoCase(procedureName, "QVDT:LIQ_DOTACION")))
+        return "QV2DT";
+    if (prefix == "WNI") return "QNIA";
+    if (prefix == "CO3") return "QVC03";
+    if (prefix == "CO2") return "QVCO2";
+    if (prefix == "WVDT" || prefix == "WNDT") return "QVDT";
+    return prefix;
+}
+
+}  // namespace qvdt::shell
