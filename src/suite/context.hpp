@@ -3,6 +3,9 @@
 // values (GLO:, BRF:) as the option's own copy, the request and response pair, and the option
 // whose windows it opens.
 //
+// GLO:FILTRADO and GLO:ORDEN hold statements, not texts: the condition that a search built keeps
+// its typed text as a bound value all the way to the report that applies it.
+//
 // The values are declared once in the lists below; from the lists come the fields, their copy
 // into and out of the process's store and the comparison that finds what an option changed.
 
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "runtime/db/connection.hpp"
+#include "runtime/db/sql.hpp"
 #include "runtime/ui/option.hpp"
 #include "runtime/values/date.hpp"
 
@@ -39,8 +43,8 @@ struct SelfService {
 
 // Suite-wide GLO: values: name, type, value at start, meaning.
 #define SUITE_GLO_FIELDS(X)                                                                             \
-    X(filtrado, std::string, {}, "GLO:FILTRADO SQL condition that an options window or browse left")    \
-    X(orden, std::string, {}, "GLO:ORDEN order list for the next report")                               \
+    X(filtrado, db::Sql, {}, "GLO:FILTRADO condition that an options window or browse left")            \
+    X(orden, db::Sql, {}, "GLO:ORDEN order list for the next report")                                   \
     X(qcl, std::vector<QclEntry>, {}, "GLO:QCL classification queue")                                   \
     X(qtx, std::vector<std::string>, {}, "GLO:QTX selection queue of keys handed to a procedure")       \
     X(ciausr, std::string, {}, "GLO:CIAUSR the user's company")                                         \

@@ -62,6 +62,7 @@ class Sql {
     static Sql join(const std::vector<Sql>& items, Literal separator);
 
     bool empty() const { return parts_.empty(); }
+    friend bool operator==(const Sql&, const Sql&) = default;
 
     // The text with numbered or positional placeholders, as the engine takes it.
     std::string text(const Dialect& dialect) const;
@@ -75,6 +76,7 @@ class Sql {
     struct Part {
         std::string text;    // a fragment, when `parameter` is -1
         int parameter = -1;  // index into params_
+        friend bool operator==(const Part&, const Part&) = default;
     };
     void append(std::string_view fragment);
     void bind(Value value);

@@ -37,6 +37,7 @@
 #include <QWidgetAction>
 #include <atomic>
 #include <map>
+#include <set>
 
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/option.hpp"
@@ -61,24 +62,54 @@ void send(Option* option, Event event) {
     if (option) option->post(std::move(event));
 }
 
-// Rows of a list as the option last sent them.
+// Rows of a list as the option last sent them. A paged list knows how many rows it has and
+// holds the pages it was sent; a row of a page it lacks shows blank while it asks for the page.
 class RowsModel final : public QAbstractTableModel {
   public:
-    explicit RowsModel(std::vector<ListColumn> columns, QObject* parent)
-        : QAbstractTableModel{parent}, columns_{std::move(columns)} {}
+    RowsModel(std::vector<ListColumn> columns, QObject* parent, std::function<void(int)> askPage = {})
+        : QAbstractTableModel{parent}, columns_{std::move(columns)}, askPage_{std::move(askPage)} {}
     void setRows(std::vector<ListRow> rows) {
         beginResetModel();
         rows_ = std::move(rows);
+        total_ = -1;
         endResetModel();
     }
+    // A paged list: `total` rows, of which `rows` start at `offset`.
+    void reload(int total, int offset, std::vector<ListRow> rows) {
+        beginResetModel();
+        total_ = total;
+        pages_.clear();
+        asked_.clear();
+        asked_.insert(offset);
+        pages_[offset] = std::move(rows);
+        endResetModel();
+    }
+    void addPage(int offset, std::vector<ListRow> rows) {
+        int count = std::min(static_cast<int>(rows.size()), std::max(0, total_ - offset));
+        pages_[offset] = std::move(rows);
+        if (count > 0) emit dataChanged(index(offset, 0), index(offset + count - 1, columnCount({}) - 1));
+    }
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        if (parent.isValid()) return 0;
+        return total_ >= 0 ? total_ : static_cast<int>(rows_.size());
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
     }
+    const ListRow* rowAt(int r) const {
+        if (total_ < 0)
+            return r < static_cast<int>(rows_.size()) ? &rows_[static_cast<std::size_t>(r)] : nullptr;
+        int start = r / kPageSize * kPageSize;
+        auto page = pages_.find(start);
+        if (page != pages_.end() && r - start < static_cast<int>(page->second.size()))
+            return &page->second[static_cast<std::size_t>(r - start)];
+        if (askPage_ && asked_.insert(start).second) askPage_(start);
+        return nullptr;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
-        const ListRow& row = rows_[static_cast<std::size_t>(index.row())];
+        const ListRow* found = rowAt(index.row());
+        if (!found) return {};
+        const ListRow& row = *found;
         auto column = static_cast<std::size_t>(index.column());
         switch (role) {
             case Qt::DisplayRole:
@@ -104,7 +135,11 @@ class RowsModel final : public QAbstractTableModel {
 
   private:
     std::vector<ListColumn> columns_;
+    std::function<void(int)> askPage_;
     std::vector<ListRow> rows_;
+    int total_ = -1;
+    std::map<int, std::vector<ListRow>> pages_;  // by the first row of each page
+    mutable std::set<int> asked_;
 };
 
 bool captioned(const Spec& c) {
@@ -186,6 +221,12 @@ class GuiWindow final : public QWidget {
                     break;
                 case Update::Rows:
                     if (c.model) c.model->setRows(u.rows);
+                    break;
+                case Update::Page:
+                    if (c.model) c.model->addPage(u.index, u.rows);
+                    break;
+                case Update::Reload:
+                    if (c.model) c.model->reload(u.total, u.index, u.rows);
                     break;
                 case Update::TreeRows:
                     if (c.tree) fillTree(c, u.treeRows);
@@ -539,8 +580,18 @@ class GuiWindow final : public QWidget {
 
     QWidget* makeList(const Spec& spec) {
         auto* view = new QTableView;
-        auto* model = new RowsModel{spec.columns, view};
-        model->setRows(spec.rows);
+        int id = spec.id;
+        auto* model = spec.total >= 0
+                          ? new RowsModel{spec.columns, view,
+                                          [this, id](int offset) {
+                                              send(option_, Event{Event::Fetch, id_, id, {}, offset});
+                                          }}
+                          : new RowsModel{spec.columns, view};
+        if (spec.total >= 0) {
+            model->reload(spec.total, spec.rowsOffset, spec.rows);
+        } else {
+            model->setRows(spec.rows);
+        }
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -557,7 +608,6 @@ class GuiWindow final : public QWidget {
         }
         view->setMinimumWidth(std::min(total + 24, 1200));
         view->setMinimumHeight((fontMetrics().lineSpacing() + 6) * (std::max(3, spec.height) + 1));
-        int id = spec.id;
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, id](const QModelIndex& now) { post(Event::Selected, id, {}, now.row()); });
         connect(view, &QTableView::activated, this,

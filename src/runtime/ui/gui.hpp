@@ -30,20 +30,23 @@ struct Spec {
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
     int current = -1;
+    int total = -1;      // rows of a paged list; -1 when `rows` holds them all
+    int rowsOffset = 0;  // where `rows` starts in a paged list
     int selectionForeground = -1, selectionBackground = -1;
     std::vector<Spec> children;
 };
 
 // What changed in one control since the screen last heard of it.
 struct Update {
-    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus };
+    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus, Page, Reload };
     Update(int c, What w, std::string value = {}, bool on = false)
         : control{c}, what{w}, text{std::move(value)}, flag{on} {}
     int control = 0;
     What what = Text;
     std::string text;
     bool flag = false;
-    int index = -1;
+    int index = -1;  // Current: the row; Page and Reload: the first row of `rows`
+    int total = -1;  // Reload: rows in the list now
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
 };
@@ -62,6 +65,9 @@ void showPopup(Option* option, int parent, std::vector<std::string> items);
 void showCalendar(Option* option, int parent, values::Date start);
 void copyText(const std::string& text);
 void quitApplication();
+
+// Rows that a paged list asks for at a time.
+constexpr int kPageSize = 100;
 
 // Tasks posted and not yet run (the test driver waits for 0).
 int pendingTasks();

@@ -89,6 +89,22 @@ struct ListRow {
     friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
+// Rows of a list that lives in a table: the list asks for the pages it shows, so a list of a
+// hundred thousand rows opens as fast as one of ten. Called on the option's thread.
+class ListSource {
+  public:
+    virtual ~ListSource() = default;
+    virtual int count() = 0;                                       // rows in the list now
+    virtual std::vector<ListRow> rows(int offset, int limit) = 0;  // rows [offset, offset + limit)
+    // The owner calls this after changing what the list shows (order, filter, range); the window
+    // then reloads the list.
+    void changed() { ++version_; }
+    int version() const { return version_; }
+
+  private:
+    int version_ = 0;
+};
+
 // One row of a tree: its caption and level (1 for the root); the level is negative while the
 // row is collapsed (its children are hidden), as the menu tree keeps it.
 struct TreeRow {
@@ -116,7 +132,8 @@ struct Node {
     std::vector<std::string> items;   // drop and radio choices as shown
     std::vector<std::string> stored;  // the values they store, when they differ from what is shown
     std::vector<ListColumn> columns;
-    std::vector<ListRow>* rows = nullptr;      // a list's rows
+    std::vector<ListRow>* rows = nullptr;      // a list's rows, when it holds them all
+    ListSource* source = nullptr;              // a list's rows, when they come a page at a time
     std::vector<TreeRow>* treeRows = nullptr;  // a tree's rows
     int* current = nullptr;                    // a list's, tree's or sheet's current index (0-based, -1 none)
     std::string imagePath;
@@ -364,6 +381,16 @@ struct List : Node {
         name = std::move(controlName);
         columns = std::move(heads);
         rows = &listRows;
+        current = &currentRow;
+        height = lines;
+    }
+    // A list whose rows come from `rowsSource` a page at a time.
+    List(std::string controlName, std::vector<ListColumn> heads, ListSource& rowsSource, int& currentRow,
+         int lines = 10) {
+        kind = Kind::List;
+        name = std::move(controlName);
+        columns = std::move(heads);
+        source = &rowsSource;
         current = &currentRow;
         height = lines;
     }

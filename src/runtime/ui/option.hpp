@@ -34,7 +34,8 @@ struct Event {
         Answer,
         RefocusDone,
         Wake,
-        User  // from outside the option: index holds the code
+        User,  // from outside the option: index holds the code
+        Fetch  // a list wants the page of rows that starts at index
     };
     Event() = default;
     Event(Type t, int w, int c = 0, std::string value = {}, int i = -1)

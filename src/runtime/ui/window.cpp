@@ -27,6 +27,7 @@ struct ControlState {
     bool enabled = true;
     bool visible = true;
     bool rowsSent = false;
+    int sourceVersion = 0;  // of a paged list, as last sent
 };
 
 namespace {
@@ -223,6 +224,13 @@ struct WindowInternals {
         w.controls_.push_back(std::move(state));
         if (c.node.value.bound()) spec.text = c.shown = present(c);
         if (c.node.rows) spec.rows = c.rows = *c.node.rows;
+        if (c.node.source) {
+            c.sourceVersion = c.node.source->version();
+            spec.total = c.node.source->count();
+            int current = c.node.current ? *c.node.current : 0;
+            spec.rowsOffset = current > 0 ? current / gui::kPageSize * gui::kPageSize : 0;
+            spec.rows = c.node.source->rows(spec.rowsOffset, gui::kPageSize);
+        }
         if (c.node.treeRows) spec.treeRows = c.treeRows = *c.node.treeRows;
         if (c.node.current) spec.current = c.current = *c.node.current;
         c.rowsSent = true;
@@ -331,6 +339,14 @@ void Window::handle(const Event& event) {
         case Event::Lookup:
             if (c->node.lookup) c->node.lookup();
             break;
+        case Event::Fetch:
+            if (c->node.source) {
+                gui::Update page{c->id, gui::Update::Page};
+                page.index = event.index;
+                page.rows = c->node.source->rows(event.index, gui::kPageSize);
+                gui::updateWindow(id_, {std::move(page)});
+            }
+            return;
         default:
             break;
     }
@@ -357,6 +373,16 @@ void Window::pushChanges(bool all) {
             gui::Update u{c->id, gui::Update::Rows};
             u.rows = c->rows;
             updates.push_back(std::move(u));
+        }
+        if (c->node.source && (all || c->node.source->version() != c->sourceVersion)) {
+            c->sourceVersion = c->node.source->version();
+            gui::Update u{c->id, gui::Update::Reload};
+            u.total = c->node.source->count();
+            int current = c->node.current ? *c->node.current : 0;
+            u.index = current > 0 && current < u.total ? current / gui::kPageSize * gui::kPageSize : 0;
+            u.rows = c->node.source->rows(u.index, gui::kPageSize);
+            updates.push_back(std::move(u));
+            if (c->node.current) c->current = -2;  // the list was rebuilt: select its row again
         }
         if (c->node.treeRows && (all || *c->node.treeRows != c->treeRows)) {
             c->treeRows = *c->node.treeRows;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "runtime/ui/dialogs.hpp"
@@ -121,6 +122,51 @@ TEST_F(Windows, NestedWindowsAreModalToTheirOwnOptionOnly) {
     app.press("Volver").expectNoWindow("Interior").expectWindow("Exterior");
     EXPECT_EQ(innerClosed, 1);
     app.key("Esc").expectNoWindow("Exterior");
+}
+
+}  // namespace
+
+namespace {
+
+// A hundred thousand rows that exist only as they are asked for.
+class NumberedRows : public ui::ListSource {
+  public:
+    int count() override { return total; }
+    std::vector<ui::ListRow> rows(int offset, int limit) override {
+        asked.push_back(offset);
+        std::vector<ui::ListRow> out;
+        for (int i = offset; i < std::min(total, offset + limit); ++i)
+            out.push_back(ui::ListRow{{std::to_string(i)}});
+        return out;
+    }
+    int total = 100000;
+    std::vector<int> asked;
+};
+
+TEST_F(Windows, AListOverATableLoadsTheRowsItShowsAPageAtATime) {
+    NumberedRows source;
+    int current = 0;
+    std::string picked;
+    startOption("Lista", [&](Option& option) {
+        Window window{option, "Lista larga"};
+        window.run(Column{List{"?Lista", {{"Número", 8, Align::Right}}, source, current, 12}.onActivated(
+                              [&] { picked = std::to_string(current); }),
+                          Buttons{Button{"?Filtrar", "&Filtrar",
+                                         [&] {
+                                             source.total = 250;
+                                             source.changed();
+                                         }},
+                                  Close{"&Salir"}}});
+    });
+    app.settle();
+    EXPECT_EQ(source.asked, std::vector<int>{0}) << "opening loads the first page only";
+    app.activate("?Lista", 99999);  // the last row: its page comes when it shows
+    EXPECT_EQ(picked, "99999");
+    EXPECT_NE(std::find(source.asked.begin(), source.asked.end(), 99900), source.asked.end());
+    EXPECT_LT(source.asked.size(), 6u) << "only the pages on screen are asked for";
+    app.press("Filtrar");
+    EXPECT_EQ(app.rows("?Lista").size(), 250u) << "a changed source reloads the list";
+    app.press("Salir");
 }
 
 }  // namespace
