@@ -1,6 +1,7 @@
 #include "shell/procedures.hpp"
 
 #include "runtime/values/text.hpp"
+#include "assignments/queries/elements_by_structure.hpp"
 #include "shell/tree.hpp"
 
 namespace qvdt::shell {

@@ -10,7 +10,10 @@
 // into and out of the process's store and the comparison that finds what an option changed.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "runtime/db/connection.hpp"
@@ -137,9 +140,19 @@ class Context {
     int globalRequest = NoRequest;    // GLOBALREQUEST
     int globalResponse = NoResponse;  // GLOBALRESPONSE
 
+    // The option's record buffer of a table: what a lookup leaves chosen and a called procedure
+    // finds primed by its caller. An empty record until somebody writes it.
+    template <typename Record>
+    Record& buffer() {
+        auto& slot = buffers_[std::type_index{typeid(Record)}];
+        if (!slot) slot = std::make_shared<Record>();
+        return *static_cast<Record*>(slot.get());
+    }
+
   private:
     ui::Option& option_;
     db::Connection& db_;
+    std::map<std::type_index, std::shared_ptr<void>> buffers_;
 };
 
 }  // namespace suite

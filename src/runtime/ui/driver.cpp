@@ -309,3 +309,16 @@ std::vector<std::string> Driver::windowTitles() {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+Driver& Driver::capture(const std::string& pngPath) {
+    settle();
+    QWidget* window = messageBox();
+    if (!window) window = activeWindow();
+    if (!window) throw std::runtime_error{"no window to capture"};
+    if (!window->grab().save(q(pngPath), "PNG")) throw std::runtime_error{"could not write " + pngPath};
+    return *this;
+}
+
+}  // namespace ui

@@ -43,6 +43,8 @@ class Driver {
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
     std::string messageText();                                  // the message box on screen, or ""
     std::vector<std::string> windowTitles();                    // open windows, oldest first
+    // Saves a picture of the newest window (or the message on screen) as a PNG file.
+    Driver& capture(const std::string& pngPath);
 
   private:
     QWidget* find(const std::string& control);

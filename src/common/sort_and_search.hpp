@@ -1,0 +1,103 @@
+#pragma once
+// The sort-and-search family of browses: a sheet of two tabs above a list. The first tab orders
+// by the key and locates by its entry; the second orders by description and searches by it.
+//
+//     SortAndSearch family{ctx, elements, {"Por Elemento", "UPPER(CDT.CLASE_DOTA)", ...}};
+//     ... family.sheet() in the layout ...
+//
+// Moving to the first tab shows every row whose key is not blank (the show-all filter), in the
+// first tab's order; moving to the second keeps the filter and orders by the second tab's order.
+// Accepting the description entry filters with "DESCRIPCION LIKE" and the text as typed followed
+// by "%". Each filter is also left in GLO:FILTRADO for the report that reads it next.
+
+#include <functional>
+#include <string>
+
+#include "common/browse.hpp"
+#include "runtime/ui/layout.hpp"
+#include "runtime/values/text.hpp"
+
+namespace qvdt {
+
+// What differs between the members of the family.
+struct SortAndSearchSpec {
+    std::string firstTab;       // "Por Elemento"
+    db::Sql firstOrder;         // "UPPER(CDT.CLASE_DOTA)"
+    std::string keyEntry;       // control of the first tab's entry, "?CDT:CLASE_DOTA"
+    std::string keyCaption;     // "Elemento :"
+    std::string secondTab;      // "Por Descripción"
+    db::Sql secondOrder;        // "UPPER(CDT.DESCRIPCION)"
+    db::Sql showAllColumn;      // the key column of the show-all text, "CLASE_DOTA"
+    std::string searchEntry;    // control of the description entry, "?loc:Descripcion"
+    std::string searchCaption;  // "Descripción:"
+    int keyWidth = 20;          // characters of the first tab's entry
+    int searchWidth = 60;       // characters of the description entry
+};
+
+template <db::Declared R>
+class SortAndSearch {
+  public:
+    SortAndSearch(Context& ctx, Browse<R>& list, SortAndSearchSpec spec)
+        : ctx_{ctx}, list_{list}, spec_{std::move(spec)} {}
+
+    // The sheet with its two tabs, for the window's layout.
+    ui::Node sheet() {
+        return ui::Sheet{"?CurrentTab",
+                         tab_,
+                         {ui::Tab{spec_.firstTab,
+                                  {ui::Form{ui::Entry{spec_.keyEntry, spec_.keyCaption, key_,
+                                                      "@s" + std::to_string(spec_.keyWidth)}
+                                                .onAccepted([this] { locate(); })}}},
+                          ui::Tab{spec_.secondTab,
+                                  {ui::Form{ui::Entry{spec_.searchEntry, spec_.searchCaption, search_,
+                                                      "@s" + std::to_string(spec_.searchWidth)}
+                                                .onAccepted([this] { this->search(); })}}}},
+                         [this] { tabChanged(); }};
+    }
+
+    int tab() const { return tab_; }
+    std::string& keyText() { return key_; }
+
+  private:
+    void tabChanged() {
+        if (tab_ == 0) {
+            // The show-all text: the key column, " <> " and a quoted single blank.
+            db::Sql showAll = db::Sql{spec_.showAllColumn} << " <> " << std::string{" "};
+            ctx_.glo.filtrado = showAll;
+            list_.setFilter(showAll);
+            list_.setOrder(spec_.firstOrder);
+            orderedByText_ = true;
+        } else {
+            list_.setOrder(spec_.secondOrder);
+        }
+        list_.current = 0;
+    }
+
+    // The entry locator: the first row at or after the typed key, compared the way the list is
+    // ordered (the key itself until the first tab change, then in upper case).
+    void locate() {
+        std::string typed{values::clip(key_)};
+        if (orderedByText_) {
+            list_.locate(db::Sql{"UPPER("} << spec_.showAllColumn << ")", values::upper(typed));
+        } else {
+            list_.locate(spec_.showAllColumn, typed);
+        }
+    }
+
+    void search() {
+        db::Sql filter = db::Sql{"DESCRIPCION LIKE "} << std::string{values::clip(search_)} + "%";
+        ctx_.glo.filtrado = filter;
+        list_.setFilter(filter);
+        list_.current = 0;
+    }
+
+    Context& ctx_;
+    Browse<R>& list_;
+    SortAndSearchSpec spec_;
+    int tab_ = 0;
+    bool orderedByText_ = false;
+    std::string key_;
+    std::string search_;
+};
+
+}  // namespace qvdt

@@ -1,0 +1,78 @@
+// The query of elements by structure, pressed through its real window on both engines.
+
+#include <gtest/gtest.h>
+
+#include "assignments/queries/elements_by_structure.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "support/module_fixture.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/structure.hpp"
+
+namespace {
+
+using suite::Cdt;
+using suite::Drs;
+using suite::Dts;
+
+class ElementsByStructure : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override {
+        data.grant({"Qvdt:SlcDrsCdt"});
+        for (Dts code : {Dts{"Oficio", "001", "Soldador"}, Dts{"Oficio", "002", "Pintor de obra"},
+                         Dts{"Ccosto", "001", "Planta principal"}})
+            db::insert(data.db(), code);
+        for (Cdt element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"}})
+            db::insert(data.db(), element);
+        // The same code under another kind, and an element no longer in the catalogue.
+        for (Drs rule : {Drs{"CAM01", "Oficio", "001"}, Drs{"BOT01", "Oficio", "001"}, Drs{"CAM01", "Ccosto", "001"},
+                         Drs{"VIEJO", "Oficio", "001"}})
+            db::insert(data.db(), rule);
+    }
+    void TearDown() override { ui::waitForAllOptions(); }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+};
+
+TEST_P(ElementsByStructure, ListsTheRulesOfTheHighlightedCodeAndSearchesByDescription) {
+    qvdt::startProcedure("Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt);
+    app.expectWindow("Elementos de Dotación por Estructura Administrativa");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"Ccosto", "Oficio", "Oficio"}));
+    EXPECT_EQ(app.rows("?Browse:4"), std::vector<std::string>{"CAM01"}) << "only the rules of Ccosto 001";
+    EXPECT_FALSE(app.visible("Seleccionar")) << "opened from the menu it is no lookup";
+
+    app.select("?Browse:1", 1);
+    EXPECT_EQ(app.rows("?Browse:4"), (std::vector<std::string>{"BOT01", "CAM01", "VIEJO"}));
+
+    app.press("Por Descripción");
+    app.type("?loc:DescripDTS", "Pin");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Oficio"});
+    app.type("?loc:DescripDTS", "x' OR '1'='1");
+    EXPECT_TRUE(app.rows("?Browse:1").empty()) << "a typed quote is a value";
+    app.press("Por Estructura");  // back to the first tab: every row whose kind is not blank
+    EXPECT_EQ(app.rows("?Browse:1").size(), 3u);
+    app.type("?DTS:INDICE", "OFI");
+    app.press("Salir");
+}
+
+TEST_P(ElementsByStructure, AsALookupLeavesTheChosenCode) {
+    Dts chosen;
+    int response = 0;
+    qvdt::startProcedure("Qvdt:SlcDrsCdt", [&](qvdt::Context& ctx) {
+        ctx.globalRequest = suite::SelectRecord;
+        qvdt::SlcDrsCdt(ctx);
+        chosen = ctx.buffer<Dts>();
+        response = ctx.globalResponse;
+    });
+    app.expectWindow("Elementos de Dotación por Estructura Administrativa");
+    app.select("?Browse:1", 2).press("Seleccionar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(response, suite::RequestCompleted);
+    EXPECT_EQ(chosen.codigo, "002");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ElementsByStructure, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The menu tree as a user meets it: rights, modes, search, the inventory set-up, starting an
+// option on its own thread and hiding until the frame brings it back. Both engines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "shell/host_frame.hpp"
+#include "shell/tree.hpp"
+#include "support/module_fixture.hpp"
+#include "suite/tables/inventory.hpp"
+#include "suite/tables/structure.hpp"
+#include "suite/tables/system.hpp"
+
+namespace {
+
+class Tree : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override {
+        data.grant({"Qvdtm:TreeApp", "QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt", "WNDT:WINSLCFORETG", "QVCO5:BRWEMP"});
+        // The tree filters its rows by the user's rights.
+        suite::Spr filtered{"QVDT", "Qvdtm:TreeApp", "1"};
+        db::insert(data.db(), filtered);
+        qvdt::shell::setHostFrame([this](int code, int parameter) {
+            lastCode = code;
+            lastParameter = parameter;
+        });
+    }
+    void TearDown() override {
+        while (!app.windowTitles().empty()) app.key("Esc");
+        ui::waitForAllOptions();
+        qvdt::shell::setHostFrame({});
+    }
+    void open() {
+        qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+        app.settle();
+    }
+    bool shows(const std::string& caption) {
+        auto rows = app.rows("?LIST1");
+        return std::find(rows.begin(), rows.end(), caption) != rows.end();
+    }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+    std::atomic<int> lastCode{0}, lastParameter{-1};
+};
+
+TEST_P(Tree, ShowsTheRowsTheUserMayUseAndSearchesThem) {
+    open();
+    app.expectWindow("Dotación de Empleados");
+    EXPECT_EQ(lastCode, qvdt::shell::kTreeOpened);
+    EXPECT_TRUE(shows("Generación de Entregas"));
+    EXPECT_FALSE(shows("Cierre de Entregas")) << "no right to Qvdt:TagDLCc";
+    EXPECT_TRUE(shows("Novedades Dotación")) << "always there";
+    EXPECT_FALSE(shows("Sistema de Inventarios")) << "inventory handling is off by default";
+
+    app.type("?LOC:FIND", "generaci");
+    EXPECT_EQ(app.text("?LIST1"), "Generación de Entregas");
+    EXPECT_EQ(app.text("?LOC:FIND"), "Generación de Entregas") << "the entry shows the found row";
+    app.type("?LOC:FIND", "zzz").expectMessage("'zzz' not found.").answer("No");
+}
+
+TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {
+    open();
+    app.choose("Consultas");  // a folder starts nothing
+    EXPECT_EQ(app.windowTitles().size(), 1u);
+    app.choose("Empleados").expectMessage("QVCO5, que no está instalado").answer("Aceptar");
+}
+
+TEST_P(Tree, ProtectiveModeRetitlesAndHidesUntilTheFrameBringsItBack) {
+    data.setting("ManejoDotacion" + std::string{testsupport::ModuleDatabase::kUser}, "P");
+    qvdt::Glo glo;
+    suite::Brf brf;
+    qvdt::Process::instance().snapshot(glo, brf);
+    brf.ocultaarbol = "1";
+    qvdt::Process::instance().set(glo, brf);
+    open();
+    app.expectWindow("Elementos de Protección Personal");
+    EXPECT_TRUE(shows("Definición Elementos por Estructura"));
+    app.choose("Definición Elementos por Estructura");
+    app.expectWindow("Elementos de Protección Personal por Estructura Administrativa");
+    app.expectNoWindow("Elementos de Protección Personal");
+    EXPECT_EQ(lastCode, qvdt::shell::kTreeHidden);
+    EXPECT_GT(lastParameter, 1) << "the started option's thread";
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Elementos de Protección Personal");
+    // The option and the tree close in either order.
+    app.press("Salir");
+    app.expectWindow("Elementos de Protección Personal por Estructura Administrativa");
+}
+
+TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {
+    data.setting("Qvdt:MnjInv", "s");
+    data.grant({"Inventarios"});
+    open();
+    EXPECT_TRUE(shows("Sistema de Inventarios"));
+    EXPECT_FALSE(shows("Movimiento de Inventarios")) << "its right was not given";
+    auto warehouse = db::fetch<suite::Bdg>(data.db(), {std::string{testsupport::ModuleDatabase::kCompany},
+                                                       std::string{"01"}});
+    ASSERT_TRUE(warehouse);
+    EXPECT_EQ(warehouse->nombre, "Bodega Principal");
+    qvdt::Glo glo;
+    suite::Brf brf;
+    qvdt::Process::instance().snapshot(glo, brf);
+    EXPECT_EQ(glo.traninvsalida, "02");
+    EXPECT_EQ(glo.traninvdevolu, "03");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Tree, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace
