@@ -7,12 +7,17 @@
 // into and out of the process's store and the comparison that finds what an option changed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/db/connection.hpp"
 #include "runtime/ui/option.hpp"
 #include "runtime/values/date.hpp"
+
+namespace qvlq {
+struct SelfServiceScope;
+}
 
 namespace suite {
 
@@ -132,6 +137,10 @@ class Context {
     Brf brf;
     int globalRequest = NoRequest;    // GLOBALREQUEST
     int globalResponse = NoResponse;  // GLOBALRESPONSE
+
+    // Which employees the option's user may see, read on the first self-service check and kept
+    // for the rest of the option (O_VERSELFSV runs once per row of a list).
+    std::shared_ptr<qvlq::SelfServiceScope> selfServiceScope;
 
   private:
     ui::Option& option_;
