@@ -21,6 +21,10 @@
 #include "runtime/ui/option.hpp"
 #include "runtime/values/date.hpp"
 
+namespace qvlq {
+struct SelfServiceScope;
+}
+
 namespace suite {
 
 // GLO:QCL, the classification queue: one entry per classification level.
@@ -148,6 +152,10 @@ class Context {
         if (!slot) slot = std::make_shared<Record>();
         return *static_cast<Record*>(slot.get());
     }
+
+    // Which employees the option's user may see, read on the first self-service check and kept
+    // for the rest of the option (O_VERSELFSV runs once per row of a list).
+    std::shared_ptr<qvlq::SelfServiceScope> selfServiceScope;
 
   private:
     ui::Option& option_;

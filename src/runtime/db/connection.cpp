@@ -213,6 +213,21 @@ bool tableExists(Connection& connection, const std::string& name) {
     return asInteger(connection.single(probe)) > 0;
 }
 
+bool hasTables(Connection& connection) {
+    Sql probe =
+        connection.engine() == Engine::Postgres
+            ? Sql{"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"}
+            : Sql{"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                  "ESCAPE '\\'"};
+    return asInteger(connection.single(probe)) > 0;
+}
+
+void useWriteAheadLog(Connection& connection) {
+    if (connection.engine() != Engine::Sqlite) return;
+    // The pragma answers with the mode in force; when it could not change, that is the old one.
+    connection.single(Sql{"PRAGMA journal_mode=WAL"});
+}
+
 void createTables(Connection& connection, const std::vector<const TableInfo*>& tables) {
     Transaction tx{connection};
     if (connection.engine() == Engine::Postgres) {

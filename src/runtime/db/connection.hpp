@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/db/sql.hpp"
@@ -38,6 +39,10 @@ class Dialect {
     // The suffix that locks the selected rows for the rest of the transaction ("" where the whole
     // database is locked by the transaction itself).
     virtual Sql lockRows() const = 0;
+    // A statement that waits for and then holds, until the transaction ends, a lock that every
+    // connection to the same database asking for the same `name` shares: two processes that set
+    // up one database take turns. Empty where a write transaction is exclusive by itself.
+    virtual Sql exclusiveLock(std::string_view name) const = 0;
 };
 
 struct Error : std::runtime_error {

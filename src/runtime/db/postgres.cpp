@@ -28,6 +28,13 @@ class PostgresDialect final : public Dialect {
     }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
     Sql lockRows() const override { return Sql{" FOR UPDATE"}; }
+    // Advisory locks are counted per database of the server; the schema in use is part of the
+    // name, so that databases kept as schemas of one server database do not wait on each other.
+    Sql exclusiveLock(std::string_view name) const override {
+        return Sql{"SELECT pg_advisory_xact_lock(hashtext(COALESCE(CAST(current_schema() AS TEXT), '') || "
+                   "':' || CAST("}
+               << std::string{name} << " AS TEXT)))";
+    }
 };
 
 std::string clean(const char* message) {

@@ -17,4 +17,13 @@ void createTables(Connection& connection, const std::vector<const TableInfo*>& t
 
 bool tableExists(Connection& connection, const std::string& name);
 
+// Whether the database holds any table at all (of the schema in use, on PostgreSQL).
+bool hasTables(Connection& connection);
+
+// SQLite: switches the file to write-ahead logging, so that readers and one writer of several
+// processes work side by side; the mode stays with the file. Run outside any transaction. When
+// another connection holds the file at that moment the mode stays as it was, to be set by a
+// later opening. Nothing on PostgreSQL.
+void useWriteAheadLog(Connection& connection);
+
 }  // namespace db

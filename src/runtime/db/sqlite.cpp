@@ -20,6 +20,8 @@ class SqliteDialect final : public Dialect {
     }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
     Sql lockRows() const override { return {}; }
+    // BEGIN IMMEDIATE already takes the file's one write lock.
+    Sql exclusiveLock(std::string_view) const override { return {}; }
 };
 
 void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {

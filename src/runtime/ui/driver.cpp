@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -113,7 +114,12 @@ Driver& Driver::press(const std::string& control) {
     if (!button->isEnabled()) throw std::runtime_error{"\"" + control + "\" is disabled"};
     button->setFocus();
     QApplication::processEvents();
-    QTest::mouseClick(button, Qt::LeftButton);
+    // An option button or a check box takes clicks on its mark and its text only, and a layout
+    // may have made it wider than both: click on the mark.
+    QPoint where = button->rect().center();
+    if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+        where.setX(std::min(8, button->width() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, {}, where);
     return settle();
 }
 
@@ -275,6 +281,13 @@ std::string Driver::text(const std::string& control) {
 
 bool Driver::enabled(const std::string& control) {
     return find(control)->isEnabled();
+}
+
+bool Driver::checked(const std::string& control) {
+    auto* button = qobject_cast<QAbstractButton*>(find(control));
+    if (!button || !button->isCheckable())
+        throw std::runtime_error{"\"" + control + "\" is not ticked or unticked"};
+    return button->isChecked();
 }
 
 bool Driver::visible(const std::string& control) {

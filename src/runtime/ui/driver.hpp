@@ -39,6 +39,7 @@ class Driver {
 
     std::string text(const std::string& control);  // what the control shows
     bool enabled(const std::string& control);
+    bool checked(const std::string& control);  // a check box or an option button is ticked
     bool visible(const std::string& control);
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
     std::string messageText();                                  // the message box on screen, or ""

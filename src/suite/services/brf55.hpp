@@ -12,24 +12,34 @@
 
 namespace brf55 {
 
+// The key of a PRM row that grants every key of its application (the grant of the user who
+// created the database).
+inline constexpr std::string_view kEveryKey = "*";
+
 // O_VERIFI: whether the user holds the right named by `key` (a procedure key, a tree row key in
-// upper case, or "BRF045"), as a user or through the user's group. Keys compare case-blind.
-// When granted, the holder's four rights are left in ctx.brf (A_ADI, A_MOD, A_BOR, A_VERONLY).
+// upper case, or "BRF045"), as a user or through the user's group (USU:GRUPO), by a PRM row of
+// that key or of kEveryKey. Keys compare without regard to case or accents. The user's own rows
+// prevail over the group's, and a row of the key over a row of every key. When granted, the
+// holder's four rights are left in ctx.brf (A_ADI, A_MOD, A_BOR, A_VERONLY); a refusal leaves
+// them as they were.
 bool o_verifi(suite::Context& ctx, std::string_view user, std::string_view application, std::string_view key);
 
 // LEERSPR: "1" when the procedure has control rules (or the tree filters its rows), else "0".
 std::string leerspr(suite::Context& ctx, std::string_view application, std::string_view procedure);
 
 // LEERSCC: the rule of one control for the group: two characters, SCCNOEJEC then SCCVER
-// ("1D" disable, "1 " hide, "2D" disable while changing); "  " when there is none.
+// ("1D" disable, "1 " hide, "2D" disable while changing); "  " when there is none. A rule of the
+// group prevails over the rule for every group (SCC:GRUPO blank). Procedure and control names
+// compare without regard to case.
 std::string leerscc(suite::Context& ctx, std::string_view application, std::string_view procedure,
                     std::string_view control, std::string_view group);
 
-// LEERSFL: a table's rights: characters 1 to 18 the audit label, 19 to 21 flags (fields rules on,
-// per group, table locked).
+// LEERSFL: a table's rights (SFL): characters 1 to 18 the audit label, 19 to 21 flags (field
+// rules on, per group, table locked); 21 blanks for a table without a row.
 std::string leersfl(suite::Context& ctx, std::string_view file);
 
-// LEERSFC: one field's rule for the group (prompt, then the five flags), "" when none.
+// LEERSFC: one field's rule for the group (SFC: prompt, then the five flags); the group's own
+// rule prevails over the common one (blank group); `found` false when there is neither.
 struct FieldRule {
     std::string prompt;
     bool disable = false, notRequired = false, required = false, hide = false, disableOnChange = false;
@@ -43,14 +53,26 @@ FieldRule leersfc(suite::Context& ctx, std::string_view file, std::string_view c
 void makelog(suite::Context& ctx, std::string_view label, std::string_view file, std::string_view image,
              std::uint8_t action, std::string_view user, values::Date date, values::Time time);
 
-// O_TRAERTF: shows the help of a procedure (a window of its own, modal to the caller).
+// O_TRAERTF: shows the help of a procedure, the AYD row of (application, module, help key), in a
+// window of its own, modal to the caller. A user who holds the right "BRF045" may write or
+// change the text there and store it.
 void o_traertf(suite::Context& ctx, std::string_view helpKey, std::string_view application,
                std::string_view module, std::string_view procedure);
 
-// BRF045: the security-definition window of the procedure in ctx.brf.proceso: the user marks,
-// per control of `controls`, a rule for a group, and the rules are stored.
+// One field of a form that takes field rules: its entry's control name and the table's file code.
+struct FieldEntry {
+    std::string control;  // "?DLE:CNT_ETG"
+    std::string file;     // "DLE"
+};
+
+// BRF045: the security-definition window of the procedure in ctx.brf.proceso (application
+// ctx.brf.aplicacion). The user chooses a group (or every group) and, per control of `controls`
+// and per field of `fields`, "Ocultar", "Deshabilitar", "Deshabilitar al Cambiar" or none; on
+// "Guardar" the rules are stored together: control rules in SCC (and SPR marks the procedure as
+// having rules), field rules in SFC (and SFL switches the table's field rules on, per group when
+// a group has one). Rules of controls the user did not touch stay as they were.
 void brf045(suite::Context& ctx, const std::vector<std::string>& controls,
-            const std::vector<std::string>& fields);
+            const std::vector<FieldEntry>& fields = {});
 
 // O_CALENDAR: the date the user picks, starting at `start`; `start` itself when cancelled.
 values::Date o_calendar(suite::Context& ctx, values::Date start = {});

@@ -16,7 +16,12 @@ std::string leervsv(suite::Context& ctx, std::string_view key, std::uint8_t, std
     suite::Vsv setting{std::string{key}, std::string{description}, std::string{type},
                        std::string{defaultValue}};
     try {
+        // In a transaction of its own, or a savepoint of the caller's: a failed registration must
+        // not take the caller's transaction down with it (PostgreSQL refuses every statement of a
+        // transaction after a failed one).
+        db::Transaction tx{ctx.db()};
         db::insert(ctx.db(), setting);
+        tx.commit();
     } catch (const db::Error&) {
         // Another user registered it at the same moment, or the database refuses writes:
         // the reading itself still answers.

@@ -1,0 +1,135 @@
+// Opening the suite's database on both engines: a new one is made ready once, one of this
+// version is left as it is, and any other is refused without a byte written.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "runtime/db/records.hpp"
+#include "runtime/db/schema.hpp"
+#include "suite/database.hpp"
+#include "suite/service_context.hpp"
+#include "suite/services/brf55.hpp"
+#include "suite/tables/system.hpp"
+
+namespace {
+
+using db::Sql;
+
+class DatabaseSetup : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    std::int64_t count(db::Connection& conn, const Sql& statement) {
+        return db::asInteger(conn.single(statement));
+    }
+    bool sqlite() const { return GetParam() == db::Engine::Sqlite; }
+    std::string fileBytes() const {
+        std::ifstream in{database.target(), std::ios::binary};
+        return {std::istreambuf_iterator<char>{in}, {}};
+    }
+    // What the database holds, to compare before and after a refusal on either engine.
+    std::string contents(db::Connection& conn) {
+        std::string out;
+        for (const char* table : {"ESQ", "VSV", "USU", "GRU", "PRM", "OTRA"})
+            if (db::tableExists(conn, table))
+                out += std::string{table} + "=" +
+                       std::to_string(count(conn, Sql{"SELECT COUNT(*) FROM "} << Sql::identifier(table))) +
+                       " ";
+        return out;
+    }
+    void expectRefused(const std::string& words) {
+        std::string before = sqlite() ? fileBytes() : contents(*database.connect());
+        try {
+            suite::openDatabase(database.target(), "ANA");
+            ADD_FAILURE() << "the database was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string{e.what()}.find("no es de esta versión del programa"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string{e.what()}.find(words), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(sqlite() ? fileBytes() : contents(*database.connect()), before);
+    }
+
+    testsupport::TestDatabase database{GetParam()};
+};
+
+TEST_P(DatabaseSetup, ANewDatabaseIsReadyAndItsCreatorHoldsEveryRight) {
+    auto conn = suite::openDatabase(database.target(), "ANA");
+    for (const db::TableInfo* table : suite::allTables()) EXPECT_TRUE(db::tableExists(*conn, table->name()));
+    auto version = db::select<suite::Esq>(*conn);
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(version[0].version, suite::kSchemaVersion);
+    EXPECT_EQ(count(*conn, Sql{"SELECT COUNT(*) FROM VSV WHERE IDVARIABLE = 'Rpt:Logo'"}), 1);
+    if (sqlite()) {
+        EXPECT_EQ(db::asText(conn->single(Sql{"PRAGMA journal_mode"})), "wal");
+    }
+
+    ui::Option option{"Prueba"};
+    testsupport::ServiceContext ctx{option, *conn};
+    for (const char* key : {"Qvdt:TagDLCC", "BRF045", "GENERACION DE ENTREGAS"}) {
+        EXPECT_TRUE(brf55::o_verifi(ctx, "ANA", "QVDT", key)) << key;
+        EXPECT_EQ(ctx.brf.a_adi + ctx.brf.a_mod + ctx.brf.a_bor + ctx.brf.a_veronly, 4);
+    }
+    EXPECT_FALSE(brf55::o_verifi(ctx, "LUIS", "QVDT", "BRF045"));
+}
+
+TEST_P(DatabaseSetup, OpeningAgainWritesNothing) {
+    suite::openDatabase(database.target(), "ANA");
+    auto conn = suite::openDatabase(database.target(), "LUIS");
+    EXPECT_EQ(contents(*conn), "ESQ=1 VSV=1 USU=1 GRU=1 PRM=1 ");
+}
+
+TEST_P(DatabaseSetup, TwoOpeningsOfANewDatabaseAtOnceCreateItOnce) {
+    std::atomic<int> ready{0};
+    std::vector<std::string> failures(2);
+    auto open = [&](int i) {
+        try {
+            auto conn = database.connect();
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            suite::prepareDatabase(*conn, i == 0 ? "ANA" : "LUIS");
+        } catch (const std::exception& e) {
+            failures[i] = e.what();
+        }
+    };
+    std::thread first{open, 0}, second{open, 1};
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, (std::vector<std::string>{"", ""}));
+    auto conn = database.connect();
+    EXPECT_EQ(contents(*conn), "ESQ=1 VSV=1 USU=1 GRU=1 PRM=1 ");
+}
+
+TEST_P(DatabaseSetup, AnotherVersionIsRefusedUntouched) {
+    {
+        auto conn = suite::openDatabase(database.target(), "ANA");
+        conn->execute(Sql{"UPDATE ESQ SET VERSION = 2"});
+    }
+    expectRefused("versión 2");
+}
+
+TEST_P(DatabaseSetup, TablesWithoutAVersionAreRefusedUntouched) {
+    {
+        auto conn = database.connect();
+        conn->execute(Sql{"CREATE TABLE OTRA (CODIGO VARCHAR(10))"});
+    }
+    expectRefused("no registra su versión");
+    {
+        auto conn = database.connect();
+        db::createTables(*conn, {&suite::Esq::table()});  // the version table, but no row in it
+    }
+    expectRefused("no registra su versión");
+}
+
+TEST_P(DatabaseSetup, AFileThatIsNoDatabaseIsRefused) {
+    if (!sqlite()) GTEST_SKIP() << "a server holds only databases";
+    { std::ofstream{database.target(), std::ios::binary} << "Nómina de dotación, no una base de datos\n"; }
+    std::string before = fileBytes();
+    EXPECT_THROW(suite::openDatabase(database.target(), "ANA"), db::Error);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseSetup, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace
