@@ -96,7 +96,7 @@ class Browse : public ui::ListSource {
     int locate(const db::Sql& expression, const V& value) {
         if (rowFilter_) throw std::logic_error{"a list with a row filter locates with locateFirst()"};
         db::Sql where = condition();
-        where << (where.empty() ? " WHERE " : " AND ") << expression << " < " << value;
+        where << (where.empty() ? db::Sql{" WHERE "} : db::Sql{" AND "}) << expression << " < " << value;
         current = static_cast<int>(db::asInteger(ctx_.db().single(
             db::Sql{"SELECT COUNT(*) FROM "} << db::Sql::identifier(R::table().name()) << where)));
         return clampCurrent();
@@ -168,7 +168,7 @@ class Browse : public ui::ListSource {
     db::Sql condition() const {
         db::Sql where;
         if (!range_.empty()) where << " WHERE (" << range_ << ")";
-        if (!filter_.empty()) where << (where.empty() ? " WHERE (" : " AND (") << filter_ << ")";
+        if (!filter_.empty()) where << (where.empty() ? db::Sql{" WHERE ("} : db::Sql{" AND ("}) << filter_ << ")";
         return where;
     }
 

@@ -71,7 +71,12 @@ namespace {
 void runIn(ui::Option& option, const Procedure& procedure) {
     auto connection = db::open(Process::instance().database());
     Context ctx{option, *connection};
-    procedure(ctx);
+    try {
+        procedure(ctx);
+    } catch (const db::Error& e) {
+        // The option ends with the driver's words and the statement, for whoever supports the user.
+        throw std::runtime_error{e.driverMessage + (e.statement.empty() ? "" : "|" + e.statement)};
+    }
 }
 }  // namespace
 

@@ -1,15 +1,25 @@
 #include "shell/procedures.hpp"
 
-#include "runtime/values/text.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
 
 namespace qvdt::shell {
 
+namespace {
+
+// A procedure that takes no parameters.
+template <void (*Procedure)(Context&)>
+ExportedProcedure plain(const char* name, const char* key) {
+    return {name, key, [](Context& ctx, const std::vector<std::string>&) { Procedure(ctx); }};
+}
+
+}  // namespace
+
 const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
-        {"QVDTM:TREEAPP", "Qvdtm:TreeApp",
-         [](Context& ctx, const std::vector<std::string>&) { TreeApp(ctx); }},
+        plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
+        plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
     };
     return table;
 }

@@ -29,7 +29,9 @@ protected:
                          Drs{"VIEJO", "Oficio", "001"}})
             db::insert(data.db(), rule);
     }
-    void TearDown() override { ui::waitForAllOptions(); }
+    void TearDown() override {
+        app.closeEverything();
+    }
 
     testsupport::ModuleDatabase data{GetParam()};
     ui::Driver app;

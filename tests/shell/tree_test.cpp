@@ -30,8 +30,7 @@ protected:
         });
     }
     void TearDown() override {
-        while (!app.windowTitles().empty()) app.key("Esc");
-        ui::waitForAllOptions();
+        app.closeEverything();
         qvdt::shell::setHostFrame({});
     }
     void open() {
@@ -87,9 +86,10 @@ TEST_P(Tree, ProtectiveModeRetitlesAndHidesUntilTheFrameBringsItBack) {
     EXPECT_GT(lastParameter, 1) << "the started option's thread";
     qvdt::shell::postToTree(qvdt::shell::kShowTree);
     app.expectWindow("Elementos de Protección Personal");
-    // The option and the tree close in either order.
-    app.press("Salir");
-    app.expectWindow("Elementos de Protección Personal por Estructura Administrativa");
+    // The tree closes first, and the option it started goes on.
+    app.within("Elementos de Protección Personal").press("Salir").within("");
+    app.expectNoWindow("Elementos de Protección Personal");
+    app.select("?Browse:1", 0).expectWindow("Elementos de Protección Personal por Estructura Administrativa");
 }
 
 TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
             driver.settle();
             if (shot.before) shot.before(driver);
             driver.capture((folder / shot.file).string());
-            while (!driver.windowTitles().empty()) driver.key("Esc");
-            ui::waitForAllOptions();
+            driver.closeEverything();
             std::cout << (folder / shot.file).string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << shot.file << ": " << e.what() << "\n";

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -96,7 +98,8 @@ QWidget* Driver::find(const std::string& control) {
     std::vector<QWidget*> scopes;
     if (QMessageBox* box = messageBox()) scopes.push_back(box);
     auto all = openWindows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) scopes.push_back(*it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (within_.empty() || s((*it)->windowTitle()) == within_) scopes.push_back(*it);
     for (QWidget* scope : scopes) {
         for (QWidget* w : scope->findChildren<QWidget*>())
             if (w->isVisibleTo(scope) && matches(w, wanted)) return w;
@@ -104,10 +107,32 @@ QWidget* Driver::find(const std::string& control) {
             if (label->buddy() && plain(label->text()).compare(plain(wanted), Qt::CaseInsensitive) == 0)
                 return label->buddy();
     }
-    throw std::runtime_error{"no control \"" + control + "\" on screen"};
+    std::string seen;
+    for (QWidget* w : openWindows()) seen += " [" + s(w->windowTitle()) + "]";
+    std::string shown = messageText();
+    throw std::runtime_error{"no control \"" + control + "\" on screen; windows:" + seen +
+                             (shown.empty() ? "" : "; message: " + shown)};
+}
+
+// A tab of a sheet, by its caption; nullptr when no sheet on screen has it.
+QTabWidget* tabNamed(const std::string& caption, int& index) {
+    for (QWidget* window : openWindows())
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isVisible() && plain(tabs->tabText(i)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
+                    index = i;
+                    return tabs;
+                }
+    return nullptr;
 }
 
 Driver& Driver::press(const std::string& control) {
+    settle();
+    int tab = -1;
+    if (QTabWidget* tabs = tabNamed(control, tab)) {
+        tabs->tabBar()->setCurrentIndex(tab);
+        return settle();
+    }
     QWidget* w = find(control);
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (!button) throw std::runtime_error{"\"" + control + "\" is not a button"};
@@ -235,7 +260,8 @@ Driver& Driver::expectWindow(const std::string& title) {
         if (t == title) return *this;
     std::string seen;
     for (const auto& t : windowTitles()) seen += " [" + t + "]";
-    throw std::runtime_error{"no window \"" + title + "\"; open:" + seen};
+    std::string shown = messageText();
+    throw std::runtime_error{"no window \"" + title + "\"; open:" + seen + (shown.empty() ? "" : "; message: " + shown)};
 }
 
 Driver& Driver::expectNoWindow(const std::string& title) {
@@ -324,6 +350,25 @@ std::vector<std::string> Driver::windowTitles() {
 }  // namespace ui
 
 namespace ui {
+
+Driver& Driver::closeEverything() {
+    for (int round = 0; round < 50 && runningOptions() > 0; ++round) {
+        settle();
+        if (QMessageBox* box = messageBox()) {
+            QAbstractButton* escape = box->escapeButton();
+            (escape ? escape : box->buttons().back())->click();
+        } else if (QWidget* window = activeWindow()) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    }
+    settle();
+    if (runningOptions() > 0) throw std::runtime_error{"options still running after closing every window"};
+    return *this;
+}
 
 Driver& Driver::capture(const std::string& pngPath) {
     settle();

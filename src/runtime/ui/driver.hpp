@@ -18,6 +18,12 @@ class Driver {
   public:
     explicit Driver(int timeoutMs = 20000) : timeoutMs_{timeoutMs} {}
 
+    // Looks for controls only in the window of this title from now on ("" = the newest first).
+    Driver& within(const std::string& title) {
+        within_ = title;
+        return *this;
+    }
+
     // Waits until the options are idle and the screen is up to date.
     Driver& settle();
 
@@ -44,6 +50,9 @@ class Driver {
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
     std::string messageText();                                  // the message box on screen, or ""
     std::vector<std::string> windowTitles();                    // open windows, oldest first
+    // Closes whatever is on screen, messages first, until no option is left running (for the
+    // end of a test, so that one test's windows never reach the next).
+    Driver& closeEverything();
     // Saves a picture of the newest window (or the message on screen) as a PNG file.
     Driver& capture(const std::string& pngPath);
 
@@ -51,6 +60,7 @@ class Driver {
     QWidget* find(const std::string& control);
     QWidget* activeWindow();
     int timeoutMs_;
+    std::string within_;
 };
 
 }  // namespace ui

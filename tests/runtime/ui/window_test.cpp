@@ -46,7 +46,7 @@ class Windows : public ::testing::Test {
     void TearDown() override {
         // Nothing may be left open for the next test.
         EXPECT_TRUE(app.windowTitles().empty());
-        waitForAllOptions();
+        app.closeEverything();
     }
     Driver app;
 };
