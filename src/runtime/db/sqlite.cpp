@@ -14,7 +14,9 @@ namespace {
 class SqliteDialect final : public Dialect {
   public:
     Engine engine() const override { return Engine::Sqlite; }
-    std::string placeholder(int index) const override { return "?" + std::to_string(index + 1); }
+    // Positional: every value of a statement appears once, in order. SQLite looks each numbered
+    // "?N" up among the ones before it, which makes a statement of many values slow to prepare.
+    std::string placeholder(int) const override { return "?"; }
     Sql daysBetween(const Sql& from, const Sql& to) const override {
         return Sql{"CAST(julianday("} << to << ") - julianday(" << from << ") AS INTEGER)";
     }
