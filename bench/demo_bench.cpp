@@ -17,7 +17,8 @@ bench::Register demo{"demo", "compañía de demostración de 20.000 empleados fr
                          {
                              auto conn = db::open(target);
                              db::createTables(*conn, suite::allTables());
-                             t.ours = bench::seconds([&] { suite::fillDemo(*conn, suite::DemoSize{kEmployees}); });
+                             t.ours =
+                                 bench::seconds([&] { suite::fillDemo(*conn, suite::DemoSize{kEmployees}); });
                              auto employees = db::select<suite::Emp>(*conn);
                              conn->execute(db::Sql{"DELETE FROM EMP"});
                              t.floor = bench::seconds([&] {

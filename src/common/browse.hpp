@@ -168,7 +168,8 @@ class Browse : public ui::ListSource {
     db::Sql condition() const {
         db::Sql where;
         if (!range_.empty()) where << " WHERE (" << range_ << ")";
-        if (!filter_.empty()) where << (where.empty() ? db::Sql{" WHERE ("} : db::Sql{" AND ("}) << filter_ << ")";
+        if (!filter_.empty())
+            where << (where.empty() ? db::Sql{" WHERE ("} : db::Sql{" AND ("}) << filter_ << ")";
         return where;
     }
 

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.list) {
+        std::cout << "QVDT:INIT\nQVDT:KILL\n";
         for (const auto& p : qvdt::shell::exportedProcedures()) std::cout << p.name << "\n";
         return 0;
     }
@@ -145,8 +146,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<db::Connection> connection;
     std::string user = options.userGiven ? options.user : systemAccount();
     try {
-        connection = suite::openDatabase(options.database, server ? std::string{} : user);
+        connection = db::open(options.database);
         if (server) user = connection->login();
+        suite::prepareDatabase(*connection, user);
         if (options.demo && db::asInteger(connection->single(db::Sql{"SELECT COUNT(*) FROM EMP"})) == 0)
             suite::fillDemo(*connection, suite::DemoSize{});
     } catch (const std::exception& e) {

@@ -5,9 +5,9 @@
 #include "assignments/queries/elements_by_structure.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
-#include "support/module_fixture.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
+#include "support/module_fixture.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ using suite::Drs;
 using suite::Dts;
 
 class ElementsByStructure : public ::testing::TestWithParam<db::Engine> {
-protected:
+  protected:
     void SetUp() override {
         data.grant({"Qvdt:SlcDrsCdt"});
         for (Dts code : {Dts{"Oficio", "001", "Soldador"}, Dts{"Oficio", "002", "Pintor de obra"},
@@ -25,13 +25,11 @@ protected:
         for (Cdt element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"}})
             db::insert(data.db(), element);
         // The same code under another kind, and an element no longer in the catalogue.
-        for (Drs rule : {Drs{"CAM01", "Oficio", "001"}, Drs{"BOT01", "Oficio", "001"}, Drs{"CAM01", "Ccosto", "001"},
-                         Drs{"VIEJO", "Oficio", "001"}})
+        for (Drs rule : {Drs{"CAM01", "Oficio", "001"}, Drs{"BOT01", "Oficio", "001"},
+                         Drs{"CAM01", "Ccosto", "001"}, Drs{"VIEJO", "Oficio", "001"}})
             db::insert(data.db(), rule);
     }
-    void TearDown() override {
-        app.closeEverything();
-    }
+    void TearDown() override { app.closeEverything(); }
 
     testsupport::ModuleDatabase data{GetParam()};
     ui::Driver app;
@@ -74,7 +72,8 @@ TEST_P(ElementsByStructure, AsALookupLeavesTheChosenCode) {
     EXPECT_EQ(chosen.codigo, "002");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ElementsByStructure, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+INSTANTIATE_TEST_SUITE_P(Engines, ElementsByStructure,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
 }  // namespace

@@ -10,17 +10,18 @@
 #include "runtime/ui/driver.hpp"
 #include "shell/host_frame.hpp"
 #include "shell/tree.hpp"
-#include "support/module_fixture.hpp"
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
+#include "support/module_fixture.hpp"
 
 namespace {
 
 class Tree : public ::testing::TestWithParam<db::Engine> {
-protected:
+  protected:
     void SetUp() override {
-        data.grant({"Qvdtm:TreeApp", "QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt", "WNDT:WINSLCFORETG", "QVCO5:BRWEMP"});
+        data.grant(
+            {"Qvdtm:TreeApp", "QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt", "WNDT:WINSLCFORETG", "QVCO5:BRWEMP"});
         // The tree filters its rows by the user's rights.
         suite::Spr filtered{"QVDT", "Qvdtm:TreeApp", "1"};
         db::insert(data.db(), filtered);
@@ -98,8 +99,8 @@ TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {
     open();
     EXPECT_TRUE(shows("Sistema de Inventarios"));
     EXPECT_FALSE(shows("Movimiento de Inventarios")) << "its right was not given";
-    auto warehouse = db::fetch<suite::Bdg>(data.db(), {std::string{testsupport::ModuleDatabase::kCompany},
-                                                       std::string{"01"}});
+    auto warehouse = db::fetch<suite::Bdg>(
+        data.db(), {std::string{testsupport::ModuleDatabase::kCompany}, std::string{"01"}});
     ASSERT_TRUE(warehouse);
     EXPECT_EQ(warehouse->nombre, "Bodega Principal");
     qvdt::Glo glo;

@@ -121,15 +121,20 @@ TEST_P(DatabaseSetup, TablesWithoutAVersionAreRefusedUntouched) {
     expectRefused("no registra su versión");
 }
 
-TEST_P(DatabaseSetup, AFileThatIsNoDatabaseIsRefused) {
-    if (!sqlite()) GTEST_SKIP() << "a server holds only databases";
-    { std::ofstream{database.target(), std::ios::binary} << "Nómina de dotación, no una base de datos\n"; }
-    std::string before = fileBytes();
-    EXPECT_THROW(suite::openDatabase(database.target(), "ANA"), db::Error);
-    EXPECT_EQ(fileBytes(), before);
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseSetup, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
+
+// Only a file can be something other than a database: a server holds databases alone.
+TEST(DatabaseSetupFile, AFileThatIsNoDatabaseIsRefusedUntouched) {
+    testsupport::TestDatabase database{db::Engine::Sqlite};
+    { std::ofstream{database.target(), std::ios::binary} << "Nómina de dotación, no una base de datos\n"; }
+    auto bytes = [&] {
+        std::ifstream in{database.target(), std::ios::binary};
+        return std::string{std::istreambuf_iterator<char>{in}, {}};
+    };
+    std::string before = bytes();
+    EXPECT_THROW(suite::openDatabase(database.target(), "ANA"), db::Error);
+    EXPECT_EQ(bytes(), before);
+}
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class ModuleDatabase {
-public:
+  public:
     explicit ModuleDatabase(db::Engine engine);
     ~ModuleDatabase();
 
@@ -27,7 +27,7 @@ public:
     static constexpr const char* kUser = "prueba";
     static constexpr const char* kCompany = "01";
 
-private:
+  private:
     TestDatabase database_;
     std::unique_ptr<db::Connection> connection_;
 };

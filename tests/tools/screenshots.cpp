@@ -19,8 +19,8 @@
 namespace {
 
 struct Shot {
-    std::string file;                    // the picture's name
-    std::string key;                     // the procedure key
+    std::string file;  // the picture's name
+    std::string key;   // the procedure key
     std::function<void(qvdt::Context&)> procedure;
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
@@ -29,7 +29,8 @@ std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
-        {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt, [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
+         [](ui::Driver& app) { app.select("?Browse:1", 3); }},
     };
 }
 

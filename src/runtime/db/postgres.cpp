@@ -37,9 +37,18 @@ class PostgresDialect final : public Dialect {
     }
 };
 
+// The driver's message on one line: it breaks its messages into indented lines.
 std::string clean(const char* message) {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    std::string text;
+    for (const char* c = message ? message : ""; *c; ++c) {
+        bool blank = *c == '\n' || *c == '\t' || *c == '\r' || *c == ' ';
+        if (blank) {
+            if (!text.empty() && text.back() != ' ') text += ' ';
+        } else {
+            text += *c;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 

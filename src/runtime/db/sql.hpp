@@ -53,9 +53,9 @@ class Sql {
     // Beware a choice between two literals (c ? " AND " : " WHERE "): it decays to a character
     // pointer, which is bound as a value. Write Sql{"..."} on each side.
     template <typename T>
-        requires(!std::is_array_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, Sql> &&
-                 !std::same_as<std::remove_cvref_t<T>, Literal>)
-    Sql& operator<<(const T& value) {
+    requires(!std::is_array_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, Sql> &&
+             !std::same_as<std::remove_cvref_t<T>, Literal>) Sql&
+    operator<<(const T& value) {
         bind(toValue(value));
         return *this;
     }

@@ -119,7 +119,8 @@ QTabWidget* tabNamed(const std::string& caption, int& index) {
     for (QWidget* window : openWindows())
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
             for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isVisible() && plain(tabs->tabText(i)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
+                if (tabs->isVisible() &&
+                    plain(tabs->tabText(i)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
                     index = i;
                     return tabs;
                 }
@@ -261,7 +262,8 @@ Driver& Driver::expectWindow(const std::string& title) {
     std::string seen;
     for (const auto& t : windowTitles()) seen += " [" + t + "]";
     std::string shown = messageText();
-    throw std::runtime_error{"no window \"" + title + "\"; open:" + seen + (shown.empty() ? "" : "; message: " + shown)};
+    throw std::runtime_error{"no window \"" + title + "\"; open:" + seen +
+                             (shown.empty() ? "" : "; message: " + shown)};
 }
 
 Driver& Driver::expectNoWindow(const std::string& title) {

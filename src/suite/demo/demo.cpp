@@ -422,6 +422,11 @@ class Filler {
             {"qvdt:cargofun", "cargo del Funcionario que entrega la dotacion", "Alfanumerica",
              "Jefe de Almacén"},
         };
+        // A new database already holds some of these rows (the reports' "Rpt:Logo"): the demo's
+        // value replaces them.
+        std::vector<db::Sql> keys;
+        for (const auto& s : settings) keys.push_back(db::Sql{} << s.idvariable);
+        conn_.execute(db::Sql{"DELETE FROM VSV WHERE IDVARIABLE IN ("} << db::Sql::join(keys, ", ") << ")");
         BatchInsert<Vsv> vsv{conn_};
         for (const auto& s : settings) vsv.add(s);
         vsv.flush();
