@@ -663,13 +663,14 @@ void Run::Impl::emitText(const Compiled& f, std::size_t index, int atX, int atY,
     op.y = atY + f.y + shift;
     op.height = f.height;
     // The field's own box: its width, or its room for a left-aligned text, or its picture's width.
+    // Never past the next field; a number in its picture's width keeps a gap before it.
     int left = f.x, right;
     if (f.explicitWidth)
-        right = f.x + f.width;
+        right = std::min(f.x + f.width, f.reachRight);
     else if (f.align == Align::Left || f.natural == 0)
         right = f.reachRight;
     else
-        right = f.x + f.natural;
+        right = std::min(f.x + f.natural, f.reachRight - textWidth(f.font, "  "));
     right = std::max(right, left);
 
     if (f.wraps) {
