@@ -3,11 +3,14 @@
 // the screen. Internal to the window layer.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/layout.hpp"
+
+class QWidget;
 
 namespace ui {
 class Option;
@@ -29,6 +32,7 @@ struct Spec {
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
+    std::shared_ptr<const PageSource> pages;
     int current = -1;
     int selectionForeground = -1, selectionBackground = -1;
     std::vector<Spec> children;
@@ -62,6 +66,9 @@ void showPopup(Option* option, int parent, std::vector<std::string> items);
 void showCalendar(Option* option, int parent, values::Date start);
 void copyText(const std::string& text);
 void quitApplication();
+
+// The widget of window `window`, or nullptr. GUI thread only.
+QWidget* windowWidget(int window);
 
 // Tasks posted and not yet run (the test driver waits for 0).
 int pendingTasks();

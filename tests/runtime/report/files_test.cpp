@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QRectF>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +145,35 @@ TEST_F(Files, APngShowsThePageAtTheAskedSize) {
                              std::string{keep} + "/clasificado-" + std::to_string(i + 1) + ".png", 110);
         report::writePng(samples::voucherDocument(9).pages.at(0), std::string{keep} + "/recibo.png", 110);
     }
+}
+
+TEST(Drawing, OnlyWhatMeetsTheExposedPartIsDrawnAndATooWideTextIsNarrowedToItsBox) {
+    report::Page page;
+    page.ops.push_back(report::TextOp{500, 500, 2000, 200, "ARRIBA", {"Arial", 20}});
+    page.ops.push_back(report::TextOp{500, 8000, 600, 200, "ABAJO MUY ANCHO", {"Arial", 20}});
+    QImage picture{850, 1100, QImage::Format_RGB32};
+    picture.fill(Qt::white);
+    auto inked = [&](int top, int bottom, int left = 0, int right = 850) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (qGray(picture.pixel(x, y)) < 160) ++dark;
+        return dark;
+    };
+    {
+        QPainter painter{&picture};
+        report::scaleToPage(painter, 100);
+        report::drawPage(painter, page, QRectF{0, 0, 8500, 2000});
+    }
+    EXPECT_GT(inked(45, 75), 0);
+    EXPECT_EQ(inked(790, 830), 0) << "the bottom text lies outside the exposed part";
+    {
+        QPainter painter{&picture};
+        report::scaleToPage(painter, 100);
+        report::drawPage(painter, page, QRectF{});
+    }
+    EXPECT_GT(inked(795, 825, 50, 110), 0);
+    EXPECT_EQ(inked(790, 830, 112, 850), 0) << "narrowed into its 600 wide box";
 }
 
 TEST(Fonts, ArialAndTahomaAreDrawnWithAFontOfArialsWidths) {
