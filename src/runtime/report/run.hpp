@@ -53,6 +53,7 @@
 //
 // A Run belongs to one thread; it keeps its pages in memory as compact drawing operations.
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,9 +81,10 @@ class Run {
     Run& set(std::string_view name, const char* text) { return set(name, std::string_view{text}); }
     Run& set(std::string_view name, const std::string& text) { return set(name, std::string_view{text}); }
     Run& set(std::string_view name, double number);
-    Run& set(std::string_view name, int number) { return set(name, static_cast<double>(number)); }
-    Run& set(std::string_view name, long number) { return set(name, static_cast<double>(number)); }
-    Run& set(std::string_view name, long long number) { return set(name, static_cast<double>(number)); }
+    template <std::integral Number>
+    Run& set(std::string_view name, Number number) {
+        return set(name, static_cast<double>(number));
+    }
     Run& set(std::string_view name, values::Date date);
     Run& set(std::string_view name, values::Time time);
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRectF>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "runtime/report/draw.hpp"
+#include "runtime/report/printer.hpp"
 #include "runtime/report/samples.hpp"
 
 namespace {
@@ -119,6 +121,23 @@ TEST_F(Files, TheVoucherPrintsItsLinesTwoToARow) {
     EXPECT_EQ(pairs, 1) << text;
     expectInOrder(text, {"ENTREGA DE VESTIDO Y CALZADO DE LABOR", "EL100", "EL102", "EL104",
                          "Observaciones :", "Entrega semestral", "Recibí :"});
+}
+
+TEST_F(Files, ThePrinterGetsTheChosenPagesOnTheirPaper) {
+    report::Document document = samples::classifiedDocument(90);
+    document.pages[2].landscape = true;
+    std::swap(document.pages[2].width, document.pages[2].height);
+    QPrinter printer{QPrinter::HighResolution};
+    std::string pdf = file("impreso.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(report::printPages(printer, document, 2, 3));
+    std::string text = output("pdftotext -layout '" + pdf + "' -");
+    EXPECT_EQ(text.find("Pagina 1 de 3"), std::string::npos);
+    expectInOrder(text, {"Pagina 2 de 3", "Pagina 3 de 3", "Total"});
+    std::string sizes = output("pdfinfo -f 1 -l 2 '" + pdf + "'");
+    EXPECT_NE(sizes.find("612 x 792"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("792 x 612"), std::string::npos) << "the turned page prints turned\n" << sizes;
 }
 
 TEST_F(Files, APngShowsThePageAtTheAskedSize) {
