@@ -505,7 +505,7 @@ int Run::Impl::measure(const CompiledBand& band, const Values& v) {
         const Compiled& f = band.fields[i];
         wrapped[i].clear();
         if (!f.wraps || (f.visibility >= 0 && !visible[static_cast<std::size_t>(f.visibility)])) continue;
-        int width = (f.explicitWidth ? f.x + f.width : f.reachRight) - f.x;
+        int width = (f.explicitWidth ? std::min(f.x + f.width, f.reachRight) : f.reachRight) - f.x;
         wrapped[i] = wrapText(f.font, shown(f, v), std::max(width, 1));
         int lines = static_cast<int>(wrapped[i].size());
         growth = std::max(growth, lines * lineHeight(f.font) - f.height);
