@@ -10,6 +10,7 @@
 
 namespace report {
 
+// A document without pages gives a PDF of one blank page, since a PDF cannot hold none.
 void writePdf(const Document& document, const std::string& path);
 
 // One page as a PNG picture at `dotsPerInch` (96 is the screen's size).

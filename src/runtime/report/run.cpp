@@ -777,6 +777,12 @@ void Run::print(std::string_view band) {
             if (r.started)
                 for (std::size_t g = groups; g-- > changed;)
                     if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last, -1);
+            // Group headers never stay alone at the foot of a page: with the line they head.
+            int together = r.measure(r.details[static_cast<std::size_t>(it->second)], r.current);
+            for (std::size_t g = changed; g < groups; ++g)
+                if (r.groupHeaders[g]) together += r.measure(*r.groupHeaders[g], r.current);
+            int used = r.row.open ? r.row.y + r.row.height : r.cursorY;
+            if (r.pageOpen && r.pageHasBands && used + together > r.bottom) r.pendingBreak = true;
             for (std::size_t g = changed; g < groups; ++g) {
                 r.lastKey[g] = r.current[static_cast<std::size_t>(r.groupKey[g])];
                 for (Accumulator& a : r.sums)

@@ -22,7 +22,8 @@
 //
 // Pages. Bands flow down the layout's area. A band that does not fit below the last one goes to
 // a new page: the page footer closes the page (with the values of the last line printed), and
-// the page header opens the next one (with the values of the band that opened it). A band with
+// the page header opens the next one (with the values of the band that opened it). Group
+// headers that would stand at the foot of a page without their first line go to the next one. A band with
 // a page break before it starts a new page unless the page holds no band yet; one with a break
 // after it makes the next band start a new page, so no empty page is ever made. A band
 // narrower than the area prints beside the narrow bands printed just before it while they fit

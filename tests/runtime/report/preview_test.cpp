@@ -136,6 +136,10 @@ TEST(Progress, TheBarMovesAndCancelarStopsTheRun) {
     ASSERT_TRUE(waitFor([&] { return (first = bar->property("value").toInt()) > 0; }));
     ASSERT_TRUE(waitFor([&] { return bar->property("value").toInt() > first; })) << "the bar moves";
     EXPECT_FALSE(stopped);
+    if (const char* keep = std::getenv("DOTACION_REPORT_PNG")) {
+        QApplication::processEvents();
+        window->grab().save(QString::fromUtf8(keep) + QStringLiteral("/progreso.png"));
+    }
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("?Progress:Cancel"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("&Cancelar"));

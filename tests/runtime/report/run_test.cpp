@@ -75,10 +75,10 @@ TEST(Pagination, GroupsSumsAndPageBreaks) {
     };
     const std::vector<Row> twoGroups = {{"A", "a1", 1}, {"A", "a2", 2}, {"B", "b1", 4}};
     const Case cases[] = {
-        {"a group break closes the footer with the group's sum and count",
+        {"a group break closes the footer with the group's sum and count; a header goes with its first line",
          [](Layout&) {},
          twoGroups,
-         {"Cab|Pagina 1|A|a1|1|a2|2|Total|3|2|B|Pie|3", "Cab|Pagina 2|b1|4|Total|4|1|Fin|7|Pie|4"}},
+         {"Cab|Pagina 1|A|a1|1|a2|2|Total|3|2|Pie|3", "Cab|Pagina 2|B|b1|4|Total|4|1|Fin|7|Pie|4"}},
         {"a full page continues under a new header; the page footer sums its own page",
          [](Layout& l) { l.groups.clear(); },
          {{"A", "a1", 1}, {"A", "a2", 2}, {"A", "a3", 3}, {"A", "a4", 4}, {"A", "a5", 5}, {"A", "a6", 6}},
