@@ -2,11 +2,12 @@
 // Draws report pages with a QPainter: the one drawer behind the preview, the printer, the PDF
 // writer and the PNG renderer.
 //
-// Fonts: a report names Arial or Tahoma; where that family is not installed the page is drawn
-// with Liberation Sans, whose letters are as wide as Arial's (the engine measures with them,
-// metrics.hpp), else DejaVu Sans; Courier and fixed-width families with Liberation Mono, Times
-// with Liberation Serif. A text that the drawn font makes wider than its box is drawn narrower
-// to fit it, so it never reaches into its neighbour's place.
+// Fonts: a report names Arial or Tahoma. Both, and every sans-serif family, are drawn with
+// Liberation Sans, whose letters are as wide as Arial's, so that what the engine measured
+// (metrics.hpp) is what is drawn; DejaVu Sans stands in where Liberation Sans is missing.
+// Courier and fixed-width families are drawn with Liberation Mono, Times with Liberation Serif,
+// other installed families as they are. A text that the drawn font makes wider than its box is
+// drawn narrower to fit it, so it never reaches into its neighbour's place.
 //
 // Functions here may be called from any thread on which Qt may paint (the GUI thread, or an
 // option's thread for PDF and PNG files); a QGuiApplication must exist.
