@@ -73,6 +73,12 @@ TEST_F(Preview, TurnsPagesZoomsExportsAndKeepsItsZoom) {
     QWidget* page = widgetNamed(QStringLiteral("pagina"));
     ASSERT_NE(page, nullptr);
     EXPECT_LE(page->height(), view->height()) << "the whole page is in sight";
+    view->setFocus();
+    app.key("PgDown");
+    EXPECT_EQ(app.text("Página"), "2") << "turned in the view, the page number follows";
+    EXPECT_TRUE(app.enabled("Anterior"));
+    app.key("Home");
+    EXPECT_EQ(app.text("Página"), "1");
 
     app.press("Exportacion");
     EXPECT_EQ(exports, 1);
