@@ -2,6 +2,14 @@
 // A report page as drawing operations, in thousandths of an inch from the top-left corner of the
 // paper. The engine makes pages; the preview, the printer, the PDF writer and the metafile
 // writer each draw these same pages. Plain values: cheap to copy and safe to share.
+//
+// What every drawer does alike:
+// - A text stands in its box from the top: its first line's top is the box's top, and each
+//   further line (after a line break) is report::lineHeight(font) lower (metrics.hpp). It is
+//   aligned across the box's width.
+// - A text never reaches out of its box: when the font that is drawn makes a line wider than the
+//   box, the line is drawn narrower to fit (never cut). The engine has already cut the texts that
+//   may be cut and made room for the numbers, so this only mends a font of other widths.
 
 #include <cstdint>
 #include <string>
@@ -57,9 +65,9 @@ struct CheckOp {
 using Op = std::variant<TextOp, LineOp, BoxOp, ImageOp, CheckOp>;
 
 struct Page {
-    int width = 8500;    // paper width in thousandths of an inch (letter by default)
-    int height = 11000;  // paper height
-    bool landscape = false;
+    int width = 8500;        // paper width in thousandths of an inch (letter by default), as drawn:
+    int height = 11000;      // a landscape page is the wider one
+    bool landscape = false;  // the sheet turned: the printer feeds it as (height, width) upright
     std::vector<Op> ops;
 };
 

@@ -41,6 +41,7 @@
 
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/option.hpp"
+#include "runtime/ui/pages_view.hpp"
 #include "runtime/values/picture.hpp"
 
 namespace ui::gui {
@@ -489,6 +490,16 @@ class GuiWindow final : public QWidget {
                 remember(spec, label);
                 return label;
             }
+            case Kind::Pages: {
+                int id = spec.id;
+                auto* view =
+                    new PagesView{spec.pages, [this, id](int page) { post(Event::Selected, id, {}, page); },
+                                  [this, id](const std::string& zoom) { post(Event::Changed, id, zoom); }};
+                view->setZoom(q(spec.text));
+                view->setPage(spec.current);
+                remember(spec, view);
+                return view;
+            }
             case Kind::List:
                 return makeList(spec);
             case Kind::Tree:
@@ -513,6 +524,8 @@ class GuiWindow final : public QWidget {
         if (spec.numeric) line->setAlignment(Qt::AlignRight);
         int chars = spec.width > 0 ? std::min(spec.width, 60) : 20;
         line->setMinimumWidth(characterWidth() * (chars + 2) + 8);
+        // A short entry declared so (a page number, a day count) keeps its width in a row.
+        if (spec.width > 0 && spec.width <= 8) line->setMaximumWidth(line->minimumWidth());
         int id = spec.id;
         auto commit = [this, id, line] {
             if (!line->isModified()) return;
@@ -685,6 +698,8 @@ class GuiWindow final : public QWidget {
             }
         } else if (auto* tabs = qobject_cast<QTabWidget*>(c.widget)) {
             tabs->setCurrentIndex(index);
+        } else if (auto* pages = dynamic_cast<PagesView*>(c.widget)) {
+            pages->setPage(index);
         }
     }
 
@@ -705,6 +720,8 @@ class GuiWindow final : public QWidget {
             for (auto* button : c.radios->buttons()) button->setChecked(s(button->text()) == text);
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(q(text));
+        } else if (auto* pages = dynamic_cast<PagesView*>(w)) {
+            pages->setZoom(q(text));
         }
     }
 
@@ -725,16 +742,16 @@ class GuiWindow final : public QWidget {
     std::map<int, Control> controls_;
 };
 
-QWidget* windowWidget(int id) {
-    auto it = windows().find(id);
-    return it == windows().end() ? nullptr : it->second;
-}
-
 QString lines(const std::string& text) {
     return q(text).replace(QLatin1Char('|'), QLatin1Char('\n'));
 }
 
 }  // namespace
+
+QWidget* windowWidget(int id) {
+    auto it = windows().find(id);
+    return it == windows().end() ? nullptr : it->second;
+}
 
 void post(std::function<void()> task) {
     ++gPending;

@@ -3,11 +3,14 @@
 // the screen. Internal to the window layer.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/layout.hpp"
+
+class QWidget;
 
 namespace ui {
 class Option;
@@ -29,6 +32,7 @@ struct Spec {
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
+    std::shared_ptr<const PageSource> pages;
     int current = -1;
     int total = -1;      // rows of a paged list; -1 when `rows` holds them all
     int rowsOffset = 0;  // where `rows` starts in a paged list
@@ -68,6 +72,9 @@ void quitApplication();
 
 // Rows that a paged list asks for at a time.
 constexpr int kPageSize = 100;
+
+// The widget of window `window`, or nullptr. GUI thread only.
+QWidget* windowWidget(int window);
 
 // Tasks posted and not yet run (the test driver waits for 0).
 int pendingTasks();

@@ -22,6 +22,9 @@
 
 #include "runtime/values/date.hpp"
 
+class QPainter;
+class QRectF;
+
 namespace ui {
 
 using Handler = std::function<void()>;
@@ -68,7 +71,8 @@ enum class Kind {
     Label,
     List,
     Tree,
-    Image
+    Image,
+    Pages
 };
 
 enum class Align { Left, Right, Center };
@@ -113,6 +117,20 @@ struct TreeRow {
     friend bool operator==(const TreeRow&, const TreeRow&) = default;
 };
 
+// Pages that a Pages control shows, such as a report's. They are drawn on the GUI thread while
+// the option goes on, so a source must not change once it is handed over.
+class PageSource {
+  public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // The size of a page in thousandths of an inch.
+    virtual int pageWidth(int page) const = 0;
+    virtual int pageHeight(int page) const = 0;
+    // Draws a page; the painter's unit is a thousandth of an inch, and only what meets `exposed`
+    // (in the same units) is on screen.
+    virtual void paint(QPainter& painter, int page, const QRectF& exposed) const = 0;
+};
+
 // A node of a layout. The builders below (Column, Entry, Button…) are the way to make one.
 struct Node {
     Kind kind = Kind::Column;
@@ -137,7 +155,8 @@ struct Node {
     std::vector<TreeRow>* treeRows = nullptr;  // a tree's rows
     int* current = nullptr;                    // a list's, tree's or sheet's current index (0-based, -1 none)
     std::string imagePath;
-    int selectionForeground = -1;  // lists and trees: colours of the current row (0xRRGGBB)
+    std::shared_ptr<const PageSource> pages;  // a Pages control's pages
+    int selectionForeground = -1;             // lists and trees: colours of the current row (0xRRGGBB)
     int selectionBackground = -1;
     Handler accepted;  // entry value taken, button pressed, drop or check changed, list row activated
     Handler lookup;    // the "..." button beside an entry
@@ -436,6 +455,27 @@ struct Image : Node {
         imagePath = std::move(path);
         width = widthCharacters;
         height = heightLines;
+    }
+};
+
+// Pages shown one at a time, as a preview shows a report. `page` is the page shown (from 0) and
+// `zoom` how it is fitted: "Ajustar al ancho", "Página completa" or a percentage ("100 %").
+// Page Up, Page Down, Home and End turn the pages; Ctrl with the wheel zooms.
+struct Pages : Node {
+    static constexpr const char* kFitWidth = "Ajustar al ancho";
+    static constexpr const char* kFitPage = "Página completa";
+
+    Pages(std::string controlName, std::shared_ptr<const PageSource> source, int& page, std::string& zoom) {
+        kind = Kind::Pages;
+        name = std::move(controlName);
+        pages = std::move(source);
+        current = &page;
+        value = zoom;
+    }
+    // Runs when the user turned the page in the view itself.
+    Pages& onTurned(Handler h) {
+        selected = std::move(h);
+        return *this;
     }
 };
 

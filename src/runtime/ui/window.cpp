@@ -198,6 +198,7 @@ struct WindowInternals {
         spec.tip = node.tip;
         spec.picture = node.picture;
         spec.imagePath = node.imagePath;
+        spec.pages = node.pages;
         spec.width = node.width;
         spec.height = node.height;
         spec.required = node.required;

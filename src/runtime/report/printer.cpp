@@ -1,0 +1,88 @@
+#include "runtime/report/printer.hpp"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRectF>
+
+#include "runtime/report/draw.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/screen.hpp"
+
+namespace report {
+namespace {
+
+constexpr int kPrinted = 1, kCancelled = 0, kNoPrinter = -1, kFailed = -2;
+
+QPageLayout layoutOf(const Page& page) {
+    double width = page.landscape ? page.height : page.width;
+    double height = page.landscape ? page.width : page.height;
+    QPageSize size{QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch, QString{},
+                   QPageSize::FuzzyMatch};
+    return QPageLayout{size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF{}};
+}
+
+}  // namespace
+
+bool printPages(QPrinter& printer, const Document& document, int from, int to) {
+    int count = static_cast<int>(document.pages.size());
+    if (count == 0) return true;
+    if (from <= 0 || to <= 0) {
+        from = 1;
+        to = count;
+    }
+    from = std::max(1, from);
+    to = std::min(count, to);
+    // Positions are measured from the paper's corner, not from the printable area.
+    printer.setFullPage(true);
+    printer.setDocName(QString::fromStdString(document.title));
+    printer.setPageLayout(layoutOf(document.pages[static_cast<std::size_t>(from - 1)]));
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    for (int i = from; i <= to; ++i) {
+        const Page& page = document.pages[static_cast<std::size_t>(i - 1)];
+        if (i > from) {
+            printer.setPageLayout(layoutOf(page));
+            printer.newPage();
+        }
+        painter.resetTransform();
+        scaleToPage(painter, printer.resolution());
+        drawPage(painter, page, QRectF{});
+    }
+    return painter.end();
+}
+
+bool printDocument(ui::Option& option, std::shared_ptr<const Document> document) {
+    int answer = ui::askOnScreen(option, [document](QWidget* parent, std::function<void(int)> done) {
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        if (!document->pages.empty()) printer->setPageLayout(layoutOf(document->pages.front()));
+        auto* dialog = new QPrintDialog{printer.get(), parent};
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("imprimir"));
+        dialog->setWindowTitle(QStringLiteral("Imprimir"));
+        dialog->setMinMax(1, static_cast<int>(document->pages.size()));
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+        QObject::connect(dialog, &QDialog::finished, dialog, [printer, document, done](int result) {
+            if (result != QDialog::Accepted) return done(kCancelled);
+            bool range = printer->printRange() == QPrinter::PageRange;
+            bool ok = printPages(*printer, *document, range ? printer->fromPage() : 0,
+                                 range ? printer->toPage() : 0);
+            done(ok ? kPrinted : kFailed);
+        });
+        dialog->open();
+    });
+    if (answer == kNoPrinter)
+        ui::message(option, ui::Message{"No hay ninguna impresora instalada en este equipo.|"
+                                        "Instale una impresora para imprimir el informe.",
+                                        "Imprimir", ui::Icon::Exclamation});
+    if (answer == kFailed)
+        ui::message(option, ui::Message{"No se pudo imprimir el informe: la impresora no respondió.",
+                                        "Imprimir", ui::Icon::Error});
+    return answer == kPrinted;
+}
+
+}  // namespace report
