@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -116,11 +117,11 @@ void writeExcel(const ExportTable& table, const std::filesystem::path& target) {
             sheet, col, col, static_cast<double>(std::clamp<std::size_t>(widths[c] + 2, 8, 60)), nullptr));
     }
     worksheet_freeze_panes(sheet, 1, 0);
+    // The library says which step failed; the system's error number says why, in the clerk's words.
+    errno = 0;
     lxw_error closed = workbook_close(workbook.release());
     if (closed != LXW_NO_ERROR) {
-        if (closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE) {
-            throw files::writeError(target, errno);
-        }
+        if (errno != 0) throw files::writeError(target, errno);
         throw failed(closed);
     }
     file.commit();
