@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "suite/siblings.hpp"
+
 namespace qvdt::shell {
 namespace {
 std::mutex gMutex;
@@ -29,6 +31,7 @@ std::vector<std::string> siblingCalls() {
 
 void Init(ErrorHandler* errors, IniManager* ini) {
     if (!Module::instance().init(errors, ini)) return;
+    suite::installSiblings();
     // The siblings get the two arguments exactly as received: a null stays null. The suite's
     // stand-in keeps no state per module, so being told is all that happens to each.
     for (const auto& module : siblingModules()) tell("INIT", module, errors != nullptr, ini != nullptr);

@@ -1,8 +1,12 @@
 #include "shell/procedures.hpp"
 
+#include <map>
+#include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
+#include "suite/siblings.hpp"
 
 namespace qvdt::shell {
 
@@ -30,8 +34,20 @@ const ExportedProcedure* findExported(std::string_view name) {
     return nullptr;
 }
 
-const ExportedProcedure* findSibling(std::string_view) {
-    return nullptr;
+const ExportedProcedure* findSibling(std::string_view name) {
+    // The sibling's procedure, under its own name as its key; kept for the life of the process.
+    static std::mutex mutex;
+    static std::map<std::string, ExportedProcedure> made;
+    const suite::SiblingProcedure* sibling = suite::findSibling(name);
+    if (!sibling) return nullptr;
+    std::lock_guard lock{mutex};
+    auto& entry = made[sibling->name];
+    if (entry.name.empty()) {
+        auto run = sibling->run;
+        entry = ExportedProcedure{sibling->name, sibling->name,
+                                  [run](Context& ctx, const std::vector<std::string>&) { run(ctx); }};
+    }
+    return &entry;
 }
 
 std::string moduleOf(std::string_view procedureName) {

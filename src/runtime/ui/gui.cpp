@@ -60,7 +60,7 @@ QColor colour(int rgb) {
 }
 
 void send(Option* option, Event event) {
-    if (option) option->post(std::move(event));
+    postIfRunning(option, std::move(event));
 }
 
 // Rows of a list as the option last sent them. A paged list knows how many rows it has and

@@ -171,6 +171,16 @@ void onOptionFailure(std::function<void(const OptionFailure&)> callback) {
     r.failure = std::move(callback);
 }
 
+bool postIfRunning(Option* option, Event event) {
+    if (!option) return false;
+    auto& r = registry();
+    // Under the registry's lock, so that the option cannot end between the check and the post.
+    std::lock_guard lock{r.mutex};
+    if (std::find(r.options.begin(), r.options.end(), option) == r.options.end()) return false;
+    option->post(std::move(event));
+    return true;
+}
+
 // For the test driver: true when every option waits for input with nothing queued.
 bool allOptionsIdle() {
     auto& r = registry();

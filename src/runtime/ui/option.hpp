@@ -96,6 +96,10 @@ class Option {
     friend int startOption(std::string, std::function<void(Option&)>);
 };
 
+// Hands an event to an option if it is still running; an option that has ended (its windows
+// may still be on screen for a moment) gets nothing. Safe from any thread.
+bool postIfRunning(Option* option, Event event);
+
 // For the test driver: every option waits for input with nothing queued.
 bool allOptionsIdle();
 

@@ -18,7 +18,7 @@ int askOnScreen(Option& option, ScreenTask task) {
     Option* target = &option;
     gui::post([=, task = std::move(task)] {
         task(gui::windowWidget(window), [=](int answer) {
-            target->post(Event{Event::Answer, window, 0, {}, answer});
+            postIfRunning(target, Event{Event::Answer, window, 0, {}, answer});
         });
     });
     // The task is modal to the option's windows: anything else that arrives is a leftover.
