@@ -1,0 +1,41 @@
+#include "common/pass_through.hpp"
+
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/qvlq.hpp"
+
+namespace qvdt {
+
+std::string stopMessage(const db::Error& error, StopForm form, std::string_view tablePrefix) {
+    std::string text{kStatementFailed};
+    switch (form) {
+        case StopForm::Full:
+            return text + " " + std::string{tablePrefix} + " " + error.driverMessage + " " + error.statement;
+        case StopForm::WithoutTable:
+            return text + " " + error.driverMessage + " " + error.statement;
+        case StopForm::Short:
+            return text + " " + error.driverMessage;
+        case StopForm::Bare:
+            return text;
+    }
+    return text;
+}
+
+void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix,
+                      bool copy) {
+    if (copy && !error.statement.empty())
+        ui::copyToClipboard(ctx.option(), std::string{values::clip(error.statement)});
+    ui::stop(ctx.option(), stopMessage(error, form, tablePrefix));
+}
+
+std::string dateLiteral(const Context& ctx, values::Date date) {
+    if (values::equalsNoCase(ctx.glo.motor, "ORACLE")) {
+        char slashed[16];
+        std::snprintf(slashed, sizeof slashed, "%04d/%02u/%02u", date.year(), date.month(),
+                      date.dayOfMonth());
+        return "To_date(" + qvlq::fnsqlfmt(date.isNull() ? "" : slashed) + ",'YYYY/MM/DD')";
+    }
+    return qvlq::fnsqlfmt(date.digits8());
+}
+
+}  // namespace qvdt

@@ -1,0 +1,54 @@
+#pragma once
+// The module's own statements: how a date is written where a statement is shown, and what the
+// user sees when a statement fails. A failed statement stops the run in the stop dialog, with
+// the error in one of four forms; the user may end the program or go on, and going on means
+// the work that failed was rolled back and is not reported as done.
+
+#include <string>
+#include <string_view>
+
+#include "common/context.hpp"
+#include "runtime/db/connection.hpp"
+
+namespace qvdt {
+
+// The forms of the stop message.
+enum class StopForm {
+    Full,          // error text, table prefix, driver message, statement
+    WithoutTable,  // error text, driver message, statement
+    Short,         // error text, driver message
+    Bare,          // error text alone
+};
+
+// The runtime's text for a failed statement.
+inline constexpr std::string_view kStatementFailed = "Error al ejecutar la instrucción SQL";
+
+// The stop message of a failed statement in one of the forms.
+std::string stopMessage(const db::Error& error, StopForm form, std::string_view tablePrefix = {});
+
+// Shows the stop dialog for a failed statement (after copying the statement to the clipboard
+// when `copy` is set). Returns when the user goes on.
+void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix = {},
+                      bool copy = true);
+
+// A date as FNSQLFMT writes it in a shown statement: '20261229', or, when GLO:MOTOR is
+// "ORACLE" in any case, To_date('2026/12/29','YYYY/MM/DD').
+std::string dateLiteral(const Context& ctx, values::Date date);
+
+// Runs `work` as one unit: inside a transaction that commits when it returns. When a statement
+// fails, the transaction is rolled back, the stop dialog shows the error, and false comes back
+// (the caller goes on as if the work had not happened). Other exceptions roll back and pass.
+template <typename Work>
+bool unitOfWork(Context& ctx, StopForm form, std::string_view tablePrefix, Work&& work) {
+    try {
+        db::Transaction tx{ctx.db()};
+        work();
+        tx.commit();
+        return true;
+    } catch (const db::Error& error) {
+        stopForStatement(ctx, error, form, tablePrefix);
+        return false;
+    }
+}
+
+}  // namespace qvdt
