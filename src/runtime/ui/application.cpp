@@ -1,5 +1,7 @@
 #include "runtime/ui/application.hpp"
 
+#include "runtime/ui/gui.hpp"
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -38,6 +40,7 @@ Application::Application(int& argc, char** argv, std::string iniFile)
         iniFile = (folder + QStringLiteral("/QVDT.INI")).toStdString();
     }
     gIniFile = iniFile;
+    gui::installWaker();
 }
 
 Application::~Application() = default;

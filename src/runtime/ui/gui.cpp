@@ -3,6 +3,7 @@
 
 #include "runtime/ui/gui.hpp"
 
+#include <sys/eventfd.h>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -35,8 +37,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
 #include <atomic>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "runtime/ui/application.hpp"
@@ -753,15 +758,47 @@ QWidget* windowWidget(int id) {
     return it == windows().end() ? nullptr : it->second;
 }
 
+// Tasks for the GUI thread wait in a queue of our own, and Qt's event queue only wakes the GUI
+// thread up to run them: the hand-over is then visible to the tools that check for races.
+std::mutex gTasksMutex;
+std::deque<std::function<void()>> gTasks;
+
+void runPendingTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock{gTasksMutex};
+            if (gTasks.empty()) return;
+            task = std::move(gTasks.front());
+            gTasks.pop_front();
+        }
+        task();
+        --gPending;
+    }
+}
+
+// The GUI thread sleeps on an event counter of the kernel; a post only bumps it, so that no
+// object of Qt's is made on one thread and read on the other.
+int gWakeFd = -1;
+
+void installWaker() {
+    if (gWakeFd >= 0) return;
+    gWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    auto* notifier = new QSocketNotifier{gWakeFd, QSocketNotifier::Read, qApp};
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        eventfd_t count = 0;
+        eventfd_read(gWakeFd, &count);
+        runPendingTasks();
+    });
+}
+
 void post(std::function<void()> task) {
-    ++gPending;
-    QMetaObject::invokeMethod(
-        qApp,
-        [task = std::move(task)] {
-            task();
-            --gPending;
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock{gTasksMutex};
+        gTasks.push_back(std::move(task));
+        ++gPending;
+    }
+    eventfd_write(gWakeFd, 1);
 }
 
 int pendingTasks() {

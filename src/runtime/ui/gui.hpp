@@ -55,6 +55,9 @@ struct Update {
     std::vector<TreeRow> treeRows;
 };
 
+// Prepares the GUI thread to receive tasks; called once, on it, when the application starts.
+void installWaker();
+
 // Runs `task` on the GUI thread, in order with every other task; returns at once.
 void post(std::function<void()> task);
 

@@ -23,9 +23,10 @@ struct Registry {
     std::function<void(const OptionFailure&)> failure;
 };
 
+// Lives as long as the process: a detached option thread may still be leaving it at exit.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 void defaultFailure(const OptionFailure& f) {
@@ -135,8 +136,8 @@ int startOption(std::string name, std::function<void(Option&)> body) {
         {
             std::lock_guard lock{reg.mutex};
             if (--reg.running == 0) last = reg.lastEnded;
+            reg.ended.notify_all();
         }
-        reg.ended.notify_all();
         if (last) gui::post(last);
     }}.detach();
     return number;
