@@ -4,6 +4,7 @@
 // never skip.
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "runtime/db/connection.hpp"
@@ -40,3 +41,8 @@ struct EngineName {
 };
 
 }  // namespace testsupport
+
+namespace db {
+// How test listings name an engine.
+inline void PrintTo(Engine engine, std::ostream* out) { *out << testsupport::engineName(engine); }
+}  // namespace db
