@@ -218,8 +218,10 @@ void TreeApp(Context& ctx) {
                                    }},
                         ui::Button{"?BUTTON8", "Contraer Todo",
                                    [&] {
+                                       // As when the tree opened: every folder closed, the first row shown.
                                        collapse(rows);
                                        redraw();
+                                       current = 0;
                                    }},
                         ui::Button{"?BUTTON3", "▲",
                                    [&] {

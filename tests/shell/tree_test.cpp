@@ -88,6 +88,39 @@ TEST_P(Tree, MarksTheChosenRowInWhiteOnOrange) {
     EXPECT_EQ(pixels["#2FAAFB"], 0) << "the same bytes taken the other way round";
 }
 
+TEST_P(Tree, ExpandsCollapsesRestartsASearchAndHidesOnTheArrow) {
+    open();
+    // The current row stays chosen while the tree opens and closes its folders.
+    app.press("Expandir Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "the first row becomes the current one";
+    app.select("?LIST1", 3);
+    app.press("Contraer Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "collapsed, the list shows the first row";
+
+    // From the last match the search goes round to the beginning, which finds it again.
+    app.type("?LOC:FIND", "Generación de Entregas");
+    app.type("?LOC:FIND", "Generación de Entregas")
+        .expectMessage("Continue search from beginning?")
+        .answer("Sí");
+    EXPECT_EQ(app.text("?LIST1"), "Generación de Entregas");
+
+    // Picked in the flat list with "Exactamente" ticked, a row starts at once.
+    app.press("?LOC:EXACT");
+    auto flat = app.rows("?LIST2");
+    auto employees = std::find(flat.begin(), flat.end(), "Empleados");
+    ASSERT_NE(employees, flat.end());
+    app.activate("?LIST2", static_cast<int>(employees - flat.begin()))
+        .expectMessage("QVCO5, que no está instalado")
+        .answer("Aceptar");
+
+    app.press("?BUTTON3");
+    app.expectNoWindow("Dotación de Empleados");
+    EXPECT_EQ(lastCode, qvdt::shell::kTreeHidden);
+    EXPECT_EQ(lastParameter, 0) << "no option was started";
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Dotación de Empleados");
+}
+
 TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {
     open();
     app.choose("Consultas");  // a folder starts nothing
