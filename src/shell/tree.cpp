@@ -167,10 +167,14 @@ void TreeApp(Context& ctx) {
     };
 
     window.onUserEvent(kShowTree, [&] { window.setVisible(true); });
+    // The counter is the host's: it moves in the process's values, not in this option's copy.
     window.onUserEvent(kUserEvent, [&] {
-        if (ctx.glo.cambios != rememberedCounter) {
+        Glo current;
+        suite::Brf brf;
+        Process::instance().snapshot(current, brf);
+        if (current.cambios != rememberedCounter) {
             window.setVisible(true);
-            rememberedCounter = ctx.glo.cambios;
+            rememberedCounter = current.cambios;
         }
     });
 

@@ -6,13 +6,17 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <memory>
 
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/host_frame.hpp"
 #include "shell/tree.hpp"
+#include "suite/siblings.hpp"
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
@@ -121,6 +125,27 @@ TEST_P(Tree, ExpandsCollapsesRestartsASearchAndHidesOnTheArrow) {
     app.expectWindow("Dotación de Empleados");
 }
 
+TEST_P(Tree, ComesBackWhenTheHostMovesItsChangeCounterOnly) {
+    open();
+    app.press("?BUTTON3").expectNoWindow("Dotación de Empleados");
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.settle().expectNoWindow("Dotación de Empleados");  // the counter has not moved
+
+    qvdt::Glo glo;
+    suite::Brf brf;
+    qvdt::Process::instance().snapshot(glo, brf);
+    glo.cambios += 1;
+    qvdt::Process::instance().set(glo, brf);
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.expectWindow("Dotación de Empleados");
+
+    app.press("?BUTTON3").expectNoWindow("Dotación de Empleados");
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.settle().expectNoWindow("Dotación de Empleados");  // the same counter a second time
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Dotación de Empleados");
+}
+
 TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {
     open();
     app.choose("Consultas");  // a folder starts nothing
@@ -166,6 +191,19 @@ TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {
     qvdt::Process::instance().snapshot(glo, brf);
     EXPECT_EQ(glo.traninvsalida, "02");
     EXPECT_EQ(glo.traninvdevolu, "03");
+}
+
+TEST_P(Tree, AnOptionStartsWithTheModuleThatTheTreeNamedForIt) {
+    data.setting("Qvdt:MnjInv", "S");
+    data.grant({"Inventarios", "Huno1:SlcART"});
+    auto seen = std::make_shared<std::promise<std::string>>();
+    auto module = seen->get_future();
+    suite::installSibling(
+        {"HUNO1:SLCART", "HUNO1", [seen](suite::Context& ctx) { seen->set_value(ctx.suiteGlo().modulo); }});
+    open();
+    app.choose("Catálogo de Artículos");
+    ASSERT_EQ(module.wait_for(std::chrono::seconds{10}), std::future_status::ready);
+    EXPECT_EQ(module.get(), "QVINV");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Tree, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
