@@ -18,7 +18,8 @@ struct InventoryMovements::Pending {
     std::set<std::tuple<std::string, std::string, std::string>> moved;  // article, year, month
 };
 
-InventoryMovements::InventoryMovements(Context& ctx, MovementKind kind, std::string company, std::string transaction)
+InventoryMovements::InventoryMovements(Context& ctx, MovementKind kind, std::string company,
+                                       std::string transaction)
     : ctx_{ctx},
       kind_{kind},
       company_{std::move(company)},

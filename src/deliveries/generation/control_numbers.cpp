@@ -19,7 +19,8 @@ std::string controlNumberByElement(values::Date delivery, std::int32_t clock) {
 }
 
 std::string controlNumberByStructure(std::int32_t clock, std::string_view kind, std::string_view code) {
-    std::string number = eightDigits(clock) + "#" + std::string{values::clip(kind)} + std::string{values::clip(code)};
+    std::string number =
+        eightDigits(clock) + "#" + std::string{values::clip(kind)} + std::string{values::clip(code)};
     return std::string{values::cutToCharacters(number, 30)};
 }
 

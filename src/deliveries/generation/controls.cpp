@@ -35,8 +35,8 @@ bool makeControl(Context& ctx, const ControlRequest& request, const std::string&
     if (!lock.empty()) conn.execute(lock);
 
     const auto& glo = ctx.glo;
-    Sql samePeriod = Sql{" WHERE CLASE_DOTA = "} << element << " AND FINI = " << glo.fch_ini << " AND FFIN = "
-                                                 << glo.fch_fnl;
+    Sql samePeriod = Sql{" WHERE CLASE_DOTA = "} << element << " AND FINI = " << glo.fch_ini
+                                                 << " AND FFIN = " << glo.fch_fnl;
     if (rule)
         samePeriod << " AND (INDICE = " << std::string{} << " OR (INDICE = " << rule->indice
                    << " AND CODINDICE = " << rule->codindice << "))";
@@ -44,12 +44,13 @@ bool makeControl(Context& ctx, const ControlRequest& request, const std::string&
 
     // The delivery number counts the element's controls (of the same structure code) dated on
     // or before the new delivery date.
-    Sql earlier = Sql{"SELECT COUNT(*) FROM DLC WHERE CLASE_DOTA = "} << element << " AND FCH_ETG <= "
-                                                                      << glo.fch_etg;
+    Sql earlier = Sql{"SELECT COUNT(*) FROM DLC WHERE CLASE_DOTA = "} << element
+                                                                      << " AND FCH_ETG <= " << glo.fch_etg;
     if (rule) earlier << " AND INDICE = " << rule->indice << " AND CODINDICE = " << rule->codindice;
     int number = static_cast<int>(db::asInteger(conn.single(earlier))) + 1;
-    trace(request, " PARA EL ELEMENTO " + element + " DEL INDICE " + (rule ? rule->indice : "") + " DEL CODIGO " +
-                       (rule ? rule->codindice : "") + " NROENTREGA A ASIGNAR " + std::to_string(number));
+    trace(request, " PARA EL ELEMENTO " + element + " DEL INDICE " + (rule ? rule->indice : "") +
+                       " DEL CODIGO " + (rule ? rule->codindice : "") + " NROENTREGA A ASIGNAR " +
+                       std::to_string(number));
 
     Dlc control;
     control.clase_dota = element;
@@ -92,9 +93,9 @@ int createControls(Context& ctx, const ControlRequest& request) {
     int made = 0;
     trace(request, " ENTRO A CREARDLC GLO:CLAESTRU " + ctx.glo.claestru.substr(0, 1));
     if (!request.byStructure) {
-        auto elements = db::select<Cdt>(ctx.db(), Sql{" WHERE CLASE_DOTA >= "} << ctx.glo.dte_d << " AND CLASE_DOTA <= "
-                                                                                << ctx.glo.dte_h
-                                                                                << " ORDER BY CLASE_DOTA");
+        auto elements = db::select<Cdt>(
+            ctx.db(), Sql{" WHERE CLASE_DOTA >= "} << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h
+                                                   << " ORDER BY CLASE_DOTA");
         for (const Cdt& element : elements) {
             ++ctx.glo.treg;
             if (makeControl(ctx, request, element.clase_dota, nullptr)) ++made;
@@ -103,11 +104,11 @@ int createControls(Context& ctx, const ControlRequest& request) {
     }
     trace(request, " POR ESTRUCTURA ");
     std::string kind{values::cutToCharacters(request.kind, 20)};
-    auto rules = db::select<Drs>(ctx.db(), Sql{" WHERE CLASE_DOTA >= "} << ctx.glo.dte_d << " AND CLASE_DOTA <= "
-                                                                        << ctx.glo.dte_h << " AND INDICE = " << kind
-                                                                        << " AND CODINDICE >= " << request.codeFrom
-                                                                        << " AND CODINDICE <= " << request.codeTo
-                                                                        << " ORDER BY CODINDICE, CLASE_DOTA");
+    auto rules = db::select<Drs>(
+        ctx.db(), Sql{" WHERE CLASE_DOTA >= "}
+                      << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h << " AND INDICE = " << kind
+                      << " AND CODINDICE >= " << request.codeFrom << " AND CODINDICE <= " << request.codeTo
+                      << " ORDER BY CODINDICE, CLASE_DOTA");
     for (const Drs& rule : rules) {
         ++ctx.glo.treg;
         if (makeControl(ctx, request, rule.clase_dota, &rule)) ++made;

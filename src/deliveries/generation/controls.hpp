@@ -15,7 +15,7 @@ struct ControlRequest {
     std::string kind;          // "Qvdt:EstrucADM": the kind of the rules, by structure
     std::string codeFrom;      // the code range of the classification, by structure
     std::string codeTo;
-    bool debug = false;        // trace lines in the run log
+    bool debug = false;  // trace lines in the run log
 };
 
 // CREARDLC over the option's element range, period and delivery date (GLO:DTE_D, GLO:DTE_H,

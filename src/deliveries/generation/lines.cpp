@@ -27,8 +27,8 @@ namespace qvdt::generation {
 
 using db::Sql;
 using suite::Cdt;
-using suite::Dle;
 using suite::Dlc;
+using suite::Dle;
 using suite::Drs;
 using suite::Dte;
 using suite::Emp;
@@ -39,7 +39,7 @@ std::string up(std::string_view text) {
     return values::upper(values::clip(text));
 }
 
-std::string number(double value) {
+std::string plain(double value) {
     return values::format(values::Picture{""}, value);
 }
 
@@ -67,10 +67,11 @@ class Generation {
         std::string average = setting(ctx, "Qvdt:MnjSalpro", "Indica si maneja Salario Promedio para tope",
                                       "Alfanumerica", "N");
         if (average == "S")
-            averageAsked_ = !values::clip(qvlq::leervsv(ctx, "Qvdt:CptSalPro", 0,
-                                                        "Concepto parametrizable para Salario Promedio de Dotacion",
-                                                        "Alfanumerica", ""))
-                                 .empty();
+            averageAsked_ =
+                !values::clip(qvlq::leervsv(ctx, "Qvdt:CptSalPro", 0,
+                                            "Concepto parametrizable para Salario Promedio de Dotacion",
+                                            "Alfanumerica", ""))
+                     .empty();
     }
 
     void run(const std::vector<std::string>& controls) {
@@ -122,19 +123,22 @@ class Generation {
                 return totalsAlone(number);
             }
             rules = {rule->dia_min, rule->indnrosalmin, rule->top_slr, rule->periodicidad};
-            estructura = std::string{values::clip(rule->indice)} + " " + std::string{values::clip(rule->codindice)};
-            if (auto dts = db::fetch<suite::Dts>(conn, {rule->indice, rule->codindice})) descripest = dts->descripcion;
+            estructura =
+                std::string{values::clip(rule->indice)} + " " + std::string{values::clip(rule->codindice)};
+            if (auto dts = db::fetch<suite::Dts>(conn, {rule->indice, rule->codindice}))
+                descripest = dts->descripcion;
             trace("ESTRUCTURA " + estructura + " LOC:DESCRIPEST " + descripest);
             column = structureColumn(rule->indice);
             if (!column) {
                 // A kind that no employee column holds selects nobody, rather than everybody.
                 always(" La estructura " + std::string{values::clip(rule->indice)} +
-                       " no corresponde a ningun campo del empleado: no se generan entregas del control " + number);
+                       " no corresponde a ningun campo del empleado: no se generan entregas del control " +
+                       number);
                 return totalsAlone(number);
             }
             code = rule->codindice;
-            assignments << " AND EMPLEADO IN (SELECT EMPLEADO FROM EMP WHERE " << Sql::identifier(column->selectColumn)
-                        << " = " << code << ")";
+            assignments << " AND EMPLEADO IN (SELECT EMPLEADO FROM EMP WHERE "
+                        << Sql::identifier(column->selectColumn) << " = " << code << ")";
         }
         Sql ofControl = Sql{" WHERE EMPLEADO IN (SELECT EMPLEADO FROM DTE"} << assignments << ")";
         trace("FILTRO \r" + (Sql{db::selectAll<Dte>()} << assignments).render(conn.dialect()));
@@ -148,23 +152,24 @@ class Generation {
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
         std::unordered_map<std::string, values::Date> lastEnd;
         if (rules.periodicity > 0 && periodLength >= rules.periodicity) {
-            for (const auto& row :
-                 conn.rows(Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
-                               " WHERE DLE.CLASE_DOTA = "}
-                           << dlc->clase_dota << " GROUP BY DLE.EMPLEADO"))
+            for (const auto& row : conn.rows(
+                     Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
+                         " WHERE DLE.CLASE_DOTA = "}
+                     << dlc->clase_dota << " GROUP BY DLE.EMPLEADO"))
                 lastEnd[db::asText(row[0])] = db::asDate(row[1]);
         }
         std::unordered_map<std::string, std::vector<EarlierEmployment>> earlier;
         if (glo.vrf_emr)
-            db::forEach<suite::Emr>(conn, Sql{ofControl} << " ORDER BY EMPLEADO, F_ANTIGUEDAD", [&](const auto& e) {
-                earlier[e.empleado].push_back({e.f_retiro, e.f_antiguedad});
-            });
+            db::forEach<suite::Emr>(conn, Sql{ofControl} << " ORDER BY EMPLEADO, F_ANTIGUEDAD",
+                                    [&](const auto& e) {
+                                        earlier[e.empleado].push_back({e.f_retiro, e.f_antiguedad});
+                                    });
         std::unordered_map<std::string, suite::Hsl> salaries;
         if (values::clip(rules.capFlag) == "1")
-            db::forEach<suite::Hsl>(conn,
-                                    Sql{ofControl} << " AND FECHA <= " << values::Clock::today()
-                                                   << " ORDER BY EMPLEADO, FECHA",
-                                    [&](suite::Hsl h) { salaries[h.empleado] = std::move(h); });
+            db::forEach<suite::Hsl>(
+                conn,
+                Sql{ofControl} << " AND FECHA <= " << values::Clock::today() << " ORDER BY EMPLEADO, FECHA",
+                [&](suite::Hsl h) { salaries[h.empleado] = std::move(h); });
 
         const std::size_t firstRow = result_.rows.size();
         const std::int64_t writtenBefore = result_.written;
@@ -179,29 +184,32 @@ class Generation {
             for (const auto& row :
                  conn.rows(Sql{"SELECT DISTINCT EMPLEADO FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"
                                " WHERE CLASE_DOTA = "}
-                           << dlc->clase_dota << " AND INDICE = " << dlc->indice << " AND CODINDICE = "
-                           << dlc->codindice << " AND FINI = " << glo.fch_ini << " AND FFIN = " << glo.fch_fnl
-                           << ")"))
+                           << dlc->clase_dota << " AND INDICE = " << dlc->indice
+                           << " AND CODINDICE = " << dlc->codindice << " AND FINI = " << glo.fch_ini
+                           << " AND FFIN = " << glo.fch_fnl << ")"))
                 delivered.insert(db::asText(row[0]));
 
             suite::demo::BatchInsert<Dle> lines{conn};
             for (const Dte& dte : dtes) {
                 if (step_ && !step_(dte.empleado)) result_.cancelled = true;
                 std::optional<double> since;
-                if (auto found = lastEnd.find(dte.empleado); found != lastEnd.end() && !found->second.isNull())
+                if (auto found = lastEnd.find(dte.empleado);
+                    found != lastEnd.end() && !found->second.isNull())
                     since = found->second.daysUntil(glo.fch_ini);
-                trace("PERIODICIDAD " + std::to_string(rules.periodicity) + " dias prd " + number(periodLength));
+                trace("PERIODICIDAD " + std::to_string(rules.periodicity) + " dias prd " +
+                      plain(periodLength));
                 if (failsPeriodicity(periodLength, rules.periodicity, since)) {
                     trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR PERIODICIDAD 1");
                     continue;
                 }
                 ++result_.examined;
                 if (dte.estado != 1) {
-                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR DTE:ESTADO " + std::to_string(dte.estado));
+                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR DTE:ESTADO " +
+                          std::to_string(dte.estado));
                     continue;
                 }
-                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees, earlier, salaries, delivered,
-                           column, code, lines);
+                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees, earlier, salaries,
+                           delivered, column, code, lines);
             }
             lines.flush();
             if (issues_) issues_->recalculate();
@@ -225,19 +233,21 @@ class Generation {
         }
     }
 
-    void assignment(const Cdt& cdt, const Dlc& dlc, const Dte& dte, const Rules& rules, const std::string& estructura,
-                    const std::string& descripest, const std::unordered_map<std::string, Emp>& employees,
+    void assignment(const Cdt& cdt, const Dlc& dlc, const Dte& dte, const Rules& rules,
+                    const std::string& estructura, const std::string& descripest,
+                    const std::unordered_map<std::string, Emp>& employees,
                     const std::unordered_map<std::string, std::vector<EarlierEmployment>>& earlier,
-                    const std::unordered_map<std::string, suite::Hsl>& salaries, const std::set<std::string>& delivered,
-                    const std::optional<StructureColumn>& column, const std::string& code,
-                    suite::demo::BatchInsert<Dle>& lines) {
+                    const std::unordered_map<std::string, suite::Hsl>& salaries,
+                    const std::set<std::string>& delivered, const std::optional<StructureColumn>& column,
+                    const std::string& code, suite::demo::BatchInsert<Dle>& lines) {
         const auto& glo = ctx_.glo;
         auto found = employees.find(dte.empleado);
         const Emp* emp = found == employees.end() ? nullptr : &found->second;
         static const Emp none{};
         const Emp& e = emp ? *emp : none;
-        std::string name = emp ? std::string{values::clip(e.apellido)} + " " + std::string{values::clip(e.nombre)}
-                               : std::string{};
+        std::string name =
+            emp ? std::string{values::clip(e.apellido)} + " " + std::string{values::clip(e.nombre)}
+                : std::string{};
         ctx_.glo.nmbemp = name;
         if (emp) {
             trace(std::string(52, '*') + " ");
@@ -254,7 +264,7 @@ class Generation {
             trace("VSV Qvdt:Descarga G");
             trace("VSV Qvdt:MnjInv S");
             trace(" Articulo" + article);
-            trace("Cantidad Existencia " + number(stock));
+            trace("Cantidad Existencia " + plain(stock));
         }
         int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
         if (emp) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
@@ -269,8 +279,8 @@ class Generation {
         c.stock = stock;
         c.quantity = dte.cantidad;
         c.salaryCap = [&] {
-            SalaryCheck check = checkSalaryCap(rules.capFlag, rules.cap, s_.minimumSalary, salaryFacts(e, salaries),
-                                               s_.debug, dte.empleado);
+            SalaryCheck check = checkSalaryCap(rules.capFlag, rules.cap, s_.minimumSalary,
+                                               salaryFacts(e, salaries), s_.debug, dte.empleado);
             salary = check.salary;
             for (const auto& line : check.log) always(line);
             return check.reason;
@@ -282,7 +292,7 @@ class Generation {
             days = daysWorked({glo.fch_ini, glo.fch_fnl}, e.f_antiguedad, e.f_retiro, list,
                               {s_.calendar, glo.vrf_emr != 0, s_.addEarlier, rules.minimumDays, s_.debug});
             for (const auto& line : days.trace) trace(line);
-            trace(" Despues de TomarDiaTrb " + number(days.days) + " Tope " + number(rules.minimumDays));
+            trace(" Despues de TomarDiaTrb " + plain(days.days) + " Tope " + plain(rules.minimumDays));
             return days.shortOfMinimum;
         };
         c.retirement = e.f_retiro;
@@ -292,14 +302,17 @@ class Generation {
         Verdict verdict = judge(c);
         if (verdict.outcome == Outcome::Silent) return;
 
-        ResultRow row{cdt.clase_dota, cdt.descripcion, estructura, descripest, dte.empleado,
-                      std::string{values::cutToCharacters(name, 40)}, e.f_antiguedad,
-                      static_cast<std::int32_t>(days.days), dte.talla, 0, verdict.reason, salary};
+        ResultRow row{cdt.clase_dota, cdt.descripcion,
+                      estructura,     descripest,
+                      dte.empleado,   std::string{values::cutToCharacters(name, 40)},
+                      e.f_antiguedad, static_cast<std::int32_t>(days.days),
+                      dte.talla,      0,
+                      verdict.reason, salary};
         if (verdict.outcome == Outcome::Rejected) {
             std::string reason = verdict.reason;
             if (reason == kRetired || reason == kNoSize || reason == kNoQuantity)
-                reason += " Para DTE:EMPLEADO " + dte.empleado + " DTE.CLASE_DOTA = " +
-                          std::string{values::clip(dte.clase_dota)};
+                reason += " Para DTE:EMPLEADO " + dte.empleado +
+                          " DTE.CLASE_DOTA = " + std::string{values::clip(dte.clase_dota)};
             if (s_.debug) always(reason);
             trace("SALIDA  1");
             result_.rows.push_back(std::move(row));
@@ -349,10 +362,10 @@ class Generation {
         }
         lines.add(line);
         ++result_.written;
-        trace("DLE:Cnt_Etg " + number(line.cnt_etg));
-        trace("DLE:Dia_Prd " + number(line.dia_prd));
-        trace("CDT:VLR_UNIT " + number(unit));
-        trace("DLE:VALOR " + number(line.valor));
+        trace("DLE:Cnt_Etg " + plain(line.cnt_etg));
+        trace("DLE:Dia_Prd " + plain(line.dia_prd));
+        trace("CDT:VLR_UNIT " + plain(unit));
+        trace("DLE:VALOR " + plain(line.valor));
         trace("SALIDA  0");
         row.cnt_etg = line.cnt_etg;
         result_.rows.push_back(std::move(row));
@@ -372,13 +385,15 @@ class Generation {
                 f.salaryFound = true;
                 f.amount = h->second.valor;
                 auto wd = workingDays_.find(e.jornada);
-                if (wd == workingDays_.end()) wd = workingDays_.emplace(e.jornada, qvlq::o_factor(ctx_, e.jornada)).first;
+                if (wd == workingDays_.end())
+                    wd = workingDays_.emplace(e.jornada, qvlq::o_factor(ctx_, e.jornada)).first;
                 f.workingDayFactor = wd->second;
                 auto key = std::make_tuple(h->second.texto1, h->second.ind2, h->second.ind1);
                 auto sf = salaryCodes_.find(key);
                 if (sf == salaryCodes_.end())
                     sf = salaryCodes_
-                             .emplace(key, qvlq::o_fcthsl(ctx_, h->second.texto1, h->second.ind2, h->second.ind1))
+                             .emplace(key,
+                                      qvlq::o_fcthsl(ctx_, h->second.texto1, h->second.ind2, h->second.ind1))
                              .first;
                 f.salaryFactor = sf->second;
             }
@@ -393,7 +408,8 @@ class Generation {
     double stockOf(const std::string& article, const std::string& size) {
         auto key = std::make_pair(article, std::string{values::clip(size)});
         auto found = stock_.find(key);
-        if (found == stock_.end()) found = stock_.emplace(key, qvco9::verificaexistdte(ctx_, article, size)).first;
+        if (found == stock_.end())
+            found = stock_.emplace(key, qvco9::verificaexistdte(ctx_, article, size)).first;
         return found->second;
     }
 
@@ -410,9 +426,9 @@ class Generation {
         auto& conn = ctx_.db();
         auto sums = conn.firstRow(Sql{"SELECT SUM(VALOR), SUM(CNT_ETG), COUNT(*) FROM DLE WHERE CNSDLC = "}
                                   << number);
-        conn.execute(Sql{"UPDATE DLC SET VALOR = "} << db::asReal((*sums)[0]) << ", CNT_ETG = "
-                                                    << db::asReal((*sums)[1]) << ", TOTALEMP = "
-                                                    << db::asReal((*sums)[2]) << " WHERE CNSDLC = " << number);
+        conn.execute(Sql{"UPDATE DLC SET VALOR = "}
+                     << db::asReal((*sums)[0]) << ", CNT_ETG = " << db::asReal((*sums)[1])
+                     << ", TOTALEMP = " << db::asReal((*sums)[2]) << " WHERE CNSDLC = " << number);
     }
 
     // The totals of a control that got no lines in this run still follow its lines.
@@ -438,19 +454,25 @@ class Generation {
 
 }  // namespace
 
+double settingNumber(std::string_view text) {
+    return values::parseNumber(values::Picture{"@n-20.4"}, values::clip(text)).value_or(0);
+}
+
 GenerationSettings readGenerationSettings(Context& ctx) {
     GenerationSettings s;
-    s.debug = db::asReal(db::Value{setting(ctx, "Wvdt:GenDte", "Visualizar generacion de Entregas Qvdt:RptGenDLE",
-                                           "Numerica", "0")}) != 0;
-    s.addEarlier = setting(ctx, "qvdt:sumaemr", "Sumar retiros para evaluar dotacion", "Alfanumerica", "S") == "S";
-    s.inventory = setting(ctx, "Qvdt:MnjInv", "Indica si maneja la tabla de articulos", "Alfanumerica", "N") == "S";
+    s.debug = settingNumber(setting(ctx, "Wvdt:GenDte", "Visualizar generacion de Entregas Qvdt:RptGenDLE",
+                                    "Numerica", "0")) != 0;
+    s.addEarlier =
+        setting(ctx, "qvdt:sumaemr", "Sumar retiros para evaluar dotacion", "Alfanumerica", "S") == "S";
+    s.inventory =
+        setting(ctx, "Qvdt:MnjInv", "Indica si maneja la tabla de articulos", "Alfanumerica", "N") == "S";
     s.dischargeAtGeneration =
         setting(ctx, "Qvdt:Descarga", "Indica donde descarga inventario (R o G)", "Alfanumerica", "R") == "G";
     s.sizesHandled = setting(ctx, "Qvdt:Mnjtalla", "Indica si maneja talla", "Alfanumerica", "N") != "N";
-    s.orderByElement = setting(ctx, "Qvdt:OrdenRptGenDle", "Orden del informe de dotacion 1 cdt,emp - emp,cdt",
-                               "Numerica", "0") == "1";
-    s.calendar = setting(ctx, "Qvdt:TpCld", "Tipo de calendario para la Generacion C comercial", "Alfanumerica",
-                         "C") == "J"
+    s.orderByElement = setting(ctx, "Qvdt:OrdenRptGenDle",
+                               "Orden del informe de dotacion 1 cdt,emp - emp,cdt", "Numerica", "0") == "1";
+    s.calendar = setting(ctx, "Qvdt:TpCld", "Tipo de calendario para la Generacion C comercial",
+                         "Alfanumerica", "C") == "J"
                      ? Calendar::CalendarDays
                      : Calendar::Commercial;
     return s;
@@ -468,7 +490,8 @@ void sortResult(std::vector<ResultRow>& rows, bool byElement) {
         if (byElement)
             return std::tie(a.estructura, a.clase_dota, a.nombre, a.empleado) <
                    std::tie(b.estructura, b.clase_dota, b.nombre, b.empleado);
-        return std::tie(a.estructura, a.empleado, a.clase_dota) < std::tie(b.estructura, b.empleado, b.clase_dota);
+        return std::tie(a.estructura, a.empleado, a.clase_dota) <
+               std::tie(b.estructura, b.empleado, b.clase_dota);
     });
 }
 

@@ -22,17 +22,20 @@ namespace qvdt::generation {
 
 // The settings of a run, read once when it starts.
 struct GenerationSettings {
-    bool debug = false;                  // "Wvdt:GenDte" not 0: detailed run log
-    bool addEarlier = true;              // "qvdt:sumaemr" "S"
-    bool inventory = false;              // "Qvdt:MnjInv" "S"
-    bool dischargeAtGeneration = false;  // "Qvdt:Descarga" "G"
-    bool sizesHandled = false;           // "Qvdt:Mnjtalla" other than "N"
-    bool orderByElement = false;         // "Qvdt:OrdenRptGenDle" "1"
+    bool debug = false;                        // "Wvdt:GenDte" not 0: detailed run log
+    bool addEarlier = true;                    // "qvdt:sumaemr" "S"
+    bool inventory = false;                    // "Qvdt:MnjInv" "S"
+    bool dischargeAtGeneration = false;        // "Qvdt:Descarga" "G"
+    bool sizesHandled = false;                 // "Qvdt:Mnjtalla" other than "N"
+    bool orderByElement = false;               // "Qvdt:OrdenRptGenDle" "1"
     Calendar calendar = Calendar::Commercial;  // "Qvdt:TpCld"
     double minimumSalary = 0;
 };
 
 GenerationSettings readGenerationSettings(Context& ctx);
+
+// A numeric setting's value: 0 for a blank or unreadable one.
+double settingNumber(std::string_view text);
 
 // One row of the result report (QDLC).
 struct ResultRow {
@@ -41,7 +44,7 @@ struct ResultRow {
     std::string estructura;   // kind, one blank, code; blank by element
     std::string descripest;   // the structure code's description
     std::string empleado;
-    std::string nombre;       // surnames and first names, 40 characters
+    std::string nombre;  // surnames and first names, 40 characters
     values::Date f_antiguedad;
     std::int32_t diasprd = 0;  // days worked, fraction dropped
     std::string talla;         // the assigned size
