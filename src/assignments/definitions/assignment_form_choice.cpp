@@ -166,7 +166,8 @@ void SlcForDef(Context& ctx) {
                  ui::Row{ui::Form{ui::Entry{"?GLO:CODIGO_ESTRUC", "Codigo de la Estructura :", code, "@s20"}
                                       .onAccepted([&] { codeIsValid(); })},
                          ui::Button{"?CallLookup", "...", [&] { lookUpCode(); }}.withTip(
-                             "Buscar el código en la estructura")}}},
+                             "Buscar el código en la estructura"),
+                         ui::Stretch{}}}},
             ui::Form{
                 ui::Label{"?LOC:MnjEstrucADM",
                           "Indica si maneja dotacion por Estructura Administrativa ===> "

@@ -79,15 +79,15 @@ void BrwDefPorEstru(Context& ctx) {
     Browse<Cdt> elements{ctx,
                          {{"Elemento", 12, &Cdt::clase_dota},
                           {"Descripción", 30, &Cdt::descripcion},
-                          {"Asignación", 10, &Cdt::tp_asig},
-                          {"Sexo", 4, &Cdt::sexo},
-                          {"Color", 10, &Cdt::color},
-                          {"Manejo por Nro de Salarios Minimos ?", 4, &Cdt::indnrosalmin},
-                          {"Dias Minimos para Tener Derecho", 6, &Cdt::dia_min, "@n6"},
-                          {"Tope Salarial Maximo", 8, &Cdt::top_slr, "@n8.2"},
-                          {"Tipo de Elemento", 10, &Cdt::tipoelemento},
-                          {"Entregas por Estrucutura Administrativa ?", 4, &Cdt::indestruadm},
-                          {"Estrucutura Administrativa", 14, &Cdt::indice}}};
+                          {"Asignación", 11, &Cdt::tp_asig},
+                          {"Sexo", 5, &Cdt::sexo},
+                          {"Color", 12, &Cdt::color},
+                          {"Manejo por Nro de Salarios Minimos ?", 42, &Cdt::indnrosalmin},
+                          {"Dias Minimos para Tener Derecho", 37, &Cdt::dia_min, "@n6"},
+                          {"Tope Salarial Maximo", 25, &Cdt::top_slr, "@n8.2"},
+                          {"Tipo de Elemento", 20, &Cdt::tipoelemento},
+                          {"Entregas por Estrucutura Administrativa ?", 47, &Cdt::indestruadm},
+                          {"Estrucutura Administrativa", 31, &Cdt::indice}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
     elements.setRange(elementsOfMode(ctx.glo.boton[239], kind));
     SortAndSearch elementFamily{
@@ -109,14 +109,14 @@ void BrwDefPorEstru(Context& ctx) {
         return found->second;
     };
     Browse<Drs> rules{ctx,
-                      {{"Dias Minimos para Tener Derecho", 6, &Drs::dia_min, "@n6"},
-                       {"Manejo por Nro de Salarios Minimos ?", 4, &Drs::indnrosalmin},
-                       {"Tope Salarial Maximo", 8, &Drs::top_slr, "@n8.2"},
-                       {"Fecha de Ultima Entrega", 10, &Drs::ult_etg, "@d6."},
+                      {{"Dias Minimos para Tener Derecho", 37, &Drs::dia_min, "@n6"},
+                       {"Manejo por Nro de Salarios Minimos ?", 42, &Drs::indnrosalmin},
+                       {"Tope Salarial Maximo", 25, &Drs::top_slr, "@n8.2"},
+                       {"Fecha de Ultima Entrega", 28, &Drs::ult_etg, "@d6."},
                        {"Estructura", 14, &Drs::indice},
                        {"Codigo", 12, &Drs::codindice},
                        {"Descripcion", 30, describe},
-                       {"Clase de Dotacion", 12, &Drs::clase_dota}}};
+                       {"Clase de Dotacion", 20, &Drs::clase_dota}}};
     rules.setOrder(Sql{"INDICE, CODINDICE, CLASE_DOTA"});
 
     // The employees of the highlighted code who hold the highlighted element.
@@ -129,9 +129,9 @@ void BrwDefPorEstru(Context& ctx) {
                         {{"Empleado", 12, &Dte::empleado},
                          {"Nombre", 30, [&](const Dte& d) { return names({d.empleado}); }},
                          {"Talla", 6, &Dte::talla},
-                         {"Cantidad", 6, &Dte::cantidad, "@n6.2"},
-                         {"Fecha de Ultima Entrega", 10, &Dte::ult_etg, "@d6."},
-                         {"Clase de Dotación", 12, &Dte::clase_dota}}};
+                         {"Cantidad", 9, &Dte::cantidad, "@n6.2"},
+                         {"Fecha de Ultima Entrega", 28, &Dte::ult_etg, "@d6."},
+                         {"Clase de Dotación", 20, &Dte::clase_dota}}};
     holders.setOrder(Sql{"CLASE_DOTA, EMPLEADO"});
     // Employees whom the user may not see are not listed.
     const std::optional<Sql> visible = qvlq::selfServiceCondition(ctx, "EMP");
@@ -308,33 +308,35 @@ void BrwDefPorEstru(Context& ctx) {
     followCode();
     followElement();
 
+    // Three bands, each as wide as the window: the codes with their tabs beside them, the
+    // elements, and the rules and employees of the highlighted pair. The wide lists scroll
+    // sideways, and the whole fits a screen of 1366 by 768.
     window.run(
         ui::Column{
-            ui::Row{
-                ui::Group{"Estructura Administrativa",
-                          {ui::List{"?Browse:1", codes.headings(), codes, codes.current, 8}
-                               .onSelected(followCode)
-                               .onActivated(followCode),
-                           codeFamily.sheet()}},
-                ui::Group{"Elementos",
-                          {ui::List{"?Browse:2", elements.headings(), elements, elements.current, 8}
-                               .onSelected(followElement)
-                               .onActivated(followElement),
-                           ui::Row{elementFamily.sheet(),
-                                   ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}
-                                       .withTip("Nuevo elemento de la estructura")},
-                           ui::Buttons{
-                               elementInsert,
-                               ui::Button{"?Change:2", "&Cambiar", [&] { elementForm(suite::ChangeRecord); }},
-                               ui::Button{"?Delete:2", "&Borrar", [&] { elementForm(suite::DeleteRecord); }},
-                               ui::Button{"?Button14", "Plantillas", templates}}}},
-            },
+            ui::Group{"Estructura Administrativa",
+                      {ui::Row{ui::List{"?Browse:1", codes.headings(), codes, codes.current, 4}
+                                   .onSelected(followCode)
+                                   .onActivated(followCode),
+                               codeFamily.sheet()}}},
+            ui::Group{
+                "Elementos",
+                {ui::List{"?Browse:2", elements.headings(), elements, elements.current, 4}
+                     .onSelected(followElement)
+                     .onActivated(followElement),
+                 ui::Row{elementFamily.sheet(),
+                         ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}.withTip(
+                             "Nuevo elemento de la estructura"),
+                         ui::Buttons{
+                             elementInsert,
+                             ui::Button{"?Change:2", "&Cambiar", [&] { elementForm(suite::ChangeRecord); }},
+                             ui::Button{"?Delete:2", "&Borrar", [&] { elementForm(suite::DeleteRecord); }},
+                             ui::Button{"?Button14", "Plantillas", templates}}}}},
             ui::Sheet{
                 "?Sheet3",
                 lowerTab,
                 {ui::Tab{
                      "Por Criterios de Entrega",
-                     {ui::List{"?Browse:3", rules.headings(), rules, rules.current, 6}.onSelected(followRule),
+                     {ui::List{"?Browse:3", rules.headings(), rules, rules.current, 4}.onSelected(followRule),
                       ui::Buttons{
                           ui::Button{"?Insert:4", "&Insertar", [&] { ruleForm(suite::InsertRecord); }},
                           ui::Button{"?Change:3", "&Cambiar", [&] { ruleForm(suite::ChangeRecord); }},
@@ -345,7 +347,7 @@ void BrwDefPorEstru(Context& ctx) {
                      "Por Empleados",
                      {ui::Form{ui::Entry{"?DTE:EMPLEADO", "Empleado:", holderKey, "@s20"}.onAccepted(
                           [&] { holders.locate(Sql{"EMPLEADO"}, std::string{values::clip(holderKey)}); })},
-                      ui::List{"?Browse:4", holders.headings(), holders, holders.current, 6},
+                      ui::List{"?Browse:4", holders.headings(), holders, holders.current, 4},
                       ui::Buttons{
                           ui::Button{"?Insert", "I&nsertar", [&] { holderForm(suite::InsertRecord); }},
                           ui::Button{"?Change", "C&ambiar", [&] { holderForm(suite::ChangeRecord); }},
