@@ -2,6 +2,8 @@
 // bare INSERT ... SELECT of the same assignments: what the marking adds for the element, its rule
 // and the check that nobody already holds the element.
 
+#include <stdexcept>
+
 #include "assignments/definitions/entitlements.hpp"
 #include "bench/bench.hpp"
 #include "runtime/db/records.hpp"
@@ -9,8 +11,6 @@
 #include "suite/tables/all.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
-
-#include <stdexcept>
 
 namespace {
 

@@ -109,10 +109,11 @@ class DefinitionWindows : public ::testing::TestWithParam<db::Engine> {
     }
     // Opens the definition by structure for the kind, keeping the option's connection so that a
     // test can make one of its writes fail.
-    void openDefinition(const std::string& kind) {
-        qvdt::startProcedure("Qvdt:BrwDefPorEstru", [this, kind](qvdt::Context& ctx) {
+    void openDefinition(const std::string& kind, const std::string& onlyCode = "") {
+        qvdt::startProcedure("Qvdt:BrwDefPorEstru", [this, kind, onlyCode](qvdt::Context& ctx) {
             connection = &ctx.db();
             ctx.buffer<Trc>() = Trc{"01", kind};
+            ctx.glo.codigo_estruc = onlyCode;
             qvdt::BrwDefPorEstru(ctx);
             codeAfter = ctx.glo.variablealfa;
         });
@@ -221,6 +222,26 @@ TEST_P(DefinitionWindows, TheDefinitionListsTheLinkedRowsAndLoadsTheMissingAssig
     app.press("Salir");
     ui::waitForAllOptions();
     EXPECT_EQ(holders("BOT01"), (std::vector<std::string>{"E1", "E2", "E4"}));
+}
+
+TEST_P(DefinitionWindows, SearchesTakeWhatIsTypedAsAValueAndTheListsFollow) {
+    openDefinition("Ccosto");
+    app.press("?SheetDTS|Por Descripción").type("?loc:Descripcion", "od");
+    EXPECT_EQ(app.rows("?Browse:1").size(), 1u) << "Bodega contains the text";
+    app.press("Por Empleados");
+    EXPECT_TRUE(app.rows("?Browse:4").empty()) << "the employees follow the code found";
+    app.type("?loc:Descripcion", "x' OR '1'='1%_");
+    EXPECT_TRUE(app.rows("?Browse:1").empty());
+    app.press("?SheetCDT|Por Descripción").type("?loc:DescripcionCDT", "Fal");
+    EXPECT_EQ(app.rows("?Browse:2"), std::vector<std::string>{"FAL01"});
+    app.press("?SheetCDT|Por Elemento");
+    EXPECT_EQ(app.rows("?Browse:2").size(), 3u);
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    // Opened for one code, in whatever case it comes: that code alone.
+    openDefinition("Ccosto", "b20");
+    EXPECT_EQ(app.rows("?Browse:1").size(), 1u);
 }
 
 TEST_P(DefinitionWindows, RulesOfAnElementNotDeliveredByStructureCannotBeEdited) {
@@ -346,13 +367,15 @@ TEST_P(DefinitionWindows, AKindWithoutAnEmployeeColumnEnrolsNobodyAndSaysWhy) {
     db::insert(db(), byEmployee);
     openMarking("Empleado", "E3");
     app.expectWindow("Selección de Elementos de Dotación por Estructura definida Empleado E3 Empleada tres");
-    app.activate("?Browse:1", 0).press("?LOC:MATRICULADTE").press("Procesar Marcados");
+    app.press("?LOC:MATRICULADTE").press("Todos");
     app.expectMessage("Procesar Retirados").answer("Aceptar");
     app.expectMessage("no tiene columna en los datos del Empleado").answer("Aceptar");
     app.press("Salir");
     ui::waitForAllOptions();
-    EXPECT_TRUE(db::fetch<Drs>(db(), {std::string{"BOT01"}, std::string{"Empleado"}, std::string{"E3"}}));
-    EXPECT_EQ(holders("BOT01"), std::vector<std::string>{"E1"});
+    for (std::string code : {"BOT01", "CAS01", "FAL01", "GOR01"})
+        EXPECT_TRUE(db::fetch<Drs>(db(), {code, std::string{"Empleado"}, std::string{"E3"}}))
+            << "every element";
+    EXPECT_EQ(db::select<Dte>(db()).size(), 1u) << "and nobody enrolled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DefinitionWindows,
