@@ -17,6 +17,7 @@
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
+#include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -254,6 +255,18 @@ TEST_P(DefinitionWindows, RulesOfAnElementNotDeliveredByStructureCannotBeEdited)
     EXPECT_TRUE(app.visible("Asignar"));
     app.select("?Browse:2", 0);
     EXPECT_TRUE(app.visible("?Insert:4"));
+}
+
+TEST_P(DefinitionWindows, WhatTheUserMayNotDoIsNotOffered) {
+    suite::Prm changeOnly{"QVDT", "Qvdt:BrwDefPorEstru", "U", testsupport::ModuleDatabase::kUser, 0, 1, 0, 1};
+    ASSERT_TRUE(db::update(db(), changeOnly));
+    openDefinition("Ccosto");
+    for (const char* hidden : {"?Insert:4", "?Delete:3", "?NUEVO", "?Delete:2"})
+        EXPECT_FALSE(app.visible(hidden)) << hidden;
+    for (const char* shown : {"?Change:3", "?Change:2"}) EXPECT_TRUE(app.visible(shown)) << shown;
+    app.press("Por Empleados");  // what a hidden tab holds is not visible at all
+    for (const char* hidden : {"?Insert", "?Delete", "?Cargar"}) EXPECT_FALSE(app.visible(hidden)) << hidden;
+    EXPECT_TRUE(app.visible("?Change"));
 }
 
 TEST_P(DefinitionWindows, TheSiblingsGetTheCodeAndTheRuleAndTheirFailureIsTold) {
