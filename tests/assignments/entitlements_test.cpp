@@ -172,6 +172,13 @@ TEST_P(Entitlements, TheAssignmentByStructureKeepsOrReplacesTheRule) {
     EXPECT_TRUE(qvdt::writeStructureRule(db(), key, false));
     EXPECT_EQ(rule()->dia_min, 0) << "replaced by one without criteria";
     EXPECT_EQ(db::select<Drs>(db()).size(), 1u);
+
+    // A code longer than the column holds is the code as stored: replaced, never doubled.
+    Drs tooLong{"BOT01", "Ccosto", "ÑANDÚ-0123456789-0123456789"};
+    EXPECT_TRUE(qvdt::writeStructureRule(db(), tooLong, false));
+    EXPECT_TRUE(qvdt::writeStructureRule(db(), tooLong, false));
+    EXPECT_FALSE(qvdt::writeStructureRule(db(), tooLong, true));
+    EXPECT_EQ(db::select<Drs>(db()).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Entitlements, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
