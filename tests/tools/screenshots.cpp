@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
@@ -15,6 +19,7 @@
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/tables/structure.hpp"
 
 namespace {
 
@@ -31,6 +36,39 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
+         [](ui::Driver& app) {
+             app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
+         }},
+        {"definicion_por_estructura.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1); }},
+        {"definicion_por_estructura_empleados.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1).press("Por Empleados"); }},
+        {"asignacion_por_estructura.png",
+         "Qvdt:WinAsiDRS",
+         [](qvdt::Context& ctx) {
+             qvdt::WinAsiDrs(ctx, "Oficio", "SOL", "Soldador", "JEAN", "Pantalón jean");
+         },
+         {}},
+        {"marcar_elementos.png", "Qvdt:TagCDT",
+         [](qvdt::Context& ctx) {
+             ctx.glo.indice = "Oficio";
+             ctx.glo.codigo_estruc = "SUP";
+             qvdt::TagCdt(ctx);
+         },
+         [](ui::Driver& app) {
+             app.activate("?Browse:1", 1).activate("?Browse:1", 3).press("?LOC:MATRICULADTE");
+         }},
     };
 }
 
