@@ -17,6 +17,7 @@
 
 #include "common/context.hpp"
 #include "runtime/ui/window.hpp"
+#include "suite/services/brf55.hpp"
 
 namespace qvdt {
 
@@ -40,6 +41,9 @@ class SecuredWindow : public ui::Window {
 
     // The control queue handed to the security definition: every listed control.
     const std::vector<std::string>& controlQueue() const { return controlQueue_; }
+    // The field queue handed to the security definition beside the controls (the fields of a
+    // form that take field rules).
+    void setFieldQueue(std::vector<brf55::FieldEntry> fields) { fieldQueue_ = std::move(fields); }
 
   private:
     void applyControlRules();
@@ -50,6 +54,7 @@ class SecuredWindow : public ui::Window {
     std::string key_;
     std::vector<std::string> ruleControls_;
     std::vector<std::string> controlQueue_;
+    std::vector<brf55::FieldEntry> fieldQueue_;
     int request_ = 0;
     std::uint8_t rights_ = 0;
     bool granted_ = false;

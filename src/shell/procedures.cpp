@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -24,6 +25,7 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
     };
     return table;
 }
