@@ -10,6 +10,7 @@
 
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/tree.hpp"
@@ -31,6 +32,7 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"transferencia_siesa.png", "Qvdt:ExpDleSiesa", qvdt::ExpDleSiesa, {}},
     };
 }
 
