@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 
 #include "runtime/values/text.hpp"
@@ -26,6 +27,11 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
         plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
+        plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        {"QVDT:SLCDLE", "Qvdt:SlcDLE",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
+         }},
     };
     return table;
 }

@@ -10,12 +10,15 @@
 
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
+#include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/tables/endowment.hpp"
 
 namespace {
 
@@ -33,6 +36,14 @@ std::vector<Shot> shots() {
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
         {"transferencia_siesa.png", "Qvdt:ExpDleSiesa", qvdt::ExpDleSiesa, {}},
+        {"entregas_por_periodo.png", "Wvdt:SlcDLC", qvdt::SlcDlc, {}},
+        {"detalles_de_entregas.png",
+         "Qvdt:SlcDLE",
+         [](qvdt::Context& ctx) {
+             auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+             qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
+         },
+         {}},
     };
 }
 
