@@ -1,10 +1,10 @@
 #include "common/audited_form.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/pass_through.hpp"
-#include "runtime/ui/dialogs.hpp"
 #include "runtime/values/clock.hpp"
 #include "suite/services/brf55.hpp"
 

@@ -15,7 +15,6 @@
 // no byte of the record writes no entries; a delete always writes them. A table whose rights lock
 // it closes the form as soon as it opens. An object belongs to its option's thread.
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
