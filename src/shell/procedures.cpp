@@ -3,6 +3,11 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "common/procedure_calls.hpp"
+#include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
+#include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 
@@ -26,6 +31,10 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<WinSlcForEtg>("WNDT:WINSLCFORETG", "Wndt:WinSlcForEtg"),
+        plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
+        plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
+        plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
         plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
@@ -35,6 +44,17 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     };
     return table;
 }
+
+// Windows of the module open one another by their exported names.
+const bool procedureFinderSet = [] {
+    setProcedureFinder([](std::string_view name) -> Procedure {
+        const ExportedProcedure* p = findExported(name);
+        if (!p) return {};
+        auto run = p->run;
+        return [run](Context& ctx) { run(ctx, {}); };
+    });
+    return true;
+}();
 
 const ExportedProcedure* findExported(std::string_view name) {
     for (const auto& p : exportedProcedures())
