@@ -18,6 +18,7 @@
 
 #include "common/context.hpp"
 #include "runtime/ui/window.hpp"
+#include "suite/services/brf55.hpp"
 
 namespace qvdt {
 
@@ -45,6 +46,9 @@ class SecuredWindow : public ui::Window {
 
     // The control queue handed to the security definition: every listed control.
     const std::vector<std::string>& controlQueue() const { return controlQueue_; }
+    // The field queue handed to the security definition beside the controls (the fields of a
+    // form that take field rules).
+    void setFieldQueue(std::vector<brf55::FieldEntry> fields) { fieldQueue_ = std::move(fields); }
 
   private:
     void applyControlRules();
@@ -56,6 +60,7 @@ class SecuredWindow : public ui::Window {
     std::vector<std::string> ruleControls_;
     std::vector<std::string> controlQueue_;
     std::set<std::string> ruledHidden_;  // upper-case names of the controls a rule hides
+    std::vector<brf55::FieldEntry> fieldQueue_;
     int request_ = 0;
     std::uint8_t rights_ = 0;
     bool granted_ = false;

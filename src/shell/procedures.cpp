@@ -13,6 +13,8 @@
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -46,6 +48,12 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
          [](Context& ctx, const std::vector<std::string>& arguments) {
              auto text = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : std::string{}; };
              WinAsiDrs(ctx, text(0), text(1), text(2), text(3), text(4));
+         }},
+        plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
+        plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        {"QVDT:SLCDLE", "Qvdt:SlcDLE",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
          }},
     };
     return table;

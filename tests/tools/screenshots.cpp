@@ -14,11 +14,15 @@
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
 
 namespace {
@@ -69,6 +73,15 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) {
              app.activate("?Browse:1", 1).activate("?Browse:1", 3).press("?LOC:MATRICULADTE");
          }},
+        {"transferencia_siesa.png", "Qvdt:ExpDleSiesa", qvdt::ExpDleSiesa, {}},
+        {"entregas_por_periodo.png", "Wvdt:SlcDLC", qvdt::SlcDlc, {}},
+        {"detalles_de_entregas.png",
+         "Qvdt:SlcDLE",
+         [](qvdt::Context& ctx) {
+             auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+             qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
+         },
+         {}},
     };
 }
 
