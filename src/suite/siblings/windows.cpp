@@ -162,8 +162,15 @@ class Form {
         ui::Window window{ctx_.option(), d_.formTitle + " - " + verbs.at(request_), "Sibling:" + d_.table};
         window_ = &window;
         std::string taken = "ac";  // Aceptar, Cancelar
-        ui::Node fields = ui::Form{};
-        for (std::size_t i = 0; i < d_.fields.size(); ++i) fields.children.push_back(control(i, taken));
+        // A long form is laid out in columns side by side, so that it fits a screen's height.
+        constexpr std::size_t kRowsPerColumn = 12;
+        std::size_t columns = (d_.fields.size() + kRowsPerColumn - 1) / kRowsPerColumn;
+        std::size_t perColumn = columns == 0 ? 1 : (d_.fields.size() + columns - 1) / columns;
+        ui::Node fields = ui::Row{};
+        for (std::size_t i = 0; i < d_.fields.size(); ++i) {
+            if (i % perColumn == 0) fields.children.push_back(ui::Form{});
+            for (auto& node : controls(i, taken)) fields.children.back().children.push_back(std::move(node));
+        }
         ui::Button ok{"?OK", request_ == DeleteRecord ? "&Borrar" : "&Aceptar", [&] { accept(); }};
         ok.asDefault();
         ok.hidden = request_ == ViewOnly;
@@ -247,7 +254,8 @@ class Form {
         return true;
     }
 
-    ui::Node control(std::size_t i, std::string& taken) {
+    // The field's control; a looked-up code also shows, on the line below it, what its row says.
+    std::vector<ui::Node> controls(std::size_t i, std::string& taken) {
         const Field& f = d_.fields[i];
         Slot& s = slots_[i];
         std::string name = controlName(i);
@@ -292,11 +300,10 @@ class Form {
                 entry.onLookup([this, i] { lookup(i); });
                 entry.onAccepted([this, i] { codeTyped(i); });
             }
-            if (f.lookup.empty()) return entry;
-            ui::Label description{name + ":Descripcion", "", s.description, "@s40"};
-            return ui::Row{entry, description};
+            if (f.lookup.empty()) return {entry};
+            return {entry, ui::Label{name + ":Descripcion", " ", s.description, "@s40"}};
         }
-        return node;
+        return {node};
     }
 
     // The description of a looked-up code, blank when the code has no row.
