@@ -194,8 +194,9 @@ void TreeApp(Context& ctx) {
 
     window.run(
         ui::Column{
+            // The chosen row: white on the suite's orange (red 251, green 170, blue 47).
             ui::Tree{"?LIST1", "Nombre del Procedimiento", tree, current, 24}
-                .withSelectionColours(0xFFFFFF, 0x2FAAFB)
+                .withSelectionColours(0xFFFFFF, 0xFBAA2F)
                 .onSelected([&] { selectRow(current); })
                 .onActivated(dispatch),
             ui::Sheet{"?Sheet1", tab,
@@ -217,8 +218,10 @@ void TreeApp(Context& ctx) {
                                    }},
                         ui::Button{"?BUTTON8", "Contraer Todo",
                                    [&] {
+                                       // As when the tree opened: every folder closed, the first row shown.
                                        collapse(rows);
                                        redraw();
+                                       current = 0;
                                    }},
                         ui::Button{"?BUTTON3", "▲",
                                    [&] {

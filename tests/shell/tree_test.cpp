@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <map>
 
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
@@ -61,6 +64,61 @@ TEST_P(Tree, ShowsTheRowsTheUserMayUseAndSearchesThem) {
     EXPECT_EQ(app.text("?LIST1"), "Generación de Entregas");
     EXPECT_EQ(app.text("?LOC:FIND"), "Generación de Entregas") << "the entry shows the found row";
     app.type("?LOC:FIND", "zzz").expectMessage("'zzz' not found.").answer("No");
+}
+
+TEST_P(Tree, MarksTheChosenRowInWhiteOnOrange) {
+    open();
+    app.select("?LIST1", 0);
+    std::string png = ::testing::TempDir() + "tree_selection_" + std::to_string(getpid()) + ".png";
+    app.capture(png);
+    // The picture's colours, counted by ImageMagick: lines such as "  1234: (...) #FBAA2F srgb(...)".
+    std::map<std::string, long> pixels;
+    if (FILE* pipe = popen(("convert '" + png + "' -format %c histogram:info:-").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string text{line};
+            auto hash = text.find('#');
+            if (hash != std::string::npos) pixels[text.substr(hash, 7)] += std::atol(line);
+        }
+        pclose(pipe);
+    }
+    std::remove(png.c_str());
+    ASSERT_FALSE(pixels.empty()) << "ImageMagick read no picture";
+    EXPECT_GT(pixels["#FBAA2F"], 100) << "the chosen row's background: red 251, green 170, blue 47";
+    EXPECT_EQ(pixels["#2FAAFB"], 0) << "the same bytes taken the other way round";
+}
+
+TEST_P(Tree, ExpandsCollapsesRestartsASearchAndHidesOnTheArrow) {
+    open();
+    // The current row stays chosen while the tree opens and closes its folders.
+    app.press("Expandir Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "the first row becomes the current one";
+    app.select("?LIST1", 3);
+    app.press("Contraer Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "collapsed, the list shows the first row";
+
+    // From the last match the search goes round to the beginning, which finds it again.
+    app.type("?LOC:FIND", "Generación de Entregas");
+    app.type("?LOC:FIND", "Generación de Entregas")
+        .expectMessage("Continue search from beginning?")
+        .answer("Sí");
+    EXPECT_EQ(app.text("?LIST1"), "Generación de Entregas");
+
+    // Picked in the flat list with "Exactamente" ticked, a row starts at once.
+    app.press("?LOC:EXACT");
+    auto flat = app.rows("?LIST2");
+    auto employees = std::find(flat.begin(), flat.end(), "Empleados");
+    ASSERT_NE(employees, flat.end());
+    app.activate("?LIST2", static_cast<int>(employees - flat.begin()))
+        .expectMessage("QVCO5, que no está instalado")
+        .answer("Aceptar");
+
+    app.press("?BUTTON3");
+    app.expectNoWindow("Dotación de Empleados");
+    EXPECT_EQ(lastCode, qvdt::shell::kTreeHidden);
+    EXPECT_EQ(lastParameter, 0) << "no option was started";
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Dotación de Empleados");
 }
 
 TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {

@@ -34,6 +34,19 @@ std::string s(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// Types `text` key by key, as the keyboard would. Letters beyond ASCII (á, ñ, ü…) go as key events
+// that carry their text, since the test library's own key clicks know only ASCII.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString{c}, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString{c}, Qt::NoModifier);
+        }
+    }
+}
+
 // A caption as the user reads it: no accelerator marks, no trailing colon or blanks.
 QString plain(QString text) {
     text.remove(QLatin1Char('&'));
@@ -154,7 +167,7 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setFocus();
         line->selectAll();
-        QTest::keyClicks(line, q(text));
+        typeKeys(line, q(text));
         if (text.empty()) QTest::keyClick(line, Qt::Key_Delete);
         line->setModified(true);
         emit line->editingFinished();
@@ -177,7 +190,7 @@ Driver& Driver::typeAndPress(const std::string& control, const std::string& text
     if (!line || !target) throw std::runtime_error{"\"" + control + "\" or \"" + button + "\" is missing"};
     line->setFocus();
     line->selectAll();
-    QTest::keyClicks(line, q(text));
+    typeKeys(line, q(text));
     line->setModified(true);
     emit line->editingFinished();  // what leaving the entry by the click sends first
     QTest::mouseClick(target, Qt::LeftButton);

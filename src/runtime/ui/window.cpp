@@ -390,6 +390,7 @@ void Window::pushChanges(bool all) {
             gui::Update u{c->id, gui::Update::TreeRows};
             u.treeRows = c->treeRows;
             updates.push_back(std::move(u));
+            if (c->node.current) c->current = -2;  // the tree was rebuilt: select its row again
         }
         if (c->node.current && (all || *c->node.current != c->current)) {
             c->current = *c->node.current;
