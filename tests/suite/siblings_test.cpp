@@ -143,11 +143,15 @@ TEST_P(SiblingWindows, AddChangeAndDeleteRowsAndRefuseToDeleteOneInUse) {
     EXPECT_EQ(app.rows("?Browse"), (std::vector<std::string>{"PIN", "SOL"}));
     EXPECT_FALSE(app.visible("Seleccionar")) << "opened from the menu it is no lookup";
 
-    // A new row, with a quote, a percent sign and an underscore in its description.
+    // A new row, with a quote, a percent sign, an underscore and accents in its description, and
+    // a code longer than the table holds: the entry takes as many characters as fit.
     app.press("Agregar").expectWindow("Oficio - Agregar");
-    app.type("?OFI:OFICIO", "ELE").type("?OFI:DESCRIPCION", "Electricista 100% d'obra_").press("Aceptar");
+    app.type("?OFI:OFICIO", "ELECTRICISTA-DE-OBRA-CIVIL")
+        .type("?OFI:DESCRIPCION", "Electricista 100% d'obra ñandú_")
+        .press("Aceptar");
     app.expectWindow("Oficios");
-    EXPECT_EQ(app.rows("?Browse"), (std::vector<std::string>{"ELE", "PIN", "SOL"}));
+    EXPECT_EQ(app.rows("?Browse"), (std::vector<std::string>{"ELECTRICISTA-DE-OBRA", "PIN", "SOL"}));
+    EXPECT_EQ(offices().front().descripcion, "Electricista 100% d'obra ñandú_");
 
     // A second row with a key in use is refused, and the form keeps what was typed.
     app.press("Agregar").type("?OFI:OFICIO", "PIN").type("?OFI:DESCRIPCION", "Otro pintor").press("Aceptar");
