@@ -6,6 +6,7 @@
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/text.hpp"
+#include "shell/tree.hpp"
 #include "suite/siblings.hpp"
 #include "suite/siblings/date_in_words.hpp"
 #include "suite/siblings/declaration.hpp"
@@ -286,6 +287,15 @@ TEST_P(SiblingWindows, TheGlobalAssignmentGivesTheElementToTheCodesActiveEmploye
     EXPECT_EQ(rows[0].empleado, "E1");
     EXPECT_EQ(rows[0].talla, "42");
     EXPECT_EQ(rows[0].estado, 1);
+}
+
+TEST_P(SiblingWindows, TheMenuRowOfASiblingOpensItsWindow) {
+    data.grant({"Qvdtm:TreeApp"});
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados");
+    app.choose("Elementos de Dotación").expectWindow("Elementos de Dotación y Protección");
+    EXPECT_TRUE(app.rows("?Browse").empty());
+    EXPECT_TRUE(app.visible("Agregar"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiblingWindows, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
