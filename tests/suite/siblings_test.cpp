@@ -259,6 +259,33 @@ TEST_P(SiblingWindows, TheElementFormTakesTheCallersStructureKindAndChecksItsCod
     EXPECT_EQ(stored->sexo, "U");
 }
 
+TEST_P(SiblingWindows, AFormCalledToInsertRefusesAMissingRequiredCodeAndAnOverLongRemark) {
+    data.grant({"QVCO9:FRMDTE", "CO2:SLCEMP"});
+    suite::Cdt boots{"BOT01", "Botas"};
+    db::insert(data.db(), boots);
+    suite::Epr company{"01", "Industrias de prueba"};
+    db::insert(data.db(), company);
+    qvdt::startProcedure("Prueba", [this](qvdt::Context& ctx) {
+        ctx.globalRequest = suite::InsertRecord;
+        suite::callSibling(ctx, "QVCO9:FRMDTE");
+        response = ctx.globalResponse;
+    });
+    app.expectWindow("Asignación - Agregar");
+    app.type("?DTE:EMPLEADO", "E1");
+    EXPECT_EQ(app.text("?DTE:EMPLEADO:Descripcion"), "Pérez") << "the employee's name beside the code";
+    app.press("Aceptar").expectMessage("Debe indicar Elemento.").answer("Aceptar");
+    app.type("?DTE:CLASE_DOTA", "BOT01").type("?DTE:OBSERVACION", std::string(300, 'x')).press("Aceptar");
+    app.expectMessage("Observación admite hasta 254 caracteres.").answer("Aceptar");
+    app.type("?DTE:OBSERVACION", "Talla por confirmar").press("Aceptar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(response, suite::RequestCompleted);
+    auto stored = db::fetch<suite::Dte>(data.db(), {std::string{"E1"}, std::string{"BOT01"}});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->observacion, "Talla por confirmar");
+    EXPECT_EQ(stored->cdgcia, "01") << "a new assignment takes the user's company";
+    EXPECT_EQ(stored->cantidad, 1);
+}
+
 TEST_P(SiblingWindows, TheGlobalAssignmentGivesTheElementToTheCodesActiveEmployeesOnce) {
     suite::Cdt boots{"BOT01", "Botas"};
     db::insert(data.db(), boots);

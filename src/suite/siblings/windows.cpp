@@ -190,7 +190,6 @@ class Form {
     }
 
     void load(std::size_t i) {
-        const Field& f = d_.fields[i];
         const db::Value& v = row_[index(i)];
         Slot& s = slots_[i];
         switch (info(i).kind) {
@@ -208,10 +207,6 @@ class Form {
                 break;
             default:
                 s.text = std::string{values::clip(db::asText(v))};
-        }
-        if (f.input == Input::Drop && !f.stored.empty()) {
-            // The drop list shows its item; a stored value it does not offer shows as the first.
-            s.text = std::string{values::clip(s.text)};
         }
         describe(i);
     }
@@ -541,7 +536,7 @@ class List {
         ui::Node buttons = ui::Buttons{};
         ui::Button select{"?Select", "&Seleccionar", [&] { choose(); }};
         select.hidden = !(lookup || d_.alwaysChooses) || request_ == ViewOnly;
-        select.asDefault();
+        if (!select.hidden) select.asDefault();
         buttons.children.push_back(select);
         auto add = [&](const char* control, const char* caption, int request, bool allowed) {
             ui::Button b{control, caption, [this, request] { edit(request); }};
