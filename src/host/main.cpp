@@ -38,7 +38,8 @@ const char* kUsage =
     "  --demo                         llena una base nueva con la compañía de demostración\n"
     "  --company CODIGO               compañía con la que se trabaja\n"
     "  --user USUARIO                 usuario (solo con SQLite; por omisión la cuenta del sistema)\n"
-    "  --open NOMBRE [ARG...]         abre un procedimiento exportado, o una ventana de otro módulo, en lugar del menú\n"
+    "  --open NOMBRE [ARG...]         abre un procedimiento exportado, o una ventana de otro módulo, en "
+    "lugar del menú\n"
     "  --list                         lista los procedimientos exportados, uno por línea\n"
     "  --help                         esta ayuda\n";
 
