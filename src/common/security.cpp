@@ -64,11 +64,16 @@ void SecuredWindow::applyControlRules() {
                 disable(control);
             } else {
                 hide(control);
+                ruledHidden_.insert(values::upper(control));
             }
         } else if (kind == '2' && request_ == suite::ChangeRecord && see != ' ') {
             disable(control);
         }
     }
+}
+
+void SecuredWindow::showAllowed(const std::string& control, bool on) {
+    show(control, on && !ruledHidden_.contains(values::upper(control)));
 }
 
 void SecuredWindow::showHelp() {

@@ -12,6 +12,7 @@
 // Alt+F12 offers its security definition. When it closes the name is cleared.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class SecuredWindow : public ui::Window {
     // window is on screen and its control rules are applied.
     void run(ui::Node layout, ui::Handler opened = {});
 
+    // Shows or hides a control as the window's own logic wants; a control that a control rule
+    // hides stays hidden.
+    void showAllowed(const std::string& control, bool on);
+
     // The control queue handed to the security definition: every listed control.
     const std::vector<std::string>& controlQueue() const { return controlQueue_; }
 
@@ -50,6 +55,7 @@ class SecuredWindow : public ui::Window {
     std::string key_;
     std::vector<std::string> ruleControls_;
     std::vector<std::string> controlQueue_;
+    std::set<std::string> ruledHidden_;  // upper-case names of the controls a rule hides
     int request_ = 0;
     std::uint8_t rights_ = 0;
     bool granted_ = false;

@@ -2,6 +2,11 @@
 
 #include <map>
 #include <mutex>
+
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 
 #include "runtime/values/text.hpp"
@@ -24,6 +29,15 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
+        plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
+        plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),
+        // Other modules hand it the five texts of their global assignment; missing ones are blank.
+        {"QVDT:WINASIDRS", "Qvdt:WinAsiDRS",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             auto text = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : std::string{}; };
+             WinAsiDrs(ctx, text(0), text(1), text(2), text(3), text(4));
+         }},
     };
     return table;
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
@@ -16,6 +20,7 @@
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
 #include "suite/siblings.hpp"
+#include "suite/tables/structure.hpp"
 
 namespace {
 
@@ -49,6 +54,39 @@ std::vector<Shot> shots() {
         {"asignacion_agregar.png", "QVCO9:BRWDTE", sibling("QVCO9:BRWDTE"),
          [](ui::Driver& app) { app.press("Agregar"); }},
         {"seleccionar_bodega.png", "HUNO1:WINSLCBDG", sibling("HUNO1:WINSLCBDG"), {}},
+        {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
+         [](ui::Driver& app) {
+             app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
+         }},
+        {"definicion_por_estructura.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1); }},
+        {"definicion_por_estructura_empleados.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1).press("Por Empleados"); }},
+        {"asignacion_por_estructura.png",
+         "Qvdt:WinAsiDRS",
+         [](qvdt::Context& ctx) {
+             qvdt::WinAsiDrs(ctx, "Oficio", "SOL", "Soldador", "JEAN", "Pantalón jean");
+         },
+         {}},
+        {"marcar_elementos.png", "Qvdt:TagCDT",
+         [](qvdt::Context& ctx) {
+             ctx.glo.indice = "Oficio";
+             ctx.glo.codigo_estruc = "SUP";
+             qvdt::TagCdt(ctx);
+         },
+         [](ui::Driver& app) {
+             app.activate("?Browse:1", 1).activate("?Browse:1", 3).press("?LOC:MATRICULADTE");
+         }},
     };
 }
 
