@@ -563,6 +563,7 @@ class List {
             ui::Entry entry{"?Locator" + std::to_string(t + 1), withAccelerator(tab.entryCaption, taken),
                             locators_[t], picture};
             entry.onAccepted([this, t] { locateOrSearch(t); });
+            entry.withWidth(20);  // room to type, even for a short code
             sheet.children.push_back(ui::Tab{tab.caption, {ui::Form{entry}}});
         }
 
@@ -593,6 +594,8 @@ class List {
             cell.header = c.header;
             cell.width =
                 c.width > 0 ? c.width : std::min<int>(40, std::max<int>(8, static_cast<int>(info.capacity)));
+            // A heading is never clipped by its column.
+            cell.width = std::max(cell.width, static_cast<int>(values::characterCount(c.header)) + 2);
             bool number = info.kind == db::ColumnKind::Real || info.kind == db::ColumnKind::Integer ||
                           info.kind == db::ColumnKind::Identity;
             cell.align = number && c.from.empty() ? ui::Align::Right : ui::Align::Left;
