@@ -316,6 +316,28 @@ TEST_P(SiblingWindows, TheGlobalAssignmentGivesTheElementToTheCodesActiveEmploye
     EXPECT_EQ(rows[0].estado, 1);
 }
 
+TEST_P(SiblingWindows, TheAssignmentsOfAStructureCodeAreThoseOfItsEmployees) {
+    data.grant({"QVCO9:BRWDTEESTRUC"});
+    suite::Emp painter;
+    painter.empleado = "E3";
+    painter.oficio = "PIN";
+    db::insert(data.db(), painter);
+    for (suite::Dte assignment :
+         {suite::Dte{"E1", "BOT01"}, suite::Dte{"E3", "BOT01"}, suite::Dte{"E3", "CAM01"}})
+        db::insert(data.db(), assignment);
+    auto kind = [](qvdt::Context& ctx) { ctx.glo.indice = "Oficio"; };
+    call("QVCO9:BRWDTEESTRUC", suite::NoRequest, kind, {"PIN"});
+    app.expectWindow("Asignaciones de la Estructura Oficio PIN");
+    EXPECT_EQ(app.rows("?Browse"), (std::vector<std::string>{"E3", "E3"}));
+    app.press("Cerrar");
+    ui::waitForAllOptions();
+    // A kind that no employee column holds lists nothing rather than everything.
+    call("QVCO9:BRWDTEESTRUC", suite::NoRequest, [](qvdt::Context& ctx) { ctx.glo.indice = "Nada"; },
+         {"PIN"});
+    app.expectWindow("Asignaciones de la Estructura Nada PIN");
+    EXPECT_TRUE(app.rows("?Browse").empty());
+}
+
 TEST_P(SiblingWindows, TheMenuRowOfASiblingOpensItsWindow) {
     data.grant({"Qvdtm:TreeApp"});
     qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
