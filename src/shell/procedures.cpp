@@ -86,8 +86,13 @@ const ExportedProcedure* findSibling(std::string_view name) {
     auto& entry = made[sibling->name];
     if (entry.name.empty()) {
         auto run = sibling->run;
+        // Its texts, when the caller gives any, travel as a sibling call's parameters.
         entry = ExportedProcedure{sibling->name, sibling->name,
-                                  [run](Context& ctx, const std::vector<std::string>&) { run(ctx); }};
+                                  [run](Context& ctx, const std::vector<std::string>& arguments) {
+                                      if (!arguments.empty())
+                                          ctx.buffer<suite::SiblingCall>().arguments = arguments;
+                                      run(ctx);
+                                  }};
     }
     return &entry;
 }

@@ -22,6 +22,7 @@
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
 
@@ -34,12 +35,29 @@ struct Shot {
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
 
+// A sibling window, opened by its exported name as the module opens it.
+std::function<void(qvdt::Context&)> sibling(std::string name) {
+    return [name](qvdt::Context& ctx) {
+        suite::installSiblings();
+        suite::callSibling(ctx, name);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2); }},
+        {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2).press("Cambiar"); }},
+        {"empleado_cambiar.png", "QVCO5:BRWEMP", sibling("QVCO5:BRWEMP"),
+         [](ui::Driver& app) { app.select("?Browse", 1).press("Cambiar"); }},
+        {"asignacion_agregar.png", "QVCO9:BRWDTE", sibling("QVCO9:BRWDTE"),
+         [](ui::Driver& app) { app.press("Agregar"); }},
+        {"seleccionar_bodega.png", "HUNO1:WINSLCBDG", sibling("HUNO1:WINSLCBDG"), {}},
         {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
          [](ui::Driver& app) {
              app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
