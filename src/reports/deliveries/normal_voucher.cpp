@@ -35,7 +35,8 @@ report::Layout normalLayout(bool pageEachEmployee) {
          Text{"Sistema - Kestrova", 94, 563},
          Text{"Ref - Wndt:Nom02866r", 94, 708},
          Value{"GLO:USUARIO", 94, 854, "@s12"},
-         Text{"Señor", 146, 1323},
+         // "Señor" ends where the letter starts, so that a woman reads "Señora".
+         Text{"Señor", 146, 1323}.withWidth(323).right(),
          Value{"LOC:LETRA", 469, 1323, "@s1"},
          Value{"LOC:NOMBREEMP", 583, 1323, "@s49"}.bold(),
          Text{"Centro de Costo :", 4219, 1323},
