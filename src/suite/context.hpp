@@ -68,6 +68,8 @@ struct SelfService {
     X(borra, std::string, {}, "GLO:BORRA \"S\" = remove the previous transfer file first")              \
     X(treg, std::int32_t, 0, "GLO:TREG progress percentage of long runs")                               \
     X(bodega, std::string, {}, "GLO:BODEGA inventory warehouse")                                        \
+    X(ano, std::string, {}, "GLO:ANO year of the inventory month asked about or moved, as digits")      \
+    X(mes, std::string, {}, "GLO:MES month of that inventory month, two digits")                        \
     X(modulo, std::string, {}, "GLO:MODULO module code of the option being started")                    \
     X(cambios, std::int32_t, 0, "the change counter of GLO:GLO:QVARIA that brings the tree back")       \
     X(e_d, std::string, {}, "GLO:E_D employee range from")                                              \

@@ -121,6 +121,7 @@ struct Dle {
     std::string proyecto;      // employee's project
     std::string estado;        // blank = recorded, "E" = original voucher printed, "1" = closed
     std::string observacion;   // remark
+    std::int64_t mvi_salida = 0;  // inventory document (MVI) that issued the line's stock; 0 = not issued
 
     static const db::Table<Dle>& table();
 };
