@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -24,6 +25,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
     };
     return table;
 }
