@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -48,6 +50,13 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
          }},
     };
 }
