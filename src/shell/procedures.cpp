@@ -3,6 +3,9 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -24,6 +27,12 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
     };
     return table;
 }
