@@ -1,8 +1,27 @@
+#include <mutex>
+
 #include "suite/siblings.hpp"
+#include "suite/siblings/declaration.hpp"
+#include "suite/siblings/global_assignment.hpp"
+#include "suite/siblings/windows.hpp"
 
 namespace suite {
 
-// The stand-in's sibling windows register here as they are written.
-void installSiblings() {}
+// Every declared window under each of its names, and the few procedures that are not a table.
+void installSiblings() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const auto& declaration : siblings::siblings())
+            for (const auto& name : declaration.names) {
+                const siblings::Sibling* d = &declaration;
+                std::string exported = name.name;
+                siblings::Opens opens = name.opens;
+                installSibling({exported, {}, [d, exported, opens](Context& ctx) {
+                                    siblings::run(ctx, *d, exported, opens);
+                                }});
+            }
+        installSibling({"QVCO9:WINASIGLODTE", {}, siblings::globalAssignment});
+    });
+}
 
 }  // namespace suite
