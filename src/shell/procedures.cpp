@@ -6,6 +6,9 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/level_form.hpp"
+#include "common/classification/window.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
@@ -36,6 +39,11 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
         plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<FrmDteQcl>("QVDT:FRMDTEQCL", "Qvdt:FrmDTEQCL"),
+        plain<WinClaDle>("QVDT:WINCLADLE", "Qvdt:WinClaDLE"),
+        plain<WinDteCla>("WNDT:WINDTECLA", "wndt:WinDteCla"),
+        plain<WinClaDleComp>("QVDT:WINCLADLECOMP", "Qvdt:WinClaDLEComp"),
+        plain<WinRptDleDrs>("WNDT:WINRPTDLEDRS", "wndt:WinRptDleDrs"),
         plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
         plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
         plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
