@@ -6,7 +6,6 @@
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/values/picture.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
 #include "suite/siblings.hpp"
@@ -86,14 +85,12 @@ void buildQueue(Context& ctx, const Variant& v) {
 }
 
 std::vector<ui::ListRow> listRows(const std::vector<suite::QclEntry>& queue, bool showColumn) {
-    static const values::Picture priority{"@n3"};
     std::vector<ui::ListRow> rows;
     for (const auto& level : queue) {
         // A kind without a caption is shown by its name.
         std::string name{values::clip(level.prompt).empty() ? values::clip(level.clasifica)
                                                             : values::clip(level.prompt)};
-        ui::ListRow row{
-            {values::format(priority, static_cast<double>(level.cns)), name, level.desde, level.hasta}};
+        ui::ListRow row{{std::to_string(level.cns), name, level.desde, level.hasta}};
         if (showColumn) row.cells.push_back(level.campo);
         rows.push_back(std::move(row));
     }
