@@ -12,6 +12,8 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/window.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -58,6 +60,15 @@ std::vector<Shot> shots() {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Existencias");
          }},
+        {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
+        {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
+         [](ui::Driver& app) {
+             app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+         }},
+        {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
+        {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
     };
 }
 

@@ -59,6 +59,16 @@ class DefinitionsWindow {
         build();
         cntfechas_ = qvlq::leervsv(ctx_, "qvdt:cntfechas", 0, "Control de fecha de entrega dotacion ",
                                    "Alfanumerica", "S");
+        // The range of codes, under the name of the chosen level.
+        ui::Node codes =
+            ui::Group{"",
+                      {ui::Form{ui::Entry{"?glo:desde", "&Desde", glo.desde, "@s20"}
+                                    .onAccepted([this] { code(ctx_.glo.desde, "?glo:desde", true, false); })
+                                    .onLookup([this] { code(ctx_.glo.desde, "?glo:desde", true, true); }),
+                                ui::Entry{"?glo:hasta", "&Hasta", glo.hasta, "@s20"}
+                                    .onAccepted([this] { code(ctx_.glo.hasta, "?glo:hasta", false, false); })
+                                    .onLookup([this] { code(ctx_.glo.hasta, "?glo:hasta", false, true); })}}};
+        codes.name = "?LOC:NIVEL";
         window_.run(
             ui::Column{
                 ui::Form{
@@ -76,26 +86,25 @@ class DefinitionsWindow {
                         update();
                     }),
                     ui::Drop{"?LOC:TIPO", "Informe de  :", report_, {kDeliveries, kRules}},
-                    ui::Entry{"?glo:clase_dota_d", "&Elemento:", glo.clase_dota_d, "@s12"}
-                        .onAccepted([this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", false); })
-                        .onLookup([this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", true); }),
-                    ui::Entry{"?glo:clase_dota_h", "E&lemento:", glo.clase_dota_h, "@s12"}
-                        .onAccepted([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", false); })
-                        .onLookup([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", true); }),
-                    ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}.onLookup(
-                        [this] { ctx_.glo.fch_ini = brf55::o_calendar(ctx_, ctx_.glo.fch_ini); }),
-                    ui::Entry{"?GLO:FCH_FNL", "F&echa :", glo.fch_fnl, "@d6."}.onLookup(
-                        [this] { ctx_.glo.fch_fnl = brf55::o_calendar(ctx_, ctx_.glo.fch_fnl); }),
+                    ui::Row{
+                        ui::Entry{"?glo:clase_dota_d", "&Elemento:", glo.clase_dota_d, "@s12"}
+                            .withTip("Desde")
+                            .onAccepted(
+                                [this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", false); })
+                            .onLookup([this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", true); }),
+                        ui::Entry{"?glo:clase_dota_h", "", glo.clase_dota_h, "@s12"}
+                            .withTip("Hasta")
+                            .onAccepted(
+                                [this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", false); })
+                            .onLookup([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", true); })},
+                    ui::Row{
+                        ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}.withTip("Desde").onLookup(
+                            [this] { ctx_.glo.fch_ini = brf55::o_calendar(ctx_, ctx_.glo.fch_ini); }),
+                        ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.withTip("Hasta").onLookup(
+                            [this] { ctx_.glo.fch_fnl = brf55::o_calendar(ctx_, ctx_.glo.fch_fnl); })},
                     ui::Check{"?GLO:SALTO", " Salto de Pagina por Rompimiento", glo.salto},
                 },
-                ui::Group{
-                    "Códigos",
-                    {ui::Form{ui::Entry{"?glo:desde", "&Desde", glo.desde, "@s20"}
-                                  .onAccepted([this] { code(ctx_.glo.desde, "?glo:desde", true, false); })
-                                  .onLookup([this] { code(ctx_.glo.desde, "?glo:desde", true, true); }),
-                              ui::Entry{"?glo:hasta", "&Hasta", glo.hasta, "@s20"}
-                                  .onAccepted([this] { code(ctx_.glo.hasta, "?glo:hasta", false, false); })
-                                  .onLookup([this] { code(ctx_.glo.hasta, "?glo:hasta", false, true); })}}},
+                codes,
                 ui::Buttons{ui::Button{"?Button6", "&Continuar", [this] { proceed(); }}.asDefault(),
                             ui::Close{"&Salir", "?Close"}},
             },
@@ -162,11 +171,12 @@ class DefinitionsWindow {
         }
         window_.hide("?Button6");
         int level = levelNamed(glo.qcl, glo.clasif_dte);
-        if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0) {
+        window_.setCaption("?LOC:NIVEL",
+                           level >= 0
+                               ? std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)}
+                               : std::string{});
+        if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0)
             window_.show("?Button6");
-            window_.setCaption("?glo:desde",
-                               std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)});
-        }
     }
 
     // An element bound: a typed code is looked up in the catalogue; the button always opens it.
