@@ -73,6 +73,35 @@ TEST_P(DeliveryChoice, ByStructureTheManagerGetsTheCodesOfTheChosenLevelAndRange
     EXPECT_EQ(claestru, "1");
 }
 
+TEST_P(DeliveryChoice, TwoLevelsAreRefusedAndACancelledClassificationDeliversByElement) {
+    data.setting("Qvdt:MnjEstrucADM", "S");  // every level, the box ticked and locked
+    std::string claestru;
+    std::vector<Qestru> codes;
+    qvdt::startProcedure("Wndt:WinSlcForEtg", [&](qvdt::Context& ctx) {
+        ctx.glo.trcindicecia = "Sucursal";  // the company level comes preset
+        qvdt::WinSlcForEtg(ctx);
+        claestru = ctx.glo.claestru;
+        codes = ctx.glo.qestru;
+    });
+    app.expectWindow("Seleccione la Forma de Entrega");
+    app.press("?Button1").expectWindow("Clasificacion para Recibos de Dotacion");
+    app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+    app.type("?QCL:CNS", "1").type("?QCL:DESDE", "001").type("?QCL:HASTA", "099").press("?Button2");
+    app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
+    app.within("").expectMessage("No se Puede Indicar mas de un clasificador").answer("Aceptar");
+    app.expectWindow("Seleccione la Forma de Entrega").expectNoWindow("Entrega de Elementos");
+    // Again: the classification opens afresh, and cancelled the delivery goes by element.
+    app.press("?Button1").expectWindow("Clasificacion para Recibos de Dotacion");
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"}));
+    app.press("?Cancel").expectMessage("No se Indico Clasificacion").answer("Aceptar");
+    app.expectWindow("Entrega de Elementos");
+    EXPECT_EQ(app.text("?GLO:CLAESTRU"), "0");
+    app.press("Salir");
+    ui::waitForAllOptions();
+    EXPECT_EQ(claestru, "0");
+    EXPECT_TRUE(codes.empty());
+}
+
 TEST_P(DeliveryChoice, TheCodesComeFromTheLevelsOwnTableAndNoneMeansByElement) {
     auto level = [](std::string kind, std::string from, std::string to, std::uint8_t perCompany) {
         suite::QclEntry e;
