@@ -62,8 +62,8 @@ Sql rangeTerm(const Sql& col, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-const ColumnTable kEmployeeColumns{kEmployee};
-const ColumnTable kDeliveryColumns{kDelivery};
+constinit const ColumnTable kEmployeeColumns{kEmployee};
+constinit const ColumnTable kDeliveryColumns{kDelivery};
 
 std::optional<std::string> columnOf(ColumnTable table, std::string_view levelName) {
     for (const auto& row : table)

@@ -28,42 +28,44 @@ struct Variant {
     bool employeeLevel;       // a last level "Empleado" on the employee code
     bool reportOptions;       // the options of the classified assignment reports; runs one and stays
     bool showColumn;          // the list shows each level's column
-    bool closesFromDelivery;  // GLO:DESDE_ENTREGA = 1 closes at once, as completed
+    bool closesFromDelivery;  // GLO:DESDE_ENTREGA = 1 closes at once, as completed; the order is
+                              // also given to the external voucher library
 };
 
-const Variant kBeforeDelivery{"Qvdt:WinClaDLE",
-                              "Clasificacion para Recibos de Dotacion",
-                              kDeliveryColumns,
-                              CompanyPreset::BySetting,
-                              Direction::Ascending,
-                              false,
-                              true,
-                              false,
-                              false,
-                              true,
-                              false};
-const Variant kAssignmentReports{"wndt:WinDteCla",
-                                 "Informes de Asignación de Elementos Clasificado",
-                                 kEmployeeColumns,
-                                 CompanyPreset::BySetting,
-                                 Direction::Ascending,
-                                 false,
-                                 false,
-                                 true,
-                                 true,
-                                 false,
-                                 false};
-const Variant kDeliveryReports{"Qvdt:WinClaDLEComp",
-                               "Clasificacion para Recibos de Dotacion",
-                               kDeliveryColumns,
-                               CompanyPreset::BySuiteValues,
-                               Direction::Descending,
-                               true,
-                               false,
-                               false,
-                               false,
-                               true,
-                               true};
+// The table of differences.
+const Variant kBeforeDelivery{.key = "Qvdt:WinClaDLE",
+                              .title = "Clasificacion para Recibos de Dotacion",
+                              .columns = kDeliveryColumns,
+                              .preset = CompanyPreset::BySetting,
+                              .order = Direction::Ascending,
+                              .sortAfterBuild = false,
+                              .oneLevelSetting = true,
+                              .employeeLevel = false,
+                              .reportOptions = false,
+                              .showColumn = true,
+                              .closesFromDelivery = false};
+const Variant kAssignmentReports{.key = "wndt:WinDteCla",
+                                 .title = "Informes de Asignación de Elementos Clasificado",
+                                 .columns = kEmployeeColumns,
+                                 .preset = CompanyPreset::BySetting,
+                                 .order = Direction::Ascending,
+                                 .sortAfterBuild = false,
+                                 .oneLevelSetting = false,
+                                 .employeeLevel = true,
+                                 .reportOptions = true,
+                                 .showColumn = false,
+                                 .closesFromDelivery = false};
+const Variant kDeliveryReports{.key = "Qvdt:WinClaDLEComp",
+                               .title = "Clasificacion para Recibos de Dotacion",
+                               .columns = kDeliveryColumns,
+                               .preset = CompanyPreset::BySuiteValues,
+                               .order = Direction::Descending,
+                               .sortAfterBuild = true,
+                               .oneLevelSetting = false,
+                               .employeeLevel = false,
+                               .reportOptions = false,
+                               .showColumn = true,
+                               .closesFromDelivery = true};
 
 void buildQueue(Context& ctx, const Variant& v) {
     std::string onlyKind;
