@@ -8,6 +8,12 @@
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/level_form.hpp"
+#include "common/classification/window.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
@@ -55,6 +61,17 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
          }},
+        plain<FrmDteQcl>("QVDT:FRMDTEQCL", "Qvdt:FrmDTEQCL"),
+        plain<WinClaDle>("QVDT:WINCLADLE", "Qvdt:WinClaDLE"),
+        plain<WinDteCla>("WNDT:WINDTECLA", "wndt:WinDteCla"),
+        plain<WinClaDleComp>("QVDT:WINCLADLECOMP", "Qvdt:WinClaDLEComp"),
+        plain<WinRptDleDrs>("WNDT:WINRPTDLEDRS", "wndt:WinRptDleDrs"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
     };
     return table;
 }

@@ -13,6 +13,11 @@
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/window.hpp"
 #include "common/context.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
@@ -40,6 +45,15 @@ std::function<void(qvdt::Context&)> sibling(std::string name) {
     return [name](qvdt::Context& ctx) {
         suite::installSiblings();
         suite::callSibling(ctx, name);
+    };
+}
+
+// An options window of the element reports opened on the whole catalogue.
+std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "0";
+        ctx.glo.clase_dota_h = "ZZZZ";
+        window(ctx);
     };
 }
 
@@ -100,6 +114,30 @@ std::vector<Shot> shots() {
              qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
          },
          {}},
+        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
+        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
+        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
+        {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
+         [](ui::Driver& app) {
+             app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+         }},
+        {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
+        {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
     };
 }
 
