@@ -45,8 +45,11 @@ class Run {
         std::vector<Dte> assignments;
         std::optional<Emp> employee;
         try {
-            assignments = db::select<Dte>(
-                ctx_.db(), Sql{" WHERE EMPLEADO = "} << code << " AND ESTADO = " << std::int64_t{1});
+            // In the order of the elements, so that the clerk meets the same last inconsistency
+            // every time.
+            assignments = db::select<Dte>(ctx_.db(), Sql{" WHERE EMPLEADO = "}
+                                                         << code << " AND ESTADO = " << std::int64_t{1}
+                                                         << " ORDER BY CLASE_DOTA");
             employee = db::fetch<Emp>(ctx_.db(), {code});
         } catch (const db::Error& error) {
             stopForStatement(ctx_, error, StopForm::Full, "DTE");
