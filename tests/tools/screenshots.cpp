@@ -14,11 +14,13 @@
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
@@ -33,6 +35,12 @@ struct Shot {
     std::function<void(qvdt::Context&)> procedure;
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
+
+// The delivery by employee as the choice of delivery form opens it, with today's delivery date.
+void byEmployee(qvdt::Context& ctx) {
+    ctx.glo.fch_etg = values::Clock::today();
+    qvdt::SlcEntEmp(ctx);
+}
 
 std::vector<Shot> shots() {
     return {
@@ -82,6 +90,12 @@ std::vector<Shot> shots() {
              qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
          },
          {}},
+        {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
+        {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) {
+             d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
+         }},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "deliveries/by_employee/employee_deliveries.hpp"
 
+#include <filesystem>
 #include <map>
 
 #include "common/browse.hpp"
@@ -9,6 +10,7 @@
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_generation.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/report/run.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/clock.hpp"
 #include "runtime/values/picture.hpp"
@@ -62,6 +64,16 @@ std::string d6(values::Date date) {
     return clipped(values::format(values::Picture{"@d6.b"}, date));
 }
 
+// The logo shown beside the employees: the suite's own, else the module's; a relative name is
+// looked for in the current folder, then among the program's resources.
+std::string logoPath(std::string_view configured) {
+    std::string name = values::clip(configured).empty() ? std::string{"BRENAK.JPG"} : clipped(configured);
+    std::filesystem::path path{name};
+    if (path.is_relative() && !std::filesystem::exists(path))
+        path = std::filesystem::path{report::resourceFolder()} / name;
+    return path.string();
+}
+
 class EmployeeDeliveries {
   public:
     explicit EmployeeDeliveries(Context& ctx)
@@ -69,44 +81,44 @@ class EmployeeDeliveries {
           employees_{ctx,
                      {{"Empleado", 12, &Emp::empleado},
                       {"Apellidos                Nombre", 36, [](const Emp& e) { return fullName(e); }},
-                      {"Documento de Identidad", 14, &Emp::docto_ident},
-                      {"Antiguedad", 10, &Emp::f_antiguedad, "@d6."},
-                      {"Ingreso", 10, &Emp::f_ingreso, "@d6."},
-                      {"Estado", 6, &Emp::estado},
+                      {"Documento de Identidad", 25, &Emp::docto_ident},
+                      {"Antiguedad", 12, &Emp::f_antiguedad, "@d6."},
+                      {"Ingreso", 11, &Emp::f_ingreso, "@d6."},
+                      {"Estado", 7, &Emp::estado},
                       {"Area", 10, &Emp::area},
                       {"Oficio", 10, &Emp::oficio},
-                      {"Departamento", 12, &Emp::dpto},
-                      {"Tipo de Nómina", 10, &Emp::tipo_nom},
-                      {"Clase de Nómina", 10, &Emp::clase_nom},
-                      {"Centro de Costo", 12, &Emp::ccosto},
+                      {"Departamento", 15, &Emp::dpto},
+                      {"Tipo de Nómina", 17, &Emp::tipo_nom},
+                      {"Clase de Nómina", 18, &Emp::clase_nom},
+                      {"Centro de Costo", 16, &Emp::ccosto},
                       {"Grupo", 8, &Emp::grupo},
-                      {"Subgrupo", 8, &Emp::subgrupo},
-                      {"Ubicacion Geografica", 12, &Emp::ubicacion},
+                      {"Subgrupo", 10, &Emp::subgrupo},
+                      {"Ubicacion Geografica", 21, &Emp::ubicacion},
                       {"Seccion", 8, &Emp::seccion},
-                      {"Clase de Empleado", 10, &Emp::clase_emp},
+                      {"Clase de Empleado", 18, &Emp::clase_emp},
                       {"Nivel", 8, &Emp::nivel},
                       {"Seccion", 8, &Emp::seccion},
-                      {"Sucursal", 8, &Emp::suc_cia},
-                      {"Jornada", 8, &Emp::jornada},
-                      {"Horas por Jornada", 8, &Emp::n_hrs_p, "@n6.2"},
-                      {"Division", 8, &Emp::division},
-                      {"Subdivision", 8, &Emp::subdivision},
-                      {"Proyecto", 8, &Emp::proyecto}}},
+                      {"Sucursal", 9, &Emp::suc_cia},
+                      {"Jornada", 9, &Emp::jornada},
+                      {"Horas por Jornada", 18, &Emp::n_hrs_p, "@n6.2"},
+                      {"Division", 9, &Emp::division},
+                      {"Subdivision", 12, &Emp::subdivision},
+                      {"Proyecto", 9, &Emp::proyecto}}},
           element_{ctx},
           control_{ctx},
           lines_{ctx,
                  {{"Codigo", 12, &Dle::clase_dota},
                   {"Descripción", 30, [this](const Dle& l) { return element_(l.clase_dota).descripcion; }},
-                  {"Fecha Inicial", 10, [this](const Dle& l) { return d6(control_(l.cnsdlc).fini); }},
-                  {"Fecha Final", 10, [this](const Dle& l) { return d6(control_(l.cnsdlc).ffin); }},
-                  {"Cantidad", 7, &Dle::cnt_etg, "@n-7.0"},
+                  {"Fecha Inicial", 13, [this](const Dle& l) { return d6(control_(l.cnsdlc).fini); }},
+                  {"Fecha Final", 12, [this](const Dle& l) { return d6(control_(l.cnsdlc).ffin); }},
+                  {"Cantidad", 9, &Dle::cnt_etg, "@n-7.0"},
                   {"Talla", 8, &Dle::tll_dte},
-                  {"Fecha", 10, &Dle::fch_etg, "@d6."},
-                  {"Consecutivo", 18, &Dle::cnsdlc},
+                  {"Fecha", 11, &Dle::fch_etg, "@d6."},
+                  {"Consecutivo", 17, &Dle::cnsdlc},
                   {"Empleado", 12, &Dle::empleado},
-                  {"Estado de La entrega", 6, &Dle::estado},
-                  {"Centro de Costo", 12, &Dle::ccosto},
-                  {"Maneja Estrucutura Administrativa ?", 6,
+                  {"Estado de La entrega", 22, &Dle::estado},
+                  {"Centro de Costo", 16, &Dle::ccosto},
+                  {"Maneja Estrucutura Administrativa ?", 34,
                    [this](const Dle& l) { return element_(l.clase_dota).indestruadm; }}}} {}
 
     void run() {
@@ -141,7 +153,7 @@ class EmployeeDeliveries {
             change.hidden = ctx_.brf.a_mod == 0;
             remove.hidden = ctx_.brf.a_bor == 0;
         }
-        std::string logo = values::clip(ctx_.brf.logo).empty() ? std::string{"BRENAK.JPG"} : ctx_.brf.logo;
+        std::string logo = logoPath(ctx_.brf.logo);
 
         window.run(ui::Column{
             ui::Row{
