@@ -284,6 +284,14 @@ TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
     EXPECT_EQ(moved[0].db_cr, "CR");
     EXPECT_EQ(moved[0].q_mvmes, 1);
 
+    // Four are left; a change counts the one this line already took, and no more.
+    app.select("?LIST", 0).press("Cambiar").type("?DLE:CNT_ETG", "6").press("Aceptar");
+    app.expectMessage("No hay existencias del artículo 6").answer("Aceptar");
+    app.type("?DLE:CNT_ETG", "5").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    EXPECT_EQ(lines("E000002")[0].cnt_etg, 5);
+
     app.select("?LIST", 0).press("Borrar").press("Aceptar");
     app.expectMessage("Desea Actualizar").answer("No");
     app.expectMessage("Desea Devolver artículos a Bodega ?").answer("Sí");
