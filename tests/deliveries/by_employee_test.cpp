@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
@@ -180,6 +181,42 @@ TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice)
     ASSERT_EQ(other.size(), 1u);
     EXPECT_EQ(other[0].nro_etg, "2");
     EXPECT_EQ(db::select<Dlc>(data.db()).size(), 2u);
+}
+
+TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
+    struct Seen {
+        Date from, to;
+        std::string employeeFrom, employeeTo, costCentre;
+        int fromDelivery = 0;
+    };
+    std::vector<Seen> seen;
+    qvdt::setProcedureFinder([&](std::string_view name) -> qvdt::Procedure {
+        if (name != "NOM02866") return {};
+        return [&](qvdt::Context& ctx) {
+            seen.push_back({ctx.glo.fch_ini, ctx.glo.fch_fnl, ctx.suiteGlo().e_d, ctx.suiteGlo().e_h,
+                            ctx.glo.cco_ini, ctx.glo.desde_entrega});
+        };
+    });
+    openForPeriod();
+    app.press("Generar Entregas");
+    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
+    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    app.type("?GLO:FCH_INI", "1.02.2026").press("Ver sólo este periodo");  // unticked: every line
+    EXPECT_EQ(app.rows("?LIST"), std::vector<std::string>{"CAM01"});
+    app.select("?LIST", 0).press("Recibo");
+    app.press("Ver sólo este periodo");
+    EXPECT_TRUE(app.rows("?LIST").empty()) << "no control has the window's period";
+    app.press("Recibo");
+    qvdt::setProcedureFinder({});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].from, Date::fromYmd(2026, 1, 1)) << "the period of the line's control";
+    EXPECT_EQ(seen[0].to, Date::fromYmd(2026, 4, 30));
+    EXPECT_EQ(seen[0].employeeFrom, "E000001");
+    EXPECT_EQ(seen[0].employeeTo, "E000001");
+    EXPECT_EQ(seen[0].costCentre, "100");
+    EXPECT_EQ(seen[0].fromDelivery, 1);
+    EXPECT_EQ(seen[1].from, Date::fromYmd(2026, 2, 1)) << "with the box ticked, the window's own period";
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the window's period comes back";
 }
 
 TEST_P(ByEmployee, ALineIsRecordedCorrectedAndDeletedWithItsAuditEntries) {
