@@ -19,11 +19,13 @@
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
@@ -55,6 +57,12 @@ std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
         ctx.glo.clase_dota_h = "ZZZZ";
         window(ctx);
     };
+}
+
+// The delivery by employee as the choice of delivery form opens it, with today's delivery date.
+void byEmployee(qvdt::Context& ctx) {
+    ctx.glo.fch_etg = values::Clock::today();
+    qvdt::SlcEntEmp(ctx);
 }
 
 std::vector<Shot> shots() {
@@ -138,6 +146,12 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
         {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
         {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
+        {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
+        {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) {
+             d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
+         }},
     };
 }
 
