@@ -6,6 +6,7 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -33,6 +34,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
         plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
         plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
+        plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
+        plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
     };
     return table;
 }
