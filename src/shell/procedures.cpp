@@ -3,6 +3,10 @@
 #include <map>
 #include <mutex>
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
@@ -33,6 +37,14 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
         plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
+        plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
+        plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
     };
     return table;
 }

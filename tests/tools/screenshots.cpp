@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -25,12 +29,38 @@ struct Shot {
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
 
+// An options window of the element reports opened on the whole catalogue.
+std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "0";
+        ctx.glo.clase_dota_h = "ZZZZ";
+        window(ctx);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
+        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
+        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
+         }},
     };
 }
 
