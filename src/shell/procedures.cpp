@@ -2,6 +2,11 @@
 
 #include <map>
 #include <mutex>
+
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
@@ -12,6 +17,8 @@
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -45,6 +52,21 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
         plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
         plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
+        plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
+        plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
+        plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),
+        // Other modules hand it the five texts of their global assignment; missing ones are blank.
+        {"QVDT:WINASIDRS", "Qvdt:WinAsiDRS",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             auto text = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : std::string{}; };
+             WinAsiDrs(ctx, text(0), text(1), text(2), text(3), text(4));
+         }},
+        plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
+        plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        {"QVDT:SLCDLE", "Qvdt:SlcDLE",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
+         }},
     };
     return table;
 }
@@ -76,8 +98,13 @@ const ExportedProcedure* findSibling(std::string_view name) {
     auto& entry = made[sibling->name];
     if (entry.name.empty()) {
         auto run = sibling->run;
+        // Its texts, when the caller gives any, travel as a sibling call's parameters.
         entry = ExportedProcedure{sibling->name, sibling->name,
-                                  [run](Context& ctx, const std::vector<std::string>&) { run(ctx); }};
+                                  [run](Context& ctx, const std::vector<std::string>& arguments) {
+                                      if (!arguments.empty())
+                                          ctx.buffer<suite::SiblingCall>().arguments = arguments;
+                                      run(ctx);
+                                  }};
     }
     return &entry;
 }

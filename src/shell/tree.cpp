@@ -92,7 +92,7 @@ void TreeApp(Context& ctx) {
         qvlq::leervsv(ctx, "Qvdt:MnjInv", 0, "Indica si maneja la tabla de articulos", "Alfanumerica", "N");
     if (!setUpInventory(ctx, handling)) {
         ui::message(ctx.option(), "No se pudo Crear Bodega Ppal", "Error", ui::Icon::Question);
-        ui::stop(ctx.option(), "No se pudo Crear Bodega Ppal");
+        ui::halt();
         return;
     }
 

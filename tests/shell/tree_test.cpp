@@ -193,6 +193,24 @@ TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {
     EXPECT_EQ(glo.traninvdevolu, "03");
 }
 
+TEST_P(Tree, AMainWarehouseThatCannotBeCreatedEndsTheProgramWithoutATree) {
+    data.setting("Qvdt:MnjInv", "S");
+    if (GetParam() == db::Engine::Sqlite) {
+        data.db().execute(
+            db::Sql{"CREATE TRIGGER no_bdg BEFORE INSERT ON BDG BEGIN SELECT RAISE(ABORT, 'no'); END"});
+    } else {
+        data.db().execute(
+            db::Sql{"CREATE FUNCTION no_bdg() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                    "'no'; END $$"});
+        data.db().execute(
+            db::Sql{"CREATE TRIGGER no_bdg BEFORE INSERT ON BDG FOR EACH ROW EXECUTE FUNCTION no_bdg()"});
+    }
+    open();
+    app.expectMessage("No se pudo Crear Bodega Ppal").answer("Aceptar");
+    app.settle().expectNoWindow("Dotación de Empleados");
+    EXPECT_TRUE(app.windowTitles().empty()) << "no stop dialog offers to go on";
+}
+
 TEST_P(Tree, AnOptionStartsWithTheModuleThatTheTreeNamedForIt) {
     data.setting("Qvdt:MnjInv", "S");
     data.grant({"Inventarios", "Huno1:SlcART"});

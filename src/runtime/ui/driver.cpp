@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,12 +128,17 @@ QWidget* Driver::find(const std::string& control) {
                              (shown.empty() ? "" : "; message: " + shown)};
 }
 
-// A tab of a sheet, by its caption; nullptr when no sheet on screen has it.
-QTabWidget* tabNamed(const std::string& caption, int& index) {
+// A tab of a sheet, by its caption, or by the sheet's name and the caption ("?Sheet|Por Código")
+// where two sheets have tabs of one caption; nullptr when no sheet on screen has it.
+QTabWidget* tabNamed(const std::string& control, int& index) {
+    auto bar = control.find('|');
+    QString sheet = bar == std::string::npos ? QString{} : q(control.substr(0, bar));
+    std::string caption = bar == std::string::npos ? control : control.substr(bar + 1);
     for (QWidget* window : openWindows())
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isVisible() &&
+                    (sheet.isEmpty() || tabs->objectName().compare(sheet, Qt::CaseInsensitive) == 0) &&
                     plain(tabs->tabText(i)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
                     index = i;
                     return tabs;
@@ -175,6 +181,10 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
         memo->setFocus();
         memo->setPlainText(q(text));
         memo->clearFocus();
+        // Leaving the memo is what hands its text over; without an active window (offscreen)
+        // clearing the focus sends no event, so the leaving is sent as it would come.
+        QFocusEvent left{QEvent::FocusOut, Qt::OtherFocusReason};
+        QApplication::sendEvent(memo, &left);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         spin->setValue(std::stoi(text));
         emit spin->editingFinished();
