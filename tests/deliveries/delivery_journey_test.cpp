@@ -180,12 +180,19 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
     auto openControls = [&] {
         return db::asInteger(data.db().single(Sql{"SELECT COUNT(*) FROM DLC WHERE FINI = "} << start));
     };
+    // Another clerk's control of another period, still without lines, is none of this window's.
+    suite::Dlc others;
+    others.cnsdlc = "2099010100000001";
+    others.clase_dota = "CAMISA";
+    others.fch_etg = others.fini = others.ffin = Date::fromYmd(2099, 1, 1);
+    db::insert(data.db(), others);
     auto beforeCleaning = openControls();
     app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("Sí");
     app.within(kManager).expectWindow(kManager);
     EXPECT_LT(openControls(), beforeCleaning);
     EXPECT_FALSE(db::first<suite::Dlc>(
         data.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{"CAMISA"} << " AND FINI = " << start));
+    EXPECT_TRUE(db::fetch<suite::Dlc>(data.db(), {others.cnsdlc})) << "another clerk's work stays";
     EXPECT_FALSE(app.enabled("?Button9")) << "controls of the period exist";
     EXPECT_TRUE(app.enabled("?Button11")) << "they may be extracted";
     app.press("Salir");
