@@ -11,6 +11,7 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/level_form.hpp"
 #include "common/classification/window.hpp"
@@ -48,6 +49,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
         plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
+        plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
         plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
         plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
         plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),

@@ -16,10 +16,17 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "common/run_log.hpp"
+#include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
@@ -63,6 +70,32 @@ std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
 void byEmployee(qvdt::Context& ctx) {
     ctx.glo.fch_etg = values::Clock::today();
     qvdt::SlcEntEmp(ctx);
+}
+
+// The delivery windows by element, over the demo's current four-month period and every element.
+std::function<void(qvdt::Context&)> byElement(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        values::Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
+        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        ctx.glo.fch_etg = ctx.glo.fch_fnl;
+        ctx.glo.dte_d = "BLUSA";
+        ctx.glo.dte_h = "TAPABOCAS";
+        ctx.glo.claestru = "0";
+        ctx.glo.qcl.clear();
+        window(ctx);
+    };
+}
+
+// The same, once the period's controls are made.
+std::function<void(qvdt::Context&)> withControls(std::function<void(qvdt::Context&)> window) {
+    return [window](qvdt::Context& ctx) {
+        byElement([](qvdt::Context&) {})(ctx);
+        if (!db::first<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+            qvdt::generation::createControls(ctx, {});
+        window(ctx);
+    };
 }
 
 std::vector<Shot> shots() {
@@ -130,12 +163,41 @@ std::vector<Shot> shots() {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Elementos");
          }},
+        {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
         {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
         {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
         {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"forma_entrega.png", "Wndt:WinSlcForEtg", qvdt::WinSlcForEtg,
+         [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
+        {"entrega_elementos.png", "Wvdt:MnjDteRls", byElement(qvdt::MnjDteRls),
+         [](ui::Driver& app) {
+             app.press("?GLO:FCH_INI:buscar").within("Calendario de Entregas");
+             app.select("?Browse", 3 + static_cast<int>(values::Clock::today().month() - 1) / 4)
+                 .press("Seleccionar");
+             app.within("Entrega de Elementos").settle();
+         }},
+        {"control_entregas.png", "Qvdt:SlcTagDLC",
+         withControls([](qvdt::Context& ctx) { qvdt::SlcTagDlc(ctx, {}); }),
+         [](ui::Driver& app) {
+             app.within("Control de Entregas de Elementos de Dotacion")
+                 .select("?List", 2)
+                 .activate("?List", 2);
+         }},
+        {"informe_generacion.png", "Qvdt:RptGenDLE", withControls([](qvdt::Context& ctx) {
+             qvdt::RunLog::setViewer([](qvdt::Context&, const std::string&) {});
+             for (const auto& c :
+                  db::select<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+                 ctx.glo.qtx.push_back(c.cnsdlc);
+             qvdt::RptGenDle(ctx);
+         }),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Generacion de Entregas");
          }},
         {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
         {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
