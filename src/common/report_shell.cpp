@@ -201,7 +201,7 @@ report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {
 }
 
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below) {
+                          std::vector<report::Field> below, PageNumbering numbering) {
     using namespace report;
     const Font company{"Arial", 10, true};
     const Font heading{"Arial", 11, true};
@@ -210,7 +210,8 @@ report::Band commonHeader(const std::string& title, const std::string& reference
               height,
               {Image{0, 0, 750, 600, "BRENAK.JPG"}.from("BRF:LOGO"),
                Value{"GLO:EMPRESA", 900, 0, "@s100"}.withWidth(5300).center().withFont(company),
-               PageOfTotal{6300, 0}.withWidth(1620).right(),
+               numbering == PageNumbering::OfTotal ? Field{PageOfTotal{6300, 0}.withWidth(1620).right()}
+                                                   : Field{PageNumber{6300, 0}.withWidth(1620).right()},
                Text{title, 900, 250}.withWidth(5300).center().withFont(heading), Text{"Fecha :", 6300, 250},
                Value{"GLO:FECHA", 6900, 250, "@d6."}.withWidth(1020).right(),
                Text{reference, 900, 480}.withWidth(5300).center().withFont(small), Text{"Hora :", 6300, 420},

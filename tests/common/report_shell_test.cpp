@@ -31,6 +31,31 @@ report::Layout layout() {
     return l;
 }
 
+// The texts of a page, joined by new lines.
+std::string textsOf(const report::Page& page) {
+    std::string out;
+    for (const auto& op : page.ops)
+        if (const auto* text = std::get_if<report::TextOp>(&op)) out += text->text + "\n";
+    return out;
+}
+
+TEST(CommonHeader, NumbersThePagesEitherWay) {
+    for (auto numbering : {qvdt::PageNumbering::OfTotal, qvdt::PageNumbering::Running}) {
+        report::Layout l = layout();
+        l.pageHeader = qvdt::commonHeader("Título", "Ref - Qvdt:RptPrueba", 800, {}, numbering);
+        report::Run run{l};
+        for (int i = 0; i < 60; ++i) run.set("LOC:TEXTO", "Línea " + std::to_string(i)).print("linea");
+        report::Document document = run.finish();
+        ASSERT_EQ(document.pages.size(), 2u);
+        std::string second = textsOf(document.pages[1]);
+        EXPECT_NE(second.find(numbering == qvdt::PageNumbering::OfTotal ? "Pagina 2 de 2\n" : "Pagina 2\n"),
+                  std::string::npos)
+            << second;
+        EXPECT_NE(second.find("Sistema - Kestrova"), std::string::npos);
+        EXPECT_NE(second.find("Ref - Qvdt:RptPrueba"), std::string::npos);
+    }
+}
+
 class ReportShell : public ::testing::TestWithParam<db::Engine> {
   protected:
     void SetUp() override { data.grant({kKey}); }
@@ -94,6 +119,21 @@ TEST_P(ReportShell, LandscapeTurnsThePaper) {
     app.expectWindow("Informe de Prueba").press("Cerrar");
     auto info = output_test::run({"pdfinfo", base + ".pdf"});
     EXPECT_NE(info.output.find("792 x 612 pts"), std::string::npos) << info.output;
+}
+
+TEST_P(ReportShell, TheNextReportOffersTheChoiceOfTheLast) {
+    std::string base = (folder / "otra").string();
+    start();
+    choose("Archivo de texto", base);
+    app.press("Aceptar").within("").answer("Aceptar");
+    app.expectWindow("Informe de Prueba").press("Cerrar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(output_test::readBytes(base + ".syt"), "L\xEDnea,000000000001.00,\r\n");
+    start();
+    app.within(kDevice).expectWindow(kDevice);
+    EXPECT_TRUE(app.checked("Archivo de texto"));
+    EXPECT_EQ(app.text("?BRF:TMPFILE"), base);
+    app.press("Cancelar");
 }
 
 TEST_P(ReportShell, APrinterThatIsNotThereIsRefusedAndThePreviewIsOffered) {
