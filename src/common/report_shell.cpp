@@ -1,6 +1,7 @@
 #include "common/report_shell.hpp"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/module.hpp"
@@ -90,7 +91,13 @@ report::Run& ReportShell::start(report::Layout layout, long rows) {
     return *run_;
 }
 
+void ReportShell::requireStarted() const {
+    if (!run_ || !progress_)
+        throw std::logic_error{"ReportShell: start() comes before the rows and finish()"};
+}
+
 bool ReportShell::next() {
+    requireStarted();
     if (progress_->cancelled()) return false;
     progress_->step();
     return true;
@@ -117,6 +124,7 @@ void ReportShell::tell(const std::string& text, bool failure) {
 }
 
 void ReportShell::finish() {
+    requireStarted();
     bool completed = !progress_->cancelled();
     progress_.reset();
     auto document = std::make_shared<report::Document>(run_->finish());

@@ -98,7 +98,10 @@ class ReportShell {
         }
     }
 
-    void print(std::string_view band) { run_->print(band); }
+    void print(std::string_view band) {
+        requireStarted();
+        run_->print(band);
+    }
     // The report text file's line of the row printed last; ignored unless the output is "Archivo".
     void textLine(const report::TextLine& line);
     // The export row of the row printed last, in the order of the export columns.
@@ -112,6 +115,8 @@ class ReportShell {
     void finish();
 
   private:
+    // start() must come first; a report that forgets it ends with a message, not a crash.
+    void requireStarted() const;
     void tell(const std::string& text, bool failure);
     void offerExport();
 
