@@ -23,6 +23,7 @@ struct Spec {
     int id = 0;
     Kind kind = Kind::Column;
     std::string name, caption, tip, picture, imagePath;
+    std::string note;  // an entry's remark at its right
     std::string text;  // the value shown
     int width = 0, height = 0;
     bool required = false, readOnly = false, isDefault = false, isCancel = false;
@@ -42,7 +43,20 @@ struct Spec {
 
 // What changed in one control since the screen last heard of it.
 struct Update {
-    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus, Page, Reload };
+    enum What {
+        Text,
+        Enabled,
+        Visible,
+        Focus,
+        Caption,
+        Rows,
+        TreeRows,
+        Current,
+        Refocus,
+        Page,
+        Reload,
+        Items
+    };
     Update(int c, What w, std::string value = {}, bool on = false)
         : control{c}, what{w}, text{std::move(value)}, flag{on} {}
     int control = 0;
@@ -53,6 +67,7 @@ struct Update {
     int total = -1;  // Reload: rows in the list now
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
+    std::vector<std::string> items;  // Items: a drop list's new choices; `text` is its value
 };
 
 // Prepares the GUI thread to receive tasks; called once, on it, when the application starts.
