@@ -45,7 +45,7 @@ void SlcExisCdt(Context& ctx) {
         {{"Elemento", 12, &Cdt::clase_dota},
          {"Descripción", 36, &Cdt::descripcion},
          {"Tipo de Asignación", 21, &Cdt::tp_asig},
-         {"Existencia Inicial", 20, [&](const Cdt& c) { return shown(c.cnt_exis); }, ui::Align::Right},
+         {"Existencia Inicial", 20, &Cdt::cnt_exis, "@n10.2"},
          {"Total Entregas", 17, [&](const Cdt& c) { return shown(stockOf(c).delivered); }, ui::Align::Right},
          {"Saldo Final", 14, [&](const Cdt& c) { return shown(stockOf(c).balance); }, ui::Align::Right}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
