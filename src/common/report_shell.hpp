@@ -98,7 +98,10 @@ class ReportShell {
         }
     }
 
-    void print(std::string_view band) { run_->print(band); }
+    void print(std::string_view band) {
+        requireStarted();
+        run_->print(band);
+    }
     // The report text file's line of the row printed last; ignored unless the output is "Archivo".
     void textLine(const report::TextLine& line);
     // The export row of the row printed last, in the order of the export columns.
@@ -112,6 +115,8 @@ class ReportShell {
     void finish();
 
   private:
+    // start() must come first; a report that forgets it ends with a message, not a crash.
+    void requireStarted() const;
     void tell(const std::string& text, bool failure);
     void offerExport();
 
@@ -133,11 +138,15 @@ class ReportShell {
 // characters, dates as day, month and year.
 report::TextLine textLineOf(const std::vector<report::ExportCell>& cells);
 
-// The page header of the element reports: the logo, the company, the page and the count of pages,
+// How a page header numbers its page: "Pagina 3 de 12", filled in once the run is over, or
+// "Pagina 3", the engine's running number.
+enum class PageNumbering { OfTotal, Running };
+
+// The page header that the module's reports share: the logo, the company, the page number,
 // "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
 // time, in the band's first 760 thousandths. The report adds below them its heading and its
 // column captions in `below`, and gives the band's whole height.
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below);
+                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal);
 
 }  // namespace qvdt
