@@ -6,6 +6,9 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "reports/deliveries/normal_voucher.hpp"
+#include "reports/deliveries/personal_voucher.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -33,6 +36,9 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
         plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
         plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
+        plain<Nom02866>("NOM02866", "nom02866"),
+        plain<Nom02866R>("NOM02866R", "nom02866r"),
+        plain<Nom02866R2>("NOM02866R2", "nom02866r2"),
     };
     return table;
 }

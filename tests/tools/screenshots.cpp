@@ -13,11 +13,14 @@
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
 #include "common/context.hpp"
+#include "reports/deliveries/voucher_window.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/tables/structure.hpp"
 
 namespace {
 
@@ -35,6 +38,24 @@ std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
         ctx.glo.clase_dota_h = "ZZZZ";
         window(ctx);
     };
+}
+
+// The voucher window on the latest delivery period of the demo, for the first employee with lines.
+void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT FINI, FFIN, FCH_ETG FROM DLC ORDER BY FINI DESC"})) {
+        ctx.glo.fch_ini = db::asDate((*row)[0]);
+        ctx.glo.fch_fnl = db::asDate((*row)[1]);
+        ctx.glo.fch_etg = db::asDate((*row)[2]);
+    }
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT MIN(EMPLEADO) FROM DLE"})) {
+        ctx.glo.e_d = db::asText((*row)[0]);
+        ctx.glo.e_h = db::asText((*row)[0]);
+    }
+    ctx.glo.tiporecibo = "Copia";
+    if (auto epr = db::first<suite::Epr>(ctx.db(), db::Sql{" ORDER BY COMPANIA"}))
+        ctx.glo.empresa = epr->nombre;
+    ctx.glo.observacion = "Dotación del segundo periodo del año";
+    qvdt::Nom02866(ctx);
 }
 
 std::vector<Shot> shots() {
@@ -57,6 +78,13 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"comprobantes_entrega.png", "nom02866", vouchersOfTheLatestPeriod, {}},
+        {"vista_previa_comprobante.png", "nom02866", vouchersOfTheLatestPeriod,
+         [](ui::Driver& app) {
+             app.pick("?GLO:TIPORECIBO", "Copia").press("Informe").choosePopup("Personalizado");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Comprobante de Entrega Personalizado");
          }},
     };
 }

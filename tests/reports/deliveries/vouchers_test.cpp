@@ -126,10 +126,6 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
             }
             out.pages = document.pages.size();
             report::writePdf(document, pdf);
-            if (getenv("KEEP_PDF"))
-                std::filesystem::copy_file(
-                    pdf, std::string{getenv("KEEP_PDF")} + std::to_string(out.pages) + ".pdf",
-                    std::filesystem::copy_options::overwrite_existing);
             out.discharges = effects.discharges();
             if (commit) out.outcome = effects.commit(ctx);
         });
