@@ -127,6 +127,54 @@ TEST_P(VoucherWindow, OriginalsGoToAPdfMarkTheirLinesAndIssueTheStockOnce) {
     app.within(kWindow).press("Cancelar");
 }
 
+TEST_P(VoucherWindow, AnOriginalWhosePdfCannotBeWrittenMarksNothingAndSaysSo) {
+    suite::Emp pedro = employee("1001", "Ruiz", "Pedro", "M", "001");
+    db::insert(data.db(), pedro);
+    suite::Dle d = line("C1", pedro, "CAM01", 2, "M");
+    db::insert(data.db(), d);
+    open();
+    app.press("Informe").choosePopup("Normal");
+    // The PDF's name is taken by a folder, so the file can't be written.
+    std::string nowhere = (folder / "recibos").string();
+    std::filesystem::create_directories(nowhere + ".pdf/ocupado");
+    app.within(kDevice)
+        .expectWindow(kDevice)
+        .press("Disco (PDF)")
+        .type("?BRF:TMPFILE", nowhere)
+        .press("Aceptar");
+    app.within("").expectMessage("No se pudo guardar el archivo").answer("Aceptar");
+    app.expectMessage("No se marcó ningún recibo como entregado").answer("Aceptar");
+    app.within(kWindow).press("Cancelar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(db::fetch<suite::Dle>(data.db(), {std::string{"C1"}, std::string{"1001"}})->estado, "");
+}
+
+TEST_P(VoucherWindow, TheNormalVoucherWritesALineOfTheTextFilePerPrintedLine) {
+    suite::Emp pedro = employee("1001", "Ruiz", "Pedro", "M", "001");
+    db::insert(data.db(), pedro);
+    for (suite::Dle d : {line("C1", pedro, "CAM01", 2, "M"), line("C2", pedro, "PAN01", 1.5, "32")})
+        db::insert(data.db(), d);
+    open();
+    std::string base = (folder / "recibos").string();
+    app.press("Informe").choosePopup("Normal");
+    app.within(kDevice)
+        .expectWindow(kDevice)
+        .press("Archivo de texto")
+        .type("?BRF:TMPFILE", base)
+        .press("Aceptar");
+    app.within("").expectMessage("Se escribieron 2 líneas").answer("Aceptar");
+    app.expectWindow("Comprobante de Entrega").press("Cerrar");
+    app.within(kWindow).press("Cancelar");
+    ui::waitForAllOptions();
+    std::ifstream in{base + ".syt", std::ios::binary};
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "Ruiz Pedro,CAM01,Camisa de dril manga larga,M,000000000002.00,\r\n"
+              "Ruiz Pedro,PAN01,Pantal\xf3n de dril azul,32,000000000001.50,\r\n");
+    EXPECT_EQ(db::fetch<suite::Dle>(data.db(), {std::string{"C2"}, std::string{"1001"}})->estado, "E");
+}
+
 TEST_P(VoucherWindow, ACancelledClassificationPrintsNothing) {
     suite::Emp maria = employee("1001", "Núñez Peñaloza", "María José", "F", "001");
     db::insert(data.db(), maria);

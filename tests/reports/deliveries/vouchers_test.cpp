@@ -329,6 +329,48 @@ TEST_P(Vouchers, TwoRunsOfTheSameOriginalsDischargeEachLineOnce) {
     EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
 }
 
+// From the per-employee delivery window an original tells of each line delivered before: once in
+// the normal voucher, once in each copy of the personalised one.
+TEST_P(Vouchers, FromThePerEmployeeWindowEachDeliveredLineIsTold) {
+    suite::Emp e = employee("1001", "Ruiz", "Pedro", "M", "001");
+    add(e);
+    auto delivered = line("C1", e, "CAM01", 1, "M");
+    delivered.estado = "E";
+    add(delivered);
+    add(line("C2", e, "PAN01", 1, "32"));
+    struct Case {
+        Format format;
+        int messages;
+    };
+    for (Case c : {Case{Format::Normal, 1}, Case{Format::Personal, 2}}) {
+        std::size_t marks = 99;
+        qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
+            ctx.glo.fch_ini = kStart;
+            ctx.glo.fch_fnl = kEnd;
+            ctx.glo.e_d = ctx.glo.e_h = "1001";
+            ctx.glo.dte_d = "A";
+            ctx.glo.dte_h = "Z";
+            ctx.glo.tiporecibo = "Original";
+            ctx.glo.desde_entrega = 1;
+            v::VoucherEffects effects;
+            v::Feed feed{[] { return true; }, [](const std::string&) {}, [](const report::TextLine&) {}};
+            if (c.format == Format::Normal) {
+                report::Run run{v::normalLayout(false)};
+                v::feedNormal(ctx, run, effects, "", feed);
+            } else {
+                report::Run run{v::personalLayout()};
+                v::feedPersonal(ctx, run, effects, v::readPersonalSettings(ctx), "", feed);
+            }
+            marks = effects.marks();
+        });
+        for (int i = 0; i < c.messages; ++i)
+            app.expectMessage("El original ya fue entregado").answer("Aceptar");
+        ui::waitForAllOptions();
+        EXPECT_EQ(app.messageText(), "");
+        EXPECT_EQ(marks, 1u) << "the line not yet delivered is printed and marked";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Vouchers, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
