@@ -45,7 +45,9 @@ class Browse : public ui::ListSource {
         template <typename V>
         Column(std::string h, int w, V R::*member, std::string picture) : header{std::move(h)}, width{w} {
             values::Picture p{picture};
-            cell = [member, p](const R& r) { return values::clip(trimLeft(values::format(p, r.*member))); };
+            cell = [member, p](const R& r) {
+                return std::string{values::clip(trimLeft(values::format(p, r.*member)))};
+            };
             align = ui::Align::Right;
         }
     };

@@ -8,11 +8,13 @@
 namespace suite {
 
 // Every declared window under each of its names, and the few procedures that are not a table.
+// A procedure installed before (a module's own, or a test's stand-in) keeps its place.
 void installSiblings() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const auto& declaration : siblings::siblings())
             for (const auto& name : declaration.names) {
+                if (findSibling(name.name)) continue;
                 const siblings::Sibling* d = &declaration;
                 std::string exported = name.name;
                 siblings::Opens opens = name.opens;
@@ -20,7 +22,8 @@ void installSiblings() {
                                     siblings::run(ctx, *d, exported, opens);
                                 }});
             }
-        installSibling({"QVCO9:WINASIGLODTE", {}, siblings::globalAssignment});
+        if (!findSibling("QVCO9:WINASIGLODTE"))
+            installSibling({"QVCO9:WINASIGLODTE", {}, siblings::globalAssignment});
     });
 }
 

@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
 #include "common/context.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
@@ -20,6 +26,8 @@
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
 
 namespace {
@@ -58,6 +66,14 @@ void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
     qvdt::Nom02866(ctx);
 }
 
+// A sibling window, opened by its exported name as the module opens it.
+std::function<void(qvdt::Context&)> sibling(std::string name) {
+    return [name](qvdt::Context& ctx) {
+        suite::installSiblings();
+        suite::callSibling(ctx, name);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
@@ -86,6 +102,57 @@ std::vector<Shot> shots() {
              app.within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Comprobante de Entrega Personalizado");
          }},
+        {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2); }},
+        {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2).press("Cambiar"); }},
+        {"empleado_cambiar.png", "QVCO5:BRWEMP", sibling("QVCO5:BRWEMP"),
+         [](ui::Driver& app) { app.select("?Browse", 1).press("Cambiar"); }},
+        {"asignacion_agregar.png", "QVCO9:BRWDTE", sibling("QVCO9:BRWDTE"),
+         [](ui::Driver& app) { app.press("Agregar"); }},
+        {"seleccionar_bodega.png", "HUNO1:WINSLCBDG", sibling("HUNO1:WINSLCBDG"), {}},
+        {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
+         [](ui::Driver& app) {
+             app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
+         }},
+        {"definicion_por_estructura.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1); }},
+        {"definicion_por_estructura_empleados.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1).press("Por Empleados"); }},
+        {"asignacion_por_estructura.png",
+         "Qvdt:WinAsiDRS",
+         [](qvdt::Context& ctx) {
+             qvdt::WinAsiDrs(ctx, "Oficio", "SOL", "Soldador", "JEAN", "Pantalón jean");
+         },
+         {}},
+        {"marcar_elementos.png", "Qvdt:TagCDT",
+         [](qvdt::Context& ctx) {
+             ctx.glo.indice = "Oficio";
+             ctx.glo.codigo_estruc = "SUP";
+             qvdt::TagCdt(ctx);
+         },
+         [](ui::Driver& app) {
+             app.activate("?Browse:1", 1).activate("?Browse:1", 3).press("?LOC:MATRICULADTE");
+         }},
+        {"transferencia_siesa.png", "Qvdt:ExpDleSiesa", qvdt::ExpDleSiesa, {}},
+        {"entregas_por_periodo.png", "Wvdt:SlcDLC", qvdt::SlcDlc, {}},
+        {"detalles_de_entregas.png",
+         "Qvdt:SlcDLE",
+         [](qvdt::Context& ctx) {
+             auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+             qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
+         },
+         {}},
     };
 }
 

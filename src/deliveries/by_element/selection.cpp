@@ -203,48 +203,19 @@ class Selection {
                                                        ui::Answer::Yes | ui::Answer::No, ui::Answer::No}) ==
                 ui::Answer::Yes;
         }
-        auto& conn = ctx_.db();
-        std::optional<db::Transaction> tx;
-        try {
-            tx.emplace(conn);
-        } catch (const db::Error& error) {
-            ui::message(ctx_.option(),
-                        "No se pudo iniciar la extracción: no se borró nada.|" + error.driverMessage,
-                        "Error");
-            return;
-        }
-        const bool headerBefore = returns_ && returns_->header() != 0;
-        try {
-            // Another user may have closed the control meanwhile.
-            auto now = db::fetch<Dlc>(conn, {control.cnsdlc});
-            if (!now || !values::clip(now->estado).empty()) {
-                tx.reset();
+        switch (extractControl(ctx_, control.cnsdlc, lines, giveBack, returns_)) {
+            case Extraction::NotStarted:
+                ui::message(ctx_.option(), "No se pudo iniciar la extracción: no se borró nada.", "Error");
+                return;
+            case Extraction::NotOpen:
                 ui::message(ctx_.option(), "El control de entregas ya no está abierto: no se borró nada.",
                             "Revise");
-                load();
+                break;
+            case Extraction::Failed:
+                ui::message(ctx_.option(), "Errores al Extraer.. Se anula transaccion", "Error");
                 return;
-            }
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (giveBack[i]) {
-                    if (!returns_)
-                        returns_ = std::make_unique<InventoryMovements>(
-                            ctx_, MovementKind::Return, ctx_.glo.compania, ctx_.glo.traninvdevolu);
-                    auto element = db::fetch<suite::Cdt>(conn, {lines[i].clase_dota});
-                    returns_->move(lines[i], element ? stockArticle(*element) : lines[i].clase_dota,
-                                   values::Clock::today(), control.cnsdlc);
-                }
-                db::remove(conn, lines[i]);
-            }
-            if (returns_) returns_->recalculate();
-            tx->commit();
-        } catch (const db::Error& error) {
-            tx.reset();
-            if (returns_) {
-                returns_->discardPending();
-                if (!headerBefore) returns_->forgetHeader();
-            }
-            ui::message(ctx_.option(), "Errores al Extraer.. Se anula transaccion", "Error");
-            return;
+            case Extraction::Done:
+                break;
         }
         load();
     }
@@ -286,6 +257,44 @@ class Selection {
 };
 
 }  // namespace
+
+Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<Dle>& lines,
+                          const std::vector<bool>& giveBack, std::unique_ptr<InventoryMovements>& returns) {
+    auto& conn = ctx.db();
+    std::optional<db::Transaction> tx;
+    try {
+        tx.emplace(conn);
+    } catch (const db::Error&) {
+        return Extraction::NotStarted;
+    }
+    const bool headerBefore = returns && returns->header() != 0;
+    try {
+        // Another user may have closed the control meanwhile.
+        auto now = db::fetch<Dlc>(conn, {cnsdlc});
+        if (!now || !values::clip(now->estado).empty()) return Extraction::NotOpen;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i < giveBack.size() && giveBack[i]) {
+                if (!returns)
+                    returns = std::make_unique<InventoryMovements>(ctx, MovementKind::Return,
+                                                                   ctx.glo.compania, ctx.glo.traninvdevolu);
+                auto element = db::fetch<suite::Cdt>(conn, {lines[i].clase_dota});
+                returns->move(lines[i], element ? stockArticle(*element) : lines[i].clase_dota,
+                              values::Clock::today(), cnsdlc);
+            }
+            if (!db::remove(conn, lines[i])) throw db::Error{"la línea ya no existe", "", "DLE"};
+        }
+        if (returns) returns->recalculate();
+        tx->commit();
+        return Extraction::Done;
+    } catch (const db::Error&) {
+        tx.reset();
+        if (returns) {
+            returns->discardPending();
+            if (!headerBefore) returns->forgetHeader();
+        }
+        return Extraction::Failed;
+    }
+}
 
 void SlcTagDlc(Context& ctx, const LevelRange& level) {
     Selection{ctx, level}.run();

@@ -181,6 +181,11 @@ class GuiWindow final : public QWidget {
         connect(security, &QShortcut::activated, this, [this] {
             send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(1)});
         });
+        // The field history key: the suite's Control with the quote key, in the focused entry.
+        auto history = new QShortcut{QKeySequence{Qt::CTRL | Qt::Key_Apostrophe}, this};
+        connect(history, &QShortcut::activated, this, [this] {
+            send(option_, Event{Event::Key, id_, focusedControl(), {}, static_cast<int>(2)});
+        });
         adjustSize();
         restorePlacement();
     }
@@ -269,6 +274,14 @@ class GuiWindow final : public QWidget {
     };
 
     int characterWidth() const { return fontMetrics().averageCharWidth(); }
+
+    // The id of the control whose editor has the focus, 0 when none.
+    int focusedControl() const {
+        QWidget* focused = QApplication::focusWidget();
+        for (const auto& [id, c] : controls_)
+            if (focused && c.focus() == focused) return id;
+        return 0;
+    }
 
     void post(Event::Type type, int control, std::string text = {}, int index = -1) {
         if (quiet_) return;
@@ -542,7 +555,7 @@ class GuiWindow final : public QWidget {
             commit();
             pressDefault();
         });
-        if (!spec.hasLookup && !spec.isDate) {
+        if (!spec.hasLookup && !spec.isDate && spec.note.empty()) {
             remember(spec, line);
             return line;
         }
@@ -591,6 +604,13 @@ class GuiWindow final : public QWidget {
                 post(Event::Lookup, id);
             });
             row->addWidget(lookup);
+        }
+        if (!spec.note.empty()) {
+            auto* note = new QLabel{q(spec.note)};
+            note->setObjectName(q(spec.name + ":nota"));
+            row->addSpacing(characterWidth());
+            row->addWidget(note);
+            row->addStretch(1);
         }
         remember(spec, box, line);
         return box;

@@ -23,6 +23,7 @@ struct Spec {
     int id = 0;
     Kind kind = Kind::Column;
     std::string name, caption, tip, picture, imagePath;
+    std::string note;  // an entry's remark at its right
     std::string text;  // the value shown
     int width = 0, height = 0;
     bool required = false, readOnly = false, isDefault = false, isCancel = false;

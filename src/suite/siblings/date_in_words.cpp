@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "runtime/values/text.hpp"
+
 namespace qvco9 {
 namespace {
 
@@ -50,9 +52,12 @@ std::string numberInWords(int number) {
 std::string fecha_letras(values::Date date, std::uint8_t inWords) {
     if (date.isNull()) return {};
     std::string month = kMonths[date.month() - 1];
-    if (inWords == 1)
-        return numberInWords(static_cast<int>(date.dayOfMonth())) + " de " + month + " de " +
-               numberInWords(date.year());
+    if (inWords == 1) {
+        std::string day = numberInWords(static_cast<int>(date.dayOfMonth())) + " de " + month + " de ";
+        std::string words = day + numberInWords(date.year());
+        // A few far years do not fit the text of 60 characters in words; they keep their digits.
+        return values::characterCount(words) <= 60 ? words : day + std::to_string(date.year());
+    }
     return std::to_string(date.dayOfMonth()) + " de " + month + " de " + std::to_string(date.year());
 }
 

@@ -9,7 +9,8 @@
 namespace qvco9 {
 
 // With `inWords` 1, day and year in words: "quince de marzo de dos mil veintiséis"; with 0, in
-// digits: "15 de marzo de 2026". No date gives a blank text. The longest date fits in 60 characters.
+// digits: "15 de marzo de 2026". No date gives a blank text. The text holds at most 60 characters:
+// a year too long in words keeps its digits.
 std::string fecha_letras(values::Date date, std::uint8_t inWords);
 
 // A whole number from 0 to 999999 in Spanish words, as a date's day and year are read:

@@ -162,8 +162,15 @@ class Form {
         ui::Window window{ctx_.option(), d_.formTitle + " - " + verbs.at(request_), "Sibling:" + d_.table};
         window_ = &window;
         std::string taken = "ac";  // Aceptar, Cancelar
-        ui::Node fields = ui::Form{};
-        for (std::size_t i = 0; i < d_.fields.size(); ++i) fields.children.push_back(control(i, taken));
+        // A long form is laid out in columns side by side, so that it fits a screen's height.
+        constexpr std::size_t kRowsPerColumn = 12;
+        std::size_t columns = (d_.fields.size() + kRowsPerColumn - 1) / kRowsPerColumn;
+        std::size_t perColumn = columns == 0 ? 1 : (d_.fields.size() + columns - 1) / columns;
+        ui::Node fields = ui::Row{};
+        for (std::size_t i = 0; i < d_.fields.size(); ++i) {
+            if (i % perColumn == 0) fields.children.push_back(ui::Form{});
+            for (auto& node : controls(i, taken)) fields.children.back().children.push_back(std::move(node));
+        }
         ui::Button ok{"?OK", request_ == DeleteRecord ? "&Borrar" : "&Aceptar", [&] { accept(); }};
         ok.asDefault();
         ok.hidden = request_ == ViewOnly;
@@ -183,7 +190,6 @@ class Form {
     }
 
     void load(std::size_t i) {
-        const Field& f = d_.fields[i];
         const db::Value& v = row_[index(i)];
         Slot& s = slots_[i];
         switch (info(i).kind) {
@@ -201,10 +207,6 @@ class Form {
                 break;
             default:
                 s.text = std::string{values::clip(db::asText(v))};
-        }
-        if (f.input == Input::Drop && !f.stored.empty()) {
-            // The drop list shows its item; a stored value it does not offer shows as the first.
-            s.text = std::string{values::clip(s.text)};
         }
         describe(i);
     }
@@ -247,7 +249,8 @@ class Form {
         return true;
     }
 
-    ui::Node control(std::size_t i, std::string& taken) {
+    // The field's control; a looked-up code also shows, on the line below it, what its row says.
+    std::vector<ui::Node> controls(std::size_t i, std::string& taken) {
         const Field& f = d_.fields[i];
         Slot& s = slots_[i];
         std::string name = controlName(i);
@@ -292,11 +295,10 @@ class Form {
                 entry.onLookup([this, i] { lookup(i); });
                 entry.onAccepted([this, i] { codeTyped(i); });
             }
-            if (f.lookup.empty()) return entry;
-            ui::Label description{name + ":Descripcion", "", s.description, "@s40"};
-            return ui::Row{entry, description};
+            if (f.lookup.empty()) return {entry};
+            return {entry, ui::Label{name + ":Descripcion", " ", s.description, "@s40"}};
         }
-        return node;
+        return {node};
     }
 
     // The description of a looked-up code, blank when the code has no row.
@@ -534,7 +536,7 @@ class List {
         ui::Node buttons = ui::Buttons{};
         ui::Button select{"?Select", "&Seleccionar", [&] { choose(); }};
         select.hidden = !(lookup || d_.alwaysChooses) || request_ == ViewOnly;
-        select.asDefault();
+        if (!select.hidden) select.asDefault();
         buttons.children.push_back(select);
         auto add = [&](const char* control, const char* caption, int request, bool allowed) {
             ui::Button b{control, caption, [this, request] { edit(request); }};
@@ -561,6 +563,7 @@ class List {
             ui::Entry entry{"?Locator" + std::to_string(t + 1), withAccelerator(tab.entryCaption, taken),
                             locators_[t], picture};
             entry.onAccepted([this, t] { locateOrSearch(t); });
+            entry.withWidth(20);  // room to type, even for a short code
             sheet.children.push_back(ui::Tab{tab.caption, {ui::Form{entry}}});
         }
 
@@ -591,6 +594,8 @@ class List {
             cell.header = c.header;
             cell.width =
                 c.width > 0 ? c.width : std::min<int>(40, std::max<int>(8, static_cast<int>(info.capacity)));
+            // A heading is never clipped by its column.
+            cell.width = std::max(cell.width, static_cast<int>(values::characterCount(c.header)) + 2);
             bool number = info.kind == db::ColumnKind::Real || info.kind == db::ColumnKind::Integer ||
                           info.kind == db::ColumnKind::Identity;
             cell.align = number && c.from.empty() ? ui::Align::Right : ui::Align::Left;
