@@ -174,7 +174,8 @@ void Nom02866(Context& ctx) {
                 {ui::Form{
                     ui::Row{ui::Entry{"?GLO:FCH_INI", "&Periodo", ctx.glo.fch_ini, "@d6.b"}.withTip("Desde"),
                             ui::Entry{"?GLO:FCH_FNL", "", ctx.glo.fch_fnl, "@d6."}.withTip("Hasta"),
-                            ui::Button{"?Btnfecha", "...", period}.withTip("Periodos de entrega")},
+                            ui::Button{"?Btnfecha", "...", period}.withTip("Periodos de entrega"),
+                            ui::Stretch{}},
                     ui::Row{ui::Entry{"?GLO:E_D", "&Empleado :", ctx.glo.e_d, "@s20"}
                                 .withTip("Empleado")
                                 .onAccepted(
