@@ -13,6 +13,7 @@
 #include "runtime/report/files.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/structure.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -93,6 +94,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
         v::VoucherEffects::Outcome outcome;
         std::size_t discharges = 0;
         std::shared_ptr<v::VoucherEffects> effects;  // what the run would change, when not committed
+        std::string companyAfter;                    // GLO:EMPRESA once the run is over
     };
     // Prints the vouchers of the period for every employee and element, with `prepare` setting
     // the option's values first, and commits what the run changes.
@@ -115,7 +117,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
             v::Feed feed{[] { return true; }, [](const std::string&) {}, [](const report::TextLine&) {}};
             report::Document document;
             if (format == Format::Normal) {
-                report::Run run{v::normalLayout(false)};
+                report::Run run{v::normalLayout(!ctx.glo.trcindicecia.empty())};
                 v::feedNormal(ctx, run, effects, "Medellín , catorce de marzo de dos mil veintiséis", feed);
                 document = run.finish();
             } else {
@@ -128,6 +130,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
             report::writePdf(document, pdf);
             out.discharges = effects.discharges();
             if (commit) out.outcome = effects.commit(ctx);
+            out.companyAfter = ctx.glo.empresa;
         });
         ui::waitForAllOptions();
         out.text = pdfText(pdf);
@@ -206,6 +209,43 @@ TEST_P(Vouchers, NormalVoucherFollowsTheClassificationItIsGiven) {
         ctx.glo.desde_entrega = 1;
     });
     EXPECT_EQ(count(fromWindow.text, "Recibí :"), 3) << "the per-employee window is never classified";
+}
+
+// Companies told apart by a structure kind: each voucher names its employee's company and ends its
+// page, and the report leaves the user's company on the header for the next one.
+TEST_P(Vouchers, NormalVoucherNamesEachEmployeesCompanyAndPutsTheUsersBack) {
+    suite::Dtr kind{"Sucursal", "Sucursal", 1, "Sucursal"};
+    db::insert(data.db(), kind);
+    for (suite::Dtx code :
+         {suite::Dtx{"Sucursal", "N1", "01", "Norte", "", "800111", "Textiles del Norte S.A."},
+          suite::Dtx{"Sucursal", "S1", "01", "Sur", "", "800222", "Textiles del Sur S.A."}})
+        db::insert(data.db(), code);
+    suite::Emp a = employee("1001", "Acosta", "Ana", "F", "001");
+    suite::Emp b = employee("1002", "Bernal", "Beatriz", "F", "001");
+    for (const auto& e : {a, b}) add(e);
+    auto north = line("C1", a, "CAM01", 1, "M");
+    north.sucursal = "N1";
+    auto south = line("C1", b, "CAM01", 1, "S");
+    south.sucursal = "S1";
+    add(north);
+    add(south);
+    Printed out = print(Format::Normal, "Copia", [](qvdt::Context& ctx) {
+        ctx.glo.trcindicecia = "Sucursal";
+        suite::QclEntry branch;
+        branch.cns = branch.orden_cns = 1;
+        branch.clasifica = "Sucursal";
+        branch.campo = "DLE.SUCURSAL";
+        branch.tipo = 1;
+        ctx.glo.qcl = {branch};
+    });
+    EXPECT_EQ(out.pages, 2u) << "each employee's voucher ends its page";
+    auto north_at = out.text.find("Textiles del Norte S.A.");
+    auto south_at = out.text.find("Textiles del Sur S.A.");
+    ASSERT_NE(north_at, std::string::npos) << out.text;
+    ASSERT_NE(south_at, std::string::npos);
+    EXPECT_LT(north_at, out.text.find("Acosta"));
+    EXPECT_LT(out.text.find("Acosta"), south_at);
+    EXPECT_EQ(out.companyAfter, "Confecciones Andinas S.A.S.");
 }
 
 // Employees with 1, 14, 15 and 60 lines: a copy takes seven rows at least, two copies share a
