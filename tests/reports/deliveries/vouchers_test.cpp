@@ -411,6 +411,48 @@ TEST_P(Vouchers, FromThePerEmployeeWindowEachDeliveredLineIsTold) {
     }
 }
 
+// The marks, the movements and the balances commit together: failing each write in turn leaves
+// the lines, the movements and the stock as they were, until a run that fails nothing does it all.
+TEST_P(Vouchers, AFailedWriteOfTheEffectsLeavesEverythingAsItWas) {
+    data.setting("Qvdt:Descarga", "R");
+    data.setting("Qvdt:MnjInv", "S");
+    suite::Sai stock{"01", "01", "2026", "03", "ART-CAM01", "M", 10, 0, 0, 0, 10};
+    db::insert(data.db(), stock);
+    suite::Emp e = employee("1001", "Gómez", "Andrés", "M", "001");
+    add(e);
+    add(line("C1", e, "CAM01", 2, "M"));
+    add(line("C2", e, "PAN01", 1, "32"));
+    Printed run = print(Format::Personal, "Original", {}, false);
+    int failures = 0;
+    bool done = false;
+    for (int n = 1; n < 50 && !done; ++n) {
+        qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
+            ctx.db().faults().failWrite(n);
+            try {
+                run.effects->commit(ctx);
+                done = true;
+            } catch (const db::Error&) {
+                ++failures;
+            }
+            ctx.db().faults().failWrite(0);
+        });
+        ui::waitForAllOptions();
+        if (done) break;
+        SCOPED_TRACE("write " + std::to_string(n) + " failed");
+        EXPECT_TRUE(db::select<suite::Mvi>(data.db()).empty());
+        EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
+        EXPECT_EQ(state("C1", "1001"), "");
+        EXPECT_EQ(db::fetch<suite::Dle>(data.db(), {std::string{"C1"}, std::string{"1001"}})->mvi_salida, 0);
+        auto left =
+            db::first<suite::Sai>(data.db(), db::Sql{" WHERE ARTICULO = "} << std::string{"ART-CAM01"});
+        EXPECT_DOUBLE_EQ(left->saldo, 10);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(failures, 4) << "header, lines, balances and marks are each a write";
+    EXPECT_EQ(state("C1", "1001"), "E");
+    EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Vouchers, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
