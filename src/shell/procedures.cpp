@@ -11,10 +11,15 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/level_form.hpp"
+#include "common/classification/window.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
@@ -42,12 +47,6 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
-        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
-        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
-        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
-        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
-        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
-        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
         plain<Nom02866>("NOM02866", "nom02866"),
         plain<Nom02866R>("NOM02866R", "nom02866r"),
         plain<Nom02866R2>("NOM02866R2", "nom02866r2"),
@@ -66,10 +65,23 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
          }},
         plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
+        plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
          }},
+        plain<FrmDteQcl>("QVDT:FRMDTEQCL", "Qvdt:FrmDTEQCL"),
+        plain<WinClaDle>("QVDT:WINCLADLE", "Qvdt:WinClaDLE"),
+        plain<WinDteCla>("WNDT:WINDTECLA", "wndt:WinDteCla"),
+        plain<WinClaDleComp>("QVDT:WINCLADLECOMP", "Qvdt:WinClaDLEComp"),
+        plain<WinRptDleDrs>("WNDT:WINRPTDLEDRS", "wndt:WinRptDleDrs"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
     };
     return table;
 }

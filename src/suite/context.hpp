@@ -55,10 +55,6 @@ struct SelfService {
     X(qcl, std::vector<QclEntry>, {}, "GLO:QCL classification queue")                                     \
     X(qtx, std::vector<std::string>, {}, "GLO:QTX selection queue of keys handed to a procedure")         \
     X(ciausr, std::string, {}, "GLO:CIAUSR the user's company")                                           \
-    X(trcindicecia, std::string, {}, "GLO:TRCINDICECIA structure kind that identifies the company")       \
-    X(activaemprestruc, std::uint8_t, 0, "GLO:ACTIVAEMPRESTRUC 1 = companies by that structure kind")     \
-    X(cia_trc_d, std::string, {}, "GLO:CIA_TRC_D company-code range from, of that kind")                  \
-    X(cia_trc_h, std::string, {}, "GLO:CIA_TRC_H company-code range to")                                  \
     X(compania, std::string, {}, "GLO:COMPANIA company of the movements written")                         \
     X(empresa, std::string, {}, "GLO:EMPRESA company name on headers")                                    \
     X(nit, std::string, {}, "GLO:NIT company tax number")                                                 \
@@ -90,6 +86,10 @@ struct SelfService {
     X(formatofecha, std::string, "@d6.", "GLO:FORMATOFECHA the suite's date picture")                     \
     X(w_ccosto, std::string, {}, "GLO:W_CCOSTO cost centre from, for the voucher library")                \
     X(nomccj, std::string, {}, "GLO:NOMCCJ cost centre to, for the voucher library")                      \
+    X(trcindicecia, std::string, {}, "GLO:TRCINDICECIA structure kind that identifies the company")       \
+    X(activaemprestruc, std::uint8_t, 0, "GLO:ACTIVAEMPRESTRUC 1 = companies by that structure kind")     \
+    X(cia_trc_d, std::string, {}, "GLO:CIA_TRC_D company-code range from, of that kind")                  \
+    X(cia_trc_h, std::string, {}, "GLO:CIA_TRC_H company-code range to")                                  \
     X(f_inicial, values::Date, {}, "GLO:F_INICIAL period start handed to the voucher library")            \
     X(f_final, values::Date, {}, "GLO:F_FINAL period end handed to the voucher library")                  \
     X(f_cierre, values::Date, {}, "GLO:F_CIERRE delivery date handed to the voucher library")             \

@@ -16,13 +16,17 @@
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
@@ -39,6 +43,14 @@ struct Shot {
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
 
+// A sibling window, opened by its exported name as the module opens it.
+std::function<void(qvdt::Context&)> sibling(std::string name) {
+    return [name](qvdt::Context& ctx) {
+        suite::installSiblings();
+        suite::callSibling(ctx, name);
+    };
+}
+
 // An options window of the element reports opened on the whole catalogue.
 std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
     return [window](qvdt::Context& ctx) {
@@ -46,6 +58,12 @@ std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
         ctx.glo.clase_dota_h = "ZZZZ";
         window(ctx);
     };
+}
+
+// The delivery by employee as the choice of delivery form opens it, with today's delivery date.
+void byEmployee(qvdt::Context& ctx) {
+    ctx.glo.fch_etg = values::Clock::today();
+    qvdt::SlcEntEmp(ctx);
 }
 
 // The voucher window on the latest delivery period of the demo, for the first employee with lines.
@@ -66,35 +84,10 @@ void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
     qvdt::Nom02866(ctx);
 }
 
-// A sibling window, opened by its exported name as the module opens it.
-std::function<void(qvdt::Context&)> sibling(std::string name) {
-    return [name](qvdt::Context& ctx) {
-        suite::installSiblings();
-        suite::callSibling(ctx, name);
-    };
-}
-
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
-        {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
-         [](ui::Driver& app) { app.select("?Browse:1", 3); }},
-        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
-        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
-         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
-        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
-         [](ui::Driver& app) {
-             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Informe de Elementos");
-         }},
-        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
-        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
-        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
-         [](ui::Driver& app) {
-             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Informe de Existencias");
-         }},
         {"comprobantes_entrega.png", "nom02866", vouchersOfTheLatestPeriod, {}},
         {"vista_previa_comprobante.png", "nom02866", vouchersOfTheLatestPeriod,
          [](ui::Driver& app) {
@@ -102,6 +95,8 @@ std::vector<Shot> shots() {
              app.within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Comprobante de Entrega Personalizado");
          }},
+        {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
+         [](ui::Driver& app) { app.select("?Browse:1", 3); }},
         {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
          [](ui::Driver& app) { app.select("?Browse", 2); }},
         {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
@@ -153,6 +148,36 @@ std::vector<Shot> shots() {
              qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
          },
          {}},
+        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
+        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
+        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
+        {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
+         [](ui::Driver& app) {
+             app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+         }},
+        {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
+        {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
+        {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
+        {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) {
+             d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
+         }},
     };
 }
 
