@@ -92,6 +92,8 @@ std::vector<Shot> shots() {
         {"vista_previa_comprobante.png", "nom02866", vouchersOfTheLatestPeriod,
          [](ui::Driver& app) {
              app.pick("?GLO:TIPORECIBO", "Copia").press("Informe").choosePopup("Personalizado");
+             app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
+             if (!app.within("").messageText().empty()) app.answer("Aceptar");  // no level classifies
              app.within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Comprobante de Entrega Personalizado");
          }},

@@ -1,5 +1,6 @@
 #include "reports/deliveries/voucher_window.hpp"
 
+#include "common/classification/window.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
@@ -18,13 +19,13 @@ namespace qvdt {
 namespace vouchers {
 namespace {
 std::function<void(Context&)>& classification() {
-    static std::function<void(Context&)> window;
+    static std::function<void(Context&)> window = WinClaDleComp;
     return window;
 }
 }  // namespace
 
 void installClassification(std::function<void(Context&)> window) {
-    classification() = std::move(window);
+    classification() = window ? std::move(window) : WinClaDleComp;
 }
 }  // namespace vouchers
 
@@ -139,8 +140,8 @@ void Nom02866(Context& ctx) {
         ctx.glo.filtrado = {};
         ctx.glo.orden = {};
         ctx.glo.orden_dll.clear();
-        ctx.globalResponse = suite::RequestCompleted;
-        if (ctx.glo.desde_entrega != 1 && vouchers::classification()) vouchers::classification()(ctx);
+        ctx.globalResponse = suite::NoResponse;
+        vouchers::classification()(ctx);
         int classified = ctx.globalResponse;
         ctx.globalResponse = suite::NoResponse;
 

@@ -15,10 +15,9 @@ void Nom02866(Context& ctx);
 
 namespace vouchers {
 
-// QVDT:WINCLADLECOMP, the classification window that "Informe" opens before the vouchers; it
-// leaves GLO:FILTRADO, GLO:ORDEN, GLO:ORDEN_DLL and GLO:QCL for them and answers in
-// GLOBALRESPONSE. Until one is installed the vouchers go unclassified, as they do from the
-// per-employee delivery window. Install before options start.
+// The classification window that "Informe" opens before the vouchers, QVDT:WINCLADLECOMP unless
+// another is installed (an empty function puts it back); it leaves GLO:FILTRADO, GLO:ORDEN,
+// GLO:ORDEN_DLL and GLO:QCL for them and answers in GLOBALRESPONSE. Install before options start.
 void installClassification(std::function<void(Context&)> window);
 
 }  // namespace vouchers

@@ -23,12 +23,13 @@ using namespace vouchertest;
 
 constexpr const char* kWindow = "Comprobantes de Entrega";
 constexpr const char* kDevice = "Salida del Informe";
+constexpr const char* kClassification = "Clasificacion para Recibos de Dotacion";
 
 class VoucherWindow : public ::testing::TestWithParam<db::Engine> {
   protected:
     void SetUp() override {
         suite::installSiblings();
-        data.grant({"nom02866", "nom02866r", "nom02866r2"});
+        data.grant({"nom02866", "nom02866r", "nom02866r2", "Qvdt:WinClaDLEComp"});
         data.setting("Rpt:Logo", "");
         fillCatalogue(data.db());
         folder = std::filesystem::path{::testing::TempDir()} / ("voucher_window_" + std::to_string(getpid()));
@@ -57,11 +58,17 @@ class VoucherWindow : public ::testing::TestWithParam<db::Engine> {
         });
         app.expectWindow(kWindow);
     }
+    // Goes on from the classification window without classifying (the company has no levels).
+    void continueUnclassified() {
+        app.within(kClassification).expectWindow(kClassification).press("?ContinuarInforme");
+        app.within("").expectMessage("No Indico Clasificacion").answer("Aceptar");
+    }
     // "Informe" with the personalised format, to a PDF; returns its text.
     std::string printPersonalised() {
         std::string base = (folder / "recibos").string();
         std::filesystem::remove(base + ".pdf");
         app.within(kWindow).press("Informe").choosePopup("Personalizado");
+        continueUnclassified();
         app.within(kDevice)
             .expectWindow(kDevice)
             .press("Disco (PDF)")
@@ -134,6 +141,7 @@ TEST_P(VoucherWindow, AnOriginalWhosePdfCannotBeWrittenMarksNothingAndSaysSo) {
     db::insert(data.db(), d);
     open();
     app.press("Informe").choosePopup("Normal");
+    continueUnclassified();
     // The PDF's name is taken by a folder, so the file can't be written.
     std::string nowhere = (folder / "recibos").string();
     std::filesystem::create_directories(nowhere + ".pdf/ocupado");
@@ -157,6 +165,7 @@ TEST_P(VoucherWindow, TheNormalVoucherWritesALineOfTheTextFilePerPrintedLine) {
     open();
     std::string base = (folder / "recibos").string();
     app.press("Informe").choosePopup("Normal");
+    continueUnclassified();
     app.within(kDevice)
         .expectWindow(kDevice)
         .press("Archivo de texto")
@@ -274,6 +283,7 @@ TEST_P(VoucherWindow, ALibraryThatCannotBeCalledIsTold) {
         data.setting("qvdt:formatoV", c.format);
         open();
         app.press("Informe").choosePopup("Normal");
+        app.within(kClassification).expectWindow(kClassification).press("Cancelar");
         app.within("").expectMessage(c.message).answer("Aceptar");
         app.within(kWindow).press("Cancelar");
         ui::waitForAllOptions();
