@@ -124,6 +124,10 @@ void ReportShell::tell(const std::string& text, bool failure) {
 }
 
 void ReportShell::finish() {
+    finish(nullptr);
+}
+
+bool ReportShell::finish(const std::function<bool()>& commit) {
     requireStarted();
     bool completed = !progress_->cancelled();
     progress_.reset();
@@ -134,7 +138,7 @@ void ReportShell::finish() {
         brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
     if (!completed) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
-        return;
+        return false;
     }
 
     try {
@@ -164,15 +168,18 @@ void ReportShell::finish() {
         }
     } catch (const std::exception& e) {
         tell(e.what(), true);
+        if (commit) return false;
     }
+    if (commit && !commit()) return false;
 
     if (destination_ == "Impresora") {
         report::printOn(ctx_.option(), document, ctx_.brf.genprint, ctx_.brf.ncopias);
-        return;
+        return true;
     }
     report::PreviewOptions options{.title = spec_.title, .settingsKey = spec_.key};
     if (!spec_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
     report::preview(ctx_.option(), document, options);
+    return true;
 }
 
 void ReportShell::offerExport() {

@@ -26,6 +26,7 @@
 //
 // A shell belongs to the option's thread and to one run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,12 @@ class ReportShell {
     // prints or shows the preview, which returns when the clerk closes it. A cancelled run ends here
     // with nothing written.
     void finish();
+    // Ends the run as finish() does, with `commit` in between: it runs once the pages are made and
+    // the destination's files are written, before the printer or the preview gets the pages. When
+    // the run was cancelled, a file could not be written, or `commit` returns false, the pages go
+    // nowhere and false comes back, so that a report that changes data on printing changes nothing
+    // for pages that were never given out.
+    bool finish(const std::function<bool()>& commit);
 
   private:
     // start() must come first; a report that forgets it ends with a message, not a crash.

@@ -24,6 +24,9 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/deliveries/normal_voucher.hpp"
+#include "reports/deliveries/personal_voucher.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -45,6 +48,9 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<Nom02866>("NOM02866", "nom02866"),
+        plain<Nom02866R>("NOM02866R", "nom02866r"),
+        plain<Nom02866R2>("NOM02866R2", "nom02866r2"),
         plain<WinSlcForEtg>("WNDT:WINSLCFORETG", "Wndt:WinSlcForEtg"),
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),

@@ -29,6 +29,7 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -98,10 +99,37 @@ std::function<void(qvdt::Context&)> withControls(std::function<void(qvdt::Contex
     };
 }
 
+// The voucher window on the latest delivery period of the demo, for the first employee with lines.
+void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT FINI, FFIN, FCH_ETG FROM DLC ORDER BY FINI DESC"})) {
+        ctx.glo.fch_ini = db::asDate((*row)[0]);
+        ctx.glo.fch_fnl = db::asDate((*row)[1]);
+        ctx.glo.fch_etg = db::asDate((*row)[2]);
+    }
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT MIN(EMPLEADO) FROM DLE"})) {
+        ctx.glo.e_d = db::asText((*row)[0]);
+        ctx.glo.e_h = db::asText((*row)[0]);
+    }
+    ctx.glo.tiporecibo = "Copia";
+    if (auto epr = db::first<suite::Epr>(ctx.db(), db::Sql{" ORDER BY COMPANIA"}))
+        ctx.glo.empresa = epr->nombre;
+    ctx.glo.observacion = "Dotación del segundo periodo del año";
+    qvdt::Nom02866(ctx);
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
+        {"comprobantes_entrega.png", "nom02866", vouchersOfTheLatestPeriod, {}},
+        {"vista_previa_comprobante.png", "nom02866", vouchersOfTheLatestPeriod,
+         [](ui::Driver& app) {
+             app.pick("?GLO:TIPORECIBO", "Copia").press("Informe").choosePopup("Personalizado");
+             app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
+             if (!app.within("").messageText().empty()) app.answer("Aceptar");  // no level classifies
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Comprobante de Entrega Personalizado");
+         }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
         {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),

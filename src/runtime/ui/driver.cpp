@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -314,6 +315,26 @@ Driver& Driver::answer(const std::string& button) {
             return settle();
         }
     throw std::runtime_error{"the message has no button \"" + button + "\""};
+}
+
+Driver& Driver::choosePopup(const std::string& item) {
+    settle();
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w);
+            m && m->isVisible() && m->objectName() == QStringLiteral("popup"))
+            menu = m;
+    if (!menu) throw std::runtime_error{"no popup menu to choose \"" + item + "\" from"};
+    if (item.empty()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return settle();
+    }
+    for (QAction* action : menu->actions())
+        if (plain(action->text()).compare(plain(q(item)), Qt::CaseInsensitive) == 0) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return settle();
+        }
+    throw std::runtime_error{"the popup menu has no item \"" + item + "\""};
 }
 
 std::string Driver::text(const std::string& control) {

@@ -44,6 +44,8 @@ class Driver {
     // The message box on screen holds `text`; remembered for answer().
     Driver& expectMessage(const std::string& text);
     Driver& answer(const std::string& button);  // "Sí", "No", "Aceptar"…
+    // Chooses an item of the popup menu on screen by its text; "" dismisses the menu.
+    Driver& choosePopup(const std::string& item);
 
     std::string text(const std::string& control);  // what the control shows
     bool enabled(const std::string& control);
