@@ -32,6 +32,12 @@ struct SortAndSearchSpec {
     std::string searchCaption;  // "Descripción:"
     int keyWidth = 20;          // characters of the first tab's entry
     int searchWidth = 60;       // characters of the description entry
+    // Where a window has two families, each sheet needs a name of its own.
+    std::string sheetName = "?CurrentTab";
+    // The column that the first tab's entry locates on, when it is not the key column.
+    db::Sql locateColumn = {};
+    // The description search finds the text anywhere ("%" before and after), not only at the start.
+    bool searchAnywhere = false;
 };
 
 template <db::Declared R>
@@ -42,7 +48,7 @@ class SortAndSearch {
 
     // The sheet with its two tabs, for the window's layout.
     ui::Node sheet() {
-        return ui::Sheet{"?CurrentTab",
+        return ui::Sheet{spec_.sheetName,
                          tab_,
                          {ui::Tab{spec_.firstTab,
                                   {ui::Form{ui::Entry{spec_.keyEntry, spec_.keyCaption, key_,
@@ -54,6 +60,9 @@ class SortAndSearch {
                                                 .onAccepted([this] { this->search(); })}}}},
                          [this] { tabChanged(); }};
     }
+
+    // Runs after a tab change, a locate or a search moved the list, so that child lists follow.
+    void onChanged(std::function<void()> handler) { changed_ = std::move(handler); }
 
     int tab() const { return tab_; }
     std::string& keyText() { return key_; }
@@ -71,24 +80,30 @@ class SortAndSearch {
             list_.setOrder(spec_.secondOrder);
         }
         list_.current = 0;
+        if (changed_) changed_();
     }
 
     // The entry locator: the first row at or after the typed key, compared the way the list is
     // ordered (the key itself until the first tab change, then in upper case).
     void locate() {
         std::string typed{values::clip(key_)};
+        const db::Sql& column = spec_.locateColumn.empty() ? spec_.showAllColumn : spec_.locateColumn;
         if (orderedByText_) {
-            list_.locate(db::Sql{"UPPER("} << spec_.showAllColumn << ")", values::upper(typed));
+            list_.locate(db::Sql{"UPPER("} << column << ")", values::upper(typed));
         } else {
-            list_.locate(spec_.showAllColumn, typed);
+            list_.locate(column, typed);
         }
+        if (changed_) changed_();
     }
 
     void search() {
-        db::Sql filter = db::Sql{"DESCRIPCION LIKE "} << std::string{values::clip(search_)} + "%";
+        std::string pattern = std::string{values::clip(search_)} + "%";
+        if (spec_.searchAnywhere) pattern = "%" + pattern;
+        db::Sql filter = db::Sql{"DESCRIPCION LIKE "} << pattern;
         ctx_.glo.filtrado = filter;
         list_.setFilter(filter);
         list_.current = 0;
+        if (changed_) changed_();
     }
 
     Context& ctx_;
@@ -96,6 +111,7 @@ class SortAndSearch {
     SortAndSearchSpec spec_;
     int tab_ = 0;
     bool orderedByText_ = false;
+    std::function<void()> changed_;
     std::string key_;
     std::string search_;
 };

@@ -44,5 +44,7 @@ struct EngineName {
 
 namespace db {
 // How test listings name an engine.
-inline void PrintTo(Engine engine, std::ostream* out) { *out << testsupport::engineName(engine); }
+inline void PrintTo(Engine engine, std::ostream* out) {
+    *out << testsupport::engineName(engine);
+}
 }  // namespace db
