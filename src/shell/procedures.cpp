@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 
 #include "runtime/values/text.hpp"
@@ -24,6 +26,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<SlcDte>("QVDT:SLCDTE", "Qvdt:SlcDTE"),
+        plain<SlcEmpDte>("QVDT:SLCEMPDTE", "Qvdt:SlcEMPDTE"),
     };
     return table;
 }

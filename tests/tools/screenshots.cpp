@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
 #include "runtime/ui/application.hpp"
@@ -31,6 +33,10 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"dotacion_por_elemento.png", "Qvdt:SlcDTE", qvdt::SlcDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 1); }},
+        {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 2).select("?Browse:2", 0); }},
     };
 }
 
