@@ -36,7 +36,7 @@ std::vector<Shot> shots() {
         {"dotacion_por_elemento.png", "Qvdt:SlcDTE", qvdt::SlcDte,
          [](ui::Driver& app) { app.select("?Browse:1", 1); }},
         {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
-         [](ui::Driver& app) { app.select("?Browse:1", 2).select("?Browse:2", 0); }},
+         [](ui::Driver& app) { app.select("?Browse:1", 7).lettersIn("?Browse:2", "CAM"); }},
     };
 }
 

@@ -65,9 +65,9 @@ void SlcDte(Context& ctx) {
     Browse<Cdt> elements{ctx,
                          {{"Elemento", 12, &Cdt::clase_dota},
                           {"Descripción", 40, &Cdt::descripcion},
-                          {"Tipo de Asignación", 12, &Cdt::tp_asig},
+                          {"Tipo de Asignación", 11, &Cdt::tp_asig},
                           {"Sexo", 5, &Cdt::sexo},
-                          {"Entregas por Estrucutura Administrativa ?", 8, &Cdt::indestruadm},
+                          {"Entregas por Estrucutura Administrativa ?", 17, &Cdt::indestruadm},
                           {"Estrucutura Administrativa", 20, &Cdt::indice}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
     SortAndSearch family{ctx, elements,
@@ -77,13 +77,13 @@ void SlcDte(Context& ctx) {
 
     StructureDescriptions structure{ctx};
     Browse<Drs> rules{ctx,
-                      {{"Estructura", 14, &Drs::indice},
-                       {"Codigo", 12, &Drs::codindice},
-                       {"Descripcion", 30, [&](const Drs& r) { return structure(r); }},
-                       {"Dias Minimos para Tener Derecho", 10, &Drs::dia_min, "@n10.2"},
-                       {"Manejo por Nro de Salarios Minimos ?", 4, &Drs::indnrosalmin},
-                       {"Tope Salarial Maximo", 12, &Drs::top_slr, "@n12.2"},
-                       {"Fecha de Ultima Entrega", 10, &Drs::ult_etg, "@d6."}}};
+                      {{"Estructura", 12, &Drs::indice},
+                       {"Codigo", 10, &Drs::codindice},
+                       {"Descripcion", 24, [&](const Drs& r) { return structure(r); }},
+                       {"Dias Minimos para Tener Derecho", 14, &Drs::dia_min, "@n10.2"},
+                       {"Manejo por Nro de Salarios Minimos ?", 14, &Drs::indnrosalmin},
+                       {"Tope Salarial Maximo", 11, &Drs::top_slr, "@n12.2"},
+                       {"Fecha de Ultima Entrega", 11, &Drs::ult_etg, "@d6."}}};
     rules.setOrder(Sql{"CLASE_DOTA, INDICE, CODINDICE"});
 
     // Employees shown as surname, one blank and first names, cut to 30 characters; a missing
@@ -95,10 +95,10 @@ void SlcDte(Context& ctx) {
                      }};
     Browse<Dte> assigned{ctx,
                          {{"Empleado", 12, &Dte::empleado},
-                          {"Nombre", 30, [&](const Dte& d) { return name({d.empleado}); }},
+                          {"Nombre", 28, [&](const Dte& d) { return name({d.empleado}); }},
                           {"Talla", 6, &Dte::talla},
-                          {"Cantidad", 8, &Dte::cantidad, "@n8"},
-                          {"Fecha de Ultima Entrega", 10, &Dte::ult_etg, "@d6."}}};
+                          {"Cantidad", 9, &Dte::cantidad, "@n8"},
+                          {"Fecha de Ultima Entrega", 11, &Dte::ult_etg, "@d6."}}};
     assigned.setOrder(Sql{"CLASE_DOTA, EMPLEADO"});
     // Only the employees whom the user may see.
     assigned.setRowFilter([&](const Dte& d) {

@@ -104,14 +104,14 @@ void SlcEmpDte(Context& ctx) {
                   [&](const Emp& e) { return ctx.glo.apenmb = fullName(e); }},
                  Sql{"APELLIDO"}),
          ordered({"Documento de Identidad", 14, &Emp::docto_ident}, Sql{"DOCTO_IDENT"}),
-         grouped(ordered({"Antiguedad", 10, &Emp::f_antiguedad, "@d6."}, Sql{"F_ANTIGUEDAD"}), "Fechas"),
-         grouped(ordered({"Ingreso", 10, &Emp::f_ingreso, "@d6."}, Sql{"F_INGRESO"}), "Fechas"),
+         grouped(ordered({"Antiguedad", 11, &Emp::f_antiguedad, "@d6."}, Sql{"F_ANTIGUEDAD"}), "Fechas"),
+         grouped(ordered({"Ingreso", 11, &Emp::f_ingreso, "@d6."}, Sql{"F_INGRESO"}), "Fechas"),
          ordered({"Estado", 6, &Emp::estado}, Sql{"ESTADO"}),
          ordered({"Area", 10, &Emp::area}, Sql{"AREA"}),
          ordered({"Oficio", 10, &Emp::oficio}, Sql{"OFICIO"}),
          // Worked out per row: a click on its heading leaves the order as it was.
          {"Desc oficio", 30, [&](const Emp& e) { return trades(e.oficio, 50); }},
-         ordered({"Departamento", 12, &Emp::dpto}, Sql{"DPTO"}),
+         ordered({"Departamento", 13, &Emp::dpto}, Sql{"DPTO"}),
          grouped(ordered({"Tipo de Nómina", 8, &Emp::tipo_nom}, Sql{"TIPO_NOM"}), "Nomina"),
          grouped(ordered({"Clase de Nómina", 8, &Emp::clase_nom}, Sql{"CLASE_NOM"}), "Nomina"),
          ordered({"Centro de Costo", 10, &Emp::ccosto}, Sql{"CCOSTO"}),
@@ -149,7 +149,7 @@ void SlcEmpDte(Context& ctx) {
                           20}}};
 
     Lookup<Cdt> element{ctx, [](const Cdt& c) { return c.descripcion; }};
-    Browse<Dte>::Column state{"Est", 3, [](const Dte& d) { return std::to_string(d.estado); }};
+    Browse<Dte>::Column state{"Est", 4, [](const Dte& d) { return std::to_string(d.estado); }};
     state.icons = {"Checkon.ico", "checkoff.ico"};
     state.icon = [](const Dte& d) { return d.estado != 0 ? 0 : 1; };
     state.tip = "Si está chequeado es Activo";
@@ -158,8 +158,8 @@ void SlcEmpDte(Context& ctx) {
                           {"Elemento", 12, &Dte::clase_dota},
                           {"Descripción", 36, [&](const Dte& d) { return element({d.clase_dota}); }},
                           {"Talla", 6, &Dte::talla},
-                          {"Cantidad", 8, &Dte::cantidad, "@n8"},
-                          {"Ultimo cambio", 10, &Dte::ult_etg, "@d6."},
+                          {"Cantidad", 9, &Dte::cantidad, "@n8"},
+                          {"Ultimo cambio", 11, &Dte::ult_etg, "@d6."},
                           {"Empleado", 0, &Dte::empleado}}};
     assigned.setOrder(Sql{"EMPLEADO, CLASE_DOTA"});
 
@@ -187,12 +187,12 @@ void SlcEmpDte(Context& ctx) {
     };
     Browse<Dle> deliveries{
         ctx,
-        {inGroup({"Fecha", 10, [&](const Dle& l) { return date(control(l).fch_etg); }}, "Entrega"),
+        {inGroup({"Fecha", 11, [&](const Dle& l) { return date(control(l).fch_etg); }}, "Entrega"),
          inGroup({"Estado", 6, &Dle::estado}, "Entrega"),
          inGroup({"Cantidad Entregada", 9, &Dle::cnt_etg, "@n9"}, "Entrega"),
          inGroup({"Talla", 6, &Dle::tll_dte}, "Entrega"),
-         inGroup({"Desde", 10, [&](const Dle& l) { return date(control(l).fini); }}, "Periodo"),
-         inGroup({"Hasta", 10, [&](const Dle& l) { return date(control(l).ffin); }}, "Periodo"),
+         inGroup({"Desde", 11, [&](const Dle& l) { return date(control(l).fini); }}, "Periodo"),
+         inGroup({"Hasta", 11, [&](const Dle& l) { return date(control(l).ffin); }}, "Periodo"),
          {"Nro Entrega", 6, [&](const Dle& l) { return control(l).nro_etg; }},
          {"Desc. Oficio", 30, [&](const Dle& l) { return trades(l.oficio, 30); }},
          {"Oficio", 0, &Dle::oficio},
@@ -230,7 +230,7 @@ void SlcEmpDte(Context& ctx) {
     };
 
     window.run(ui::Column{
-        ui::List{"?Browse:1", employees.headings(), employees, employees.current, 9}
+        ui::List{"?Browse:1", employees.headings(), employees, employees.current, 7}
             .onSelected(followEmployee)
             .onActivated([&] {
                 if (lookup) choose();
@@ -251,14 +251,14 @@ void SlcEmpDte(Context& ctx) {
                 ui::Sheet{"?Sheet2",
                           assignedTab,
                           {ui::Tab{"Elementos Asignados",
-                                   {ui::List{"?Browse:2", assigned.headings(), assigned, assigned.current, 6}
+                                   {ui::List{"?Browse:2", assigned.headings(), assigned, assigned.current, 5}
                                         .onSelected(followAssignment)
                                         .onTyped(assigned.stepLocator(Sql{"CLASE_DOTA"}))}}}},
                 ui::Sheet{"?Sheet3",
                           deliveriesTab,
                           {ui::Tab{"Entregas",
                                    {ui::List{"?Browse:3", deliveries.headings(), deliveries,
-                                             deliveries.current, 5}}}}}},
+                                             deliveries.current, 4}}}}}},
             ui::Group{"Estructura Adm",
                       {ui::Form{field("?EMP:AREA", "Area :", shown.area),
                                 field("?EMP:SECCION", "Seccion :", shown.seccion),

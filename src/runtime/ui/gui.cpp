@@ -202,9 +202,11 @@ class GroupedHeader final : public QHeaderView {
         setDefaultAlignment(Qt::Alignment{Qt::AlignCenter} |
                             Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
     }
+    int groupTier() const { return fontMetrics().lineSpacing() + 6; }
+    // The group's tier takes one line; the columns' own headings below it have room for two.
     QSize sizeHint() const override {
         QSize size = QHeaderView::sizeHint();
-        size.setHeight(size.height() * 2);
+        size.setHeight(std::max(size.height(), groupTier() + 2 * fontMetrics().lineSpacing() + 8));
         return size;
     }
 
@@ -220,7 +222,7 @@ class GroupedHeader final : public QHeaderView {
         while (last + 1 < static_cast<int>(columns_.size()) &&
                columns_[static_cast<std::size_t>(last + 1)].group == group)
             ++last;
-        int half = rect.height() / 2;
+        int half = groupTier();
         int left = sectionViewportPosition(first);
         int right = sectionViewportPosition(last) + sectionSize(last);
         QStyleOptionHeader option;
@@ -784,7 +786,27 @@ class GuiWindow final : public QWidget {
             total += w;
         }
         view->setMinimumWidth(std::min(total + 24, 1200));
-        view->setMinimumHeight((fontMetrics().lineSpacing() + 6) * (std::max(3, spec.height) + 1));
+        // A heading longer than its column wraps, on up to three lines, rather than being cut.
+        QHeaderView* header = view->horizontalHeader();
+        header->setDefaultAlignment(Qt::Alignment{Qt::AlignCenter} |
+                                    Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
+        int lines = fontMetrics().lineSpacing();
+        int tallest = lines;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+            if (spec.columns[i].width == 0) continue;
+            QRect room{0, 0, view->columnWidth(static_cast<int>(i)) - 8, 10 * lines};
+            tallest = std::max(
+                tallest,
+                fontMetrics().boundingRect(room, Qt::TextWordWrap, q(spec.columns[i].header)).height());
+        }
+        int headings = std::min(tallest, 3 * lines) + 8;
+        if (auto* tiers = dynamic_cast<GroupedHeader*>(header)) headings += tiers->groupTier();
+        header->setMinimumHeight(std::max(headings, header->sizeHint().height()));
+        // Room for the rows asked for below the headings, and for the scroll bar of a list wider
+        // than the window lets it be.
+        int scrollBar = total + 24 > 1200 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        view->setMinimumHeight((lines + 6) * std::max(3, spec.height) + header->minimumHeight() + scrollBar +
+                               4);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, id, view](const QModelIndex& now) { postList(Event::Selected, id, view, now.row()); });
         connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {

@@ -465,7 +465,8 @@ struct List : Node {
         return *this;
     }
     // Runs with the letters typed in the list, so that it can move its highlight to them (a
-    // step locator); without it the list finds the letters among the rows it has.
+    // step locator); without it the list finds the letters among the rows it has. When the
+    // highlight moved, the list's onSelected handler runs after it.
     List& onTyped(std::function<void(const std::string&)> h) {
         typed = std::move(h);
         return *this;

@@ -368,7 +368,12 @@ void Window::handle(const Event& event) {
             if (c->node.selected) c->node.selected();
             break;
         case Event::Typed:
-            if (c->node.typed) c->node.typed(event.text);
+            if (c->node.typed) {
+                int before = c->node.current ? *c->node.current : -1;
+                c->node.typed(event.text);
+                // The letters moved the highlight: what follows the list follows it.
+                if (c->node.current && *c->node.current != before && c->node.selected) c->node.selected();
+            }
             break;
         case Event::Edge:
             if (c->node.source && c->node.current) {
