@@ -160,8 +160,7 @@ class Browse : public ui::ListSource {
             return current;
         }
         std::vector<R> after = read(whereAnd(db::Sql{expression} << " >= " << value), false);
-        std::vector<R> before =
-            read(whereAnd(db::Sql{"NOT ("} << expression << " >= " << value << ")"), true);
+        std::vector<R> before = read(whereAnd(db::Sql{expression} << " < " << value), true);
         settle(std::move(before), std::move(after));
         current = std::clamp(firstAfter_, 0, static_cast<int>(held_.size()) - 1);
         if (held_.empty()) current = -1;

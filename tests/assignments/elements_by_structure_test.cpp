@@ -44,7 +44,8 @@ TEST_P(ElementsByStructure, ListsTheRulesOfTheHighlightedCodeAndSearchesByDescri
 
     app.select("?Browse:1", 1);
     EXPECT_EQ(app.rows("?Browse:4"), (std::vector<std::string>{"BOT01", "CAM01", "VIEJO"}));
-    EXPECT_EQ(app.rows("?Browse:4", 1), (std::vector<std::string>{"Botas de seguridad", "Camisa de dril", ""}))
+    EXPECT_EQ(app.rows("?Browse:4", 1),
+              (std::vector<std::string>{"Botas de seguridad", "Camisa de dril", ""}))
         << "an element no longer in the catalogue shows a blank description";
 
     app.press("Por Descripción");
