@@ -82,8 +82,8 @@ class Browse : public ui::ListSource {
 
     Browse(suite::Context& ctx, std::vector<Column> columns) : ctx_{ctx}, columns_{std::move(columns)} {}
 
-    // The list's order (a key's columns or an order text, items separated by commas); the
-    // table's unique key breaks ties.
+    // The list's order (a key's columns or an order text, items separated by commas, each
+    // ascending); the table's unique key breaks ties.
     void setOrder(db::Sql order) { change(order_, std::move(order)); }
     const db::Sql& order() const { return order_; }
     // A condition that limits the list to the rows related to a parent row; empty for none.
@@ -270,11 +270,11 @@ class Browse : public ui::ListSource {
         for (db::Sql item : orderItems()) terms.push_back(backwards ? item << " DESC" : item);
         return db::Sql{" ORDER BY "} << db::Sql::join(terms, ", ");
     }
-    // The rows after (or before) `record` in the order: its order values are read by the
-    // statement itself, so an order of UPPER(...) items compares as the database computes it.
+    // The rows after (or before) `record` in the order. Its order values are read from the
+    // database first, so an order of UPPER(...) items compares as the database computes it, and
+    // then bound, so the comparison can walk the order's index from that row.
     db::Sql beyond(const R& record, bool backwards) const {
         std::vector<db::Sql> items = orderItems();
-        db::Sql tuple = db::Sql{"("} << db::Sql::join(items, ", ") << ")";
         db::Sql key;
         if (const db::KeyInfo* primary = R::table().primaryKey()) {
             std::vector<db::Sql> equal;
@@ -282,9 +282,15 @@ class Browse : public ui::ListSource {
                 equal.push_back(db::Sql::identifier(column) << " = " << R::table().get(record, column));
             key = db::Sql::join(equal, " AND ");
         }
-        return db::Sql{tuple} << (backwards ? db::Sql{" < "} : db::Sql{" > "}) << "(SELECT "
-                              << db::Sql::join(items, ", ") << " FROM "
-                              << db::Sql::identifier(R::table().name()) << " WHERE " << key << ")";
+        auto values = ctx_.db().firstRow(db::Sql{"SELECT "} << db::Sql::join(items, ", ") << " FROM "
+                                                            << db::Sql::identifier(R::table().name())
+                                                            << " WHERE " << key);
+        std::vector<db::Sql> bound;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            bound.push_back(db::Sql{}
+                            << (values && i < values->size() ? (*values)[i] : db::Value{db::Null{}}));
+        return db::Sql{"("} << db::Sql::join(items, ", ") << (backwards ? db::Sql{") < ("} : db::Sql{") > ("})
+                            << db::Sql::join(bound, ", ") << ")";
     }
 
     // Up to a chunk of rows, and whether there were more.

@@ -87,7 +87,7 @@ TEST_P(Browses, LocatesInAnOrderTheDatabaseComputes) {
 
 TEST_P(Browses, AHeadingOrdersByItsColumnOnlyWhenTheColumnHasAnOrder) {
     Browse<Dts>::Column kind{"Indice", 20, &Dts::indice};
-    kind.order = Sql{"INDICE DESC"};
+    kind.order = Sql{"DESCRIPCION"};
     Browse<Dts> codes{*ctx, {kind, {"Descripción", 40, [](const Dts& d) { return d.descripcion + "*"; }}}};
     codes.setOrder(Sql{"CODIGO"});
     codes.current = 5;
@@ -95,7 +95,7 @@ TEST_P(Browses, AHeadingOrdersByItsColumnOnlyWhenTheColumnHasAnOrder) {
     EXPECT_EQ(codes.order(), Sql{"CODIGO"});
     EXPECT_EQ(codes.current, 5);
     EXPECT_TRUE(codes.orderByColumn(0));
-    EXPECT_EQ(codes.at(0)->indice, "Oficio");
+    EXPECT_EQ(codes.at(0)->descripcion, "Alfa 001");
     EXPECT_EQ(codes.current, 0);
     EXPECT_FALSE(codes.orderByColumn(7));
 }
