@@ -80,10 +80,7 @@ ui::Entry codeEntry(Context& ctx, std::string control, std::string caption, std:
     entry.onAccepted([&ctx, &code, lookup, options, control] {
         if ((!blank(code) || options.required) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
             // Left without a choice: back to the entry, with the code as typed.
-            if (ui::Window* window = currentWindow()) {
-                window->option().dropPendingInput(window->id());
-                window->focus(control);
-            }
+            if (ui::Window* window = currentWindow()) window->refuse(control);
             return;
         }
         if (options.accepted) options.accepted();

@@ -475,6 +475,14 @@ void Window::pushChanges(bool all) {
     if (!updates.empty()) gui::updateWindow(id_, std::move(updates));
 }
 
+void Window::refuse(const std::string& control) {
+    ControlState* c = find(control);
+    if (!c) return;
+    option_.dropPendingInput(id_);
+    awaitingRefocus_ = true;
+    gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Refocus}});
+}
+
 ControlState* Window::find(const std::string& name) {
     for (auto& c : controls_)
         if (!c->node.name.empty() && sameName(c->node.name, name)) return c.get();
