@@ -20,7 +20,11 @@ class TickedRows : public ListSource {
     std::vector<ListRow> rows(int offset, int limit) override {
         std::vector<ListRow> out;
         for (int i = offset; i < std::min(total, offset + limit); ++i)
-            out.push_back(ListRow{{std::to_string(i % 2 == 0), std::to_string(i), "oculto"}, -1, -1, -1, -1,
+            out.push_back(ListRow{{std::to_string(i % 2 == 0), std::to_string(i), "oculto"},
+                                  -1,
+                                  -1,
+                                  -1,
+                                  -1,
                                   {i % 2 == 0 ? 0 : 1, -1, -1}});
         return out;
     }
