@@ -205,7 +205,7 @@ class Browse : public ui::ListSource {
     int edge(bool last) override {
         load();
         if (last && !atEnd_) {
-            std::vector<R> before = read(whereAnd({}), true);
+            std::vector<R> before = read(whereAnd({}), true, 2);
             settle(std::move(before), {});
         } else if (!last && !atStart_) {
             reset();
@@ -293,18 +293,18 @@ class Browse : public ui::ListSource {
                             << db::Sql::join(bound, ", ") << ")";
     }
 
-    // Up to a chunk of rows, and whether there were more.
-    std::vector<R> read(const db::Sql& where, bool backwards) {
-        std::vector<R> rows = db::select<R>(
-            ctx_.db(), db::Sql{where} << orderBy(backwards) << " LIMIT " << db::Sql::integer(kChunk + 1));
-        return rows;
+    // Up to `chunks` chunks of rows, and one more row when there are more.
+    std::vector<R> read(const db::Sql& where, bool backwards, int chunks = 1) {
+        return db::select<R>(ctx_.db(), db::Sql{where} << orderBy(backwards) << " LIMIT "
+                                                       << db::Sql::integer(chunks * kChunk + 1));
     }
 
     // Holds `before` (read backwards) and `after`, each with its extra row telling whether more
-    // lie beyond.
+    // lie beyond. Rows before the one the user goes to are read two chunks deep, so that the
+    // rows the screen shows above it are held without reading on at once.
     void settle(std::vector<R> before, std::vector<R> after) {
         held_.clear();
-        atStart_ = static_cast<int>(before.size()) <= kChunk;
+        atStart_ = static_cast<int>(before.size()) <= 2 * kChunk;
         atEnd_ = static_cast<int>(after.size()) <= kChunk;
         if (!atStart_) before.pop_back();
         if (!atEnd_) after.pop_back();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "assignments/queries/delivery_history.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
@@ -115,6 +117,40 @@ TEST_P(DeliveryHistory, LocatesBySurnameAndServesAsAnEmployeeLookup) {
     ui::waitForAllOptions();
     EXPECT_EQ(response, suite::RequestCompleted);
     EXPECT_EQ(chosen.empleado, "E3");
+}
+
+TEST_P(DeliveryHistory, GoesToEitherEndOfManyEmployeesAndScrollsBackFromALocatedOne) {
+    for (int n = 0; n < 340; ++n) {
+        char code[8];
+        std::snprintf(code, sizeof code, "F%03d", n);
+        add(employee(code, "Sosa", "Nombre", "01", ""));
+    }
+    qvdt::startProcedure("Qvdt:SlcEMPDTE", qvdt::SlcEmpDte);
+    app.expectWindow("Historia Entregas por Empleado");
+    app.keysIn("?Browse:1", "Ctrl+End");
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), "F339");
+    app.keysIn("?Browse:1", "Ctrl+Home");
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), "E1");
+
+    // End holds the last rows; paging up past them reads the ones before, and the highlight
+    // and what follows it stay on the row the user is on, keys pressed meanwhile included.
+    app.keysIn("?Browse:1", "Ctrl+End");
+    for (int i = 0; i < 14; ++i) app.keysIn("?Browse:1", "PgUp, PgUp, PgUp");
+    std::string here = app.text("?EMP:EMPLEADO");
+    ASSERT_EQ(here.size(), 4u);
+    EXPECT_LT(here, "F139") << "above the rows that End read";
+    auto before = [&](int rows) {
+        char code[16];
+        std::snprintf(code, sizeof code, "F%03d", std::stoi(here.substr(1)) - rows);
+        return std::string{code};
+    };
+    app.keysIn("?Browse:1", "Up");
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), before(1));
+    app.keysIn("?Browse:1", "Up, Up");
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), before(3));
+    app.type("?EMP:EMPLEADO", "F200");
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), "F200");
+    app.press("Salir");
 }
 
 // Which employees the settings let the user see.

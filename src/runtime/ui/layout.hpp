@@ -119,6 +119,7 @@ class ListSource {
     void changed() {
         ++version_;
         shift_ = 0;
+        rebuilt_ = true;
     }
     // The owner calls this after adding rows after the last one; the others keep their places.
     void grown() { ++growth_; }
@@ -138,11 +139,15 @@ class ListSource {
     int growth() const { return growth_; }
     // Rows put before the first since the window last asked (it asks once per reload).
     int takeShift() { return std::exchange(shift_, 0); }
+    // Whether the rows changed otherwise than by rows put before them since the window last
+    // asked: a row's number from before then no longer tells which row it was.
+    bool takeRebuilt() { return std::exchange(rebuilt_, false); }
 
   private:
     int version_ = 0;
     int growth_ = 0;
     int shift_ = 0;
+    bool rebuilt_ = false;
 };
 
 // One row of a tree: its caption and level (1 for the root); the level is negative while the

@@ -32,6 +32,9 @@ struct ControlState {
     int sourceGrowth = 0;   // of a paged list, as last sent
     int generation = 0;     // reloads of a paged list sent to the screen
     bool keepView = false;  // the next Current selects without scrolling (rows were put before)
+    // Of the latest reloads of a paged list: its generation and the rows put before the first
+    // with it, or -1 when it rebuilt the rows.
+    std::vector<std::pair<int, int>> shifts;
 };
 
 namespace {
@@ -305,7 +308,8 @@ void Window::run(Node layout) {
     open_ = false;
 }
 
-void Window::handle(const Event& event) {
+void Window::handle(const Event& received) {
+    Event event = received;
     if (event.type == Event::CloseRequest) {
         if (!canClose_ || canClose_()) closing_ = true;
         return;
@@ -324,6 +328,22 @@ void Window::handle(const Event& event) {
     }
     ControlState* c = byId(event.control);
     if (!c || !c->enabled) return;
+    if (c->node.source && event.generation != c->generation && event.type != Event::Fetch) {
+        // Meant for rows that have only moved down since, as rows were put before them: the
+        // same row is that many further on.
+        bool moved = event.generation < c->generation;
+        int rows = 0;
+        for (const auto& [generation, shift] : c->shifts)
+            if (generation > event.generation && generation <= c->generation) {
+                moved = moved && shift >= 0;
+                rows += std::max(shift, 0);
+            }
+        moved = moved && !c->shifts.empty() && c->shifts.front().first <= event.generation + 1;
+        if (moved && event.index >= 0) {
+            event.index += rows;
+            event.generation = c->generation;
+        }
+    }
     if (c->node.source && event.generation != c->generation &&
         (event.type == Event::Selected || event.type == Event::Activated || event.type == Event::Fetch)) {
         // Meant for rows that have moved since: the screen asks again for what it now shows, and
@@ -445,6 +465,8 @@ void Window::pushChanges(bool all) {
             u.shift = source.takeShift() + readCurrentPage(source, c->node.current, u.index, u.rows);
             u.total = source.count();  // after the rows: reading them may add more
             u.generation = ++c->generation;
+            c->shifts.emplace_back(u.generation, source.takeRebuilt() ? -1 : u.shift);
+            if (c->shifts.size() > 16) c->shifts.erase(c->shifts.begin());
             c->sourceVersion = source.version();
             c->sourceGrowth = source.growth();
             updates.push_back(std::move(u));
