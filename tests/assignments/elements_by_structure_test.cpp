@@ -20,7 +20,7 @@ class ElementsByStructure : public ::testing::TestWithParam<db::Engine> {
     void SetUp() override {
         data.grant({"Qvdt:SlcDrsCdt"});
         for (Dts code : {Dts{"Oficio", "001", "Soldador"}, Dts{"Oficio", "002", "Pintor de obra"},
-                         Dts{"Ccosto", "001", "Planta principal"}})
+                         Dts{"Ccosto", "001", "Almacén principal"}})
             db::insert(data.db(), code);
         for (Cdt element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"}})
             db::insert(data.db(), element);
@@ -49,8 +49,11 @@ TEST_P(ElementsByStructure, ListsTheRulesOfTheHighlightedCodeAndSearchesByDescri
         << "an element no longer in the catalogue shows a blank description";
 
     app.press("Por Descripción");
+    app.type("?loc:DescripDTS", "pIN");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Oficio"}) << "without regard to case";
+    app.type("?loc:DescripDTS", "ALMACEN");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Ccosto"}) << "nor to accents";
     app.type("?loc:DescripDTS", "Pin");
-    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Oficio"});
     EXPECT_TRUE(app.rows("?Browse:4").empty()) << "the rules follow the code that the search found";
     app.type("?loc:DescripDTS", "x' OR '1'='1");
     EXPECT_TRUE(app.rows("?Browse:1").empty()) << "a typed quote is a value";
