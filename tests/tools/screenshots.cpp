@@ -34,7 +34,7 @@ std::vector<Shot> shots() {
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
         {"dotacion_por_elemento.png", "Qvdt:SlcDTE", qvdt::SlcDte,
-         [](ui::Driver& app) { app.select("?Browse:1", 1); }},
+         [](ui::Driver& app) { app.select("?Browse:1", 4); }},
         {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
          [](ui::Driver& app) { app.select("?Browse:1", 7).lettersIn("?Browse:2", "CAM"); }},
     };

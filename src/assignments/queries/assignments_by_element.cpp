@@ -67,7 +67,7 @@ void SlcDte(Context& ctx) {
                           {"Descripción", 40, &Cdt::descripcion},
                           {"Tipo de Asignación", 11, &Cdt::tp_asig},
                           {"Sexo", 5, &Cdt::sexo},
-                          {"Entregas por Estrucutura Administrativa ?", 17, &Cdt::indestruadm},
+                          {"Entregas por Estrucutura Administrativa ?", 20, &Cdt::indestruadm},
                           {"Estrucutura Administrativa", 20, &Cdt::indice}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
     SortAndSearch family{ctx, elements,

@@ -788,6 +788,7 @@ class GuiWindow final : public QWidget {
         view->setMinimumWidth(std::min(total + 24, 1200));
         // A heading longer than its column wraps, on up to three lines, rather than being cut.
         QHeaderView* header = view->horizontalHeader();
+        header->setHighlightSections(false);  // a bold heading would no longer fit its lines
         header->setDefaultAlignment(Qt::Alignment{Qt::AlignCenter} |
                                     Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
         int lines = fontMetrics().lineSpacing();
