@@ -81,8 +81,11 @@ class TabOrders {
         follow();
         if (changed_) changed_();
     }
+    // The tab's own order comes back first: after a click on a heading the list may be in
+    // another one, in which the entry's value would not mark a place.
     void locate(std::size_t i) {
         const TabOrder<R>& t = tabs_[i];
+        list_.setOrder(t.order);
         db::Sql on = t.locateOn.empty() ? t.order.items().front() : t.locateOn;
         list_.locate(on, std::string{values::clip(texts_[i])});
         if (changed_) changed_();

@@ -56,9 +56,11 @@ class AssignmentsByElement : public ::testing::TestWithParam<db::Engine> {
 
 TEST_P(AssignmentsByElement, ShowsWhoIsAssignedToTheHighlightedElementAndItsRules) {
     std::string lastKind;
+    db::Sql filter;
     qvdt::startProcedure("Qvdt:SlcDTE", [&](qvdt::Context& ctx) {
         qvdt::SlcDte(ctx);
         lastKind = ctx.glo.indice;
+        filter = ctx.glo.filtrado;
     });
     app.expectWindow("Consultar Definición de Dotación por Elemento");
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"BOT01", "CAM01", "GUA01"}));
@@ -85,6 +87,9 @@ TEST_P(AssignmentsByElement, ShowsWhoIsAssignedToTheHighlightedElementAndItsRule
     app.press("Salir");
     ui::waitForAllOptions();
     EXPECT_EQ(lastKind, "Oficio") << "GLO:INDICE names the kind of the last rule row loaded";
+    ASSERT_FALSE(filter.parameters().empty());
+    EXPECT_EQ(db::asText(filter.parameters().back()), "bot%")
+        << "the search stays in GLO:FILTRADO for reports";
 }
 
 TEST_P(AssignmentsByElement, HidesWhomTheUserMayNotSeeAndNamesProtectiveEquipmentInItsMode) {

@@ -95,6 +95,10 @@ TEST_P(DeliveryHistory, ShowsTheAssignmentsAndDeliveriesOfTheHighlightedEmployee
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E1", "E3", "E2"}));
     app.clickHeading("?Browse:1", 8);
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E1", "E3", "E2"}));
+    app.type("?EMP:EMPLEADO", "E2");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E1", "E2", "E3"}))
+        << "the tab's order comes back";
+    EXPECT_EQ(app.current("?Browse:1"), 1);
     app.press("Salir");
 }
 
