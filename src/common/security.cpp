@@ -64,11 +64,16 @@ void SecuredWindow::applyControlRules() {
                 disable(control);
             } else {
                 hide(control);
+                ruledHidden_.insert(values::upper(control));
             }
         } else if (kind == '2' && request_ == suite::ChangeRecord && see != ' ') {
             disable(control);
         }
     }
+}
+
+void SecuredWindow::showAllowed(const std::string& control, bool on) {
+    show(control, on && !ruledHidden_.contains(values::upper(control)));
 }
 
 void SecuredWindow::showHelp() {
@@ -84,7 +89,7 @@ void SecuredWindow::offerSecurityDefinition() {
     if (ui::message(ctx_.option(), question) != ui::Answer::Yes) return;
     ctx_.brf.proceso = key_;
     if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, "BRF045")) return;
-    brf55::brf045(ctx_, controlQueue_, {});
+    brf55::brf045(ctx_, controlQueue_, fieldQueue_);
 }
 
 }  // namespace qvdt

@@ -12,11 +12,13 @@
 // Alt+F12 offers its security definition. When it closes the name is cleared.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/context.hpp"
 #include "runtime/ui/window.hpp"
+#include "suite/services/brf55.hpp"
 
 namespace qvdt {
 
@@ -38,8 +40,15 @@ class SecuredWindow : public ui::Window {
     // window is on screen and its control rules are applied.
     void run(ui::Node layout, ui::Handler opened = {});
 
+    // Shows or hides a control as the window's own logic wants; a control that a control rule
+    // hides stays hidden.
+    void showAllowed(const std::string& control, bool on);
+
     // The control queue handed to the security definition: every listed control.
     const std::vector<std::string>& controlQueue() const { return controlQueue_; }
+    // The field queue handed to the security definition beside the controls (the fields of a
+    // form that take field rules).
+    void setFieldQueue(std::vector<brf55::FieldEntry> fields) { fieldQueue_ = std::move(fields); }
 
   private:
     void applyControlRules();
@@ -50,6 +59,8 @@ class SecuredWindow : public ui::Window {
     std::string key_;
     std::vector<std::string> ruleControls_;
     std::vector<std::string> controlQueue_;
+    std::set<std::string> ruledHidden_;  // upper-case names of the controls a rule hides
+    std::vector<brf55::FieldEntry> fieldQueue_;
     int request_ = 0;
     std::uint8_t rights_ = 0;
     bool granted_ = false;

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ const char* kUsage =
     "  --demo                         llena una base nueva con la compañía de demostración\n"
     "  --company CODIGO               compañía con la que se trabaja\n"
     "  --user USUARIO                 usuario (solo con SQLite; por omisión la cuenta del sistema)\n"
-    "  --open NOMBRE [ARG...]         abre un procedimiento exportado en lugar del menú\n"
+    "  --open NOMBRE [ARG...]         abre un procedimiento exportado, o una ventana de otro módulo, en "
+    "lugar del menú\n"
     "  --list                         lista los procedimientos exportados, uno por línea\n"
     "  --help                         esta ayuda\n";
 
@@ -145,6 +147,17 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<db::Connection> connection;
     std::string user = options.userGiven ? options.user : systemAccount();
+    // A database file that this start creates is removed again when the start is refused, so
+    // that a refused start leaves nothing behind.
+    std::filesystem::path createdFile;
+    if (!server && !std::filesystem::exists(options.database)) createdFile = options.database;
+    auto refuse = [&](const std::string& line, int code) {
+        connection.reset();
+        if (!createdFile.empty())
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                std::filesystem::remove(createdFile.string() + suffix);
+        fail(line, code);
+    };
     try {
         connection = db::open(options.database);
         if (server) user = connection->login();
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
         if (options.demo && db::asInteger(connection->single(db::Sql{"SELECT COUNT(*) FROM EMP"})) == 0)
             suite::fillDemo(*connection, suite::DemoSize{});
     } catch (const std::exception& e) {
-        fail(e.what());
+        refuse(e.what(), 1);
     }
 
     qvdt::Glo glo;
@@ -167,7 +180,7 @@ int main(int argc, char** argv) {
         if (auto first = db::first<suite::Epr>(*connection, db::Sql{" ORDER BY COMPANIA"}))
             company = first->compania;
     if (!options.company.empty() && !db::fetch<suite::Epr>(*connection, {options.company}))
-        fail("la compañía " + options.company + " no existe en la base de datos", 2);
+        refuse("la compañía " + options.company + " no existe en la base de datos", 2);
     glo.ciausr = glo.compania = brf.compania = company;
     if (auto epr = db::fetch<suite::Epr>(*connection, {company})) {
         glo.empresa = epr->nombre;
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
 
     if (!options.open.empty()) {
         const auto* procedure = qvdt::shell::findExported(options.open);
+        if (!procedure) procedure = qvdt::shell::findSibling(options.open);  // a window the tree opens
         if (!procedure) fail("el módulo no exporta " + options.open + " (dotacion --list los muestra)", 2);
         auto run = procedure->run;
         auto arguments = options.openArguments;

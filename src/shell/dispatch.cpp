@@ -32,6 +32,8 @@ int Dispatcher::startByName(const std::string& name, const std::string& caption)
         return 0;
     }
     auto run = procedure->run;
+    // The option starts with the values the tree has just set (GLO:MODULO among them).
+    ctx_.publish();
     return startProcedure(procedure->key, [run](Context& ctx) { run(ctx, {}); });
 }
 

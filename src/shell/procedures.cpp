@@ -4,7 +4,27 @@
 #include <mutex>
 #include "assignments/queries/assignments_by_element.hpp"
 #include "assignments/queries/delivery_history.hpp"
+
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/level_form.hpp"
+#include "common/classification/window.hpp"
+#include "common/procedure_calls.hpp"
+#include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/generation/generation_report.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -28,9 +48,52 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
         plain<SlcDte>("QVDT:SLCDTE", "Qvdt:SlcDTE"),
         plain<SlcEmpDte>("QVDT:SLCEMPDTE", "Qvdt:SlcEMPDTE"),
+        plain<WinSlcForEtg>("WNDT:WINSLCFORETG", "Wndt:WinSlcForEtg"),
+        plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
+        plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
+        plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
+        plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
+        plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),
+        // Other modules hand it the five texts of their global assignment; missing ones are blank.
+        {"QVDT:WINASIDRS", "Qvdt:WinAsiDRS",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             auto text = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : std::string{}; };
+             WinAsiDrs(ctx, text(0), text(1), text(2), text(3), text(4));
+         }},
+        plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
+        plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
+        plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
+        {"QVDT:SLCDLE", "Qvdt:SlcDLE",
+         [](Context& ctx, const std::vector<std::string>& arguments) {
+             SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
+         }},
+        plain<FrmDteQcl>("QVDT:FRMDTEQCL", "Qvdt:FrmDTEQCL"),
+        plain<WinClaDle>("QVDT:WINCLADLE", "Qvdt:WinClaDLE"),
+        plain<WinDteCla>("WNDT:WINDTECLA", "wndt:WinDteCla"),
+        plain<WinClaDleComp>("QVDT:WINCLADLECOMP", "Qvdt:WinClaDLEComp"),
+        plain<WinRptDleDrs>("WNDT:WINRPTDLEDRS", "wndt:WinRptDleDrs"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
     };
     return table;
 }
+
+// Windows of the module open one another by their exported names.
+const bool procedureFinderSet = [] {
+    setProcedureFinder([](std::string_view name) -> Procedure {
+        const ExportedProcedure* p = findExported(name);
+        if (!p) return {};
+        auto run = p->run;
+        return [run](Context& ctx) { run(ctx, {}); };
+    });
+    return true;
+}();
 
 const ExportedProcedure* findExported(std::string_view name) {
     for (const auto& p : exportedProcedures())
@@ -48,8 +111,13 @@ const ExportedProcedure* findSibling(std::string_view name) {
     auto& entry = made[sibling->name];
     if (entry.name.empty()) {
         auto run = sibling->run;
+        // Its texts, when the caller gives any, travel as a sibling call's parameters.
         entry = ExportedProcedure{sibling->name, sibling->name,
-                                  [run](Context& ctx, const std::vector<std::string>&) { run(ctx); }};
+                                  [run](Context& ctx, const std::vector<std::string>& arguments) {
+                                      if (!arguments.empty())
+                                          ctx.buffer<suite::SiblingCall>().arguments = arguments;
+                                      run(ctx);
+                                  }};
     }
     return &entry;
 }

@@ -92,7 +92,7 @@ void TreeApp(Context& ctx) {
         qvlq::leervsv(ctx, "Qvdt:MnjInv", 0, "Indica si maneja la tabla de articulos", "Alfanumerica", "N");
     if (!setUpInventory(ctx, handling)) {
         ui::message(ctx.option(), "No se pudo Crear Bodega Ppal", "Error", ui::Icon::Question);
-        ui::stop(ctx.option(), "No se pudo Crear Bodega Ppal");
+        ui::halt();
         return;
     }
 
@@ -167,10 +167,14 @@ void TreeApp(Context& ctx) {
     };
 
     window.onUserEvent(kShowTree, [&] { window.setVisible(true); });
+    // The counter is the host's: it moves in the process's values, not in this option's copy.
     window.onUserEvent(kUserEvent, [&] {
-        if (ctx.glo.cambios != rememberedCounter) {
+        Glo current;
+        suite::Brf brf;
+        Process::instance().snapshot(current, brf);
+        if (current.cambios != rememberedCounter) {
             window.setVisible(true);
-            rememberedCounter = ctx.glo.cambios;
+            rememberedCounter = current.cambios;
         }
     });
 
@@ -194,8 +198,9 @@ void TreeApp(Context& ctx) {
 
     window.run(
         ui::Column{
+            // The chosen row: white on the suite's orange (red 251, green 170, blue 47).
             ui::Tree{"?LIST1", "Nombre del Procedimiento", tree, current, 24}
-                .withSelectionColours(0xFFFFFF, 0x2FAAFB)
+                .withSelectionColours(0xFFFFFF, 0xFBAA2F)
                 .onSelected([&] { selectRow(current); })
                 .onActivated(dispatch),
             ui::Sheet{"?Sheet1", tab,
@@ -217,8 +222,10 @@ void TreeApp(Context& ctx) {
                                    }},
                         ui::Button{"?BUTTON8", "Contraer Todo",
                                    [&] {
+                                       // As when the tree opened: every folder closed, the first row shown.
                                        collapse(rows);
                                        redraw();
+                                       current = 0;
                                    }},
                         ui::Button{"?BUTTON3", "▲",
                                    [&] {

@@ -49,39 +49,51 @@ struct SelfService {
 };
 
 // Suite-wide GLO: values: name, type, value at start, meaning.
-#define SUITE_GLO_FIELDS(X)                                                                             \
-    X(filtrado, db::Sql, {}, "GLO:FILTRADO condition that an options window or browse left")            \
-    X(orden, db::Sql, {}, "GLO:ORDEN order list for the next report")                                   \
-    X(qcl, std::vector<QclEntry>, {}, "GLO:QCL classification queue")                                   \
-    X(qtx, std::vector<std::string>, {}, "GLO:QTX selection queue of keys handed to a procedure")       \
-    X(ciausr, std::string, {}, "GLO:CIAUSR the user's company")                                         \
-    X(compania, std::string, {}, "GLO:COMPANIA company of the movements written")                       \
-    X(empresa, std::string, {}, "GLO:EMPRESA company name on headers")                                  \
-    X(nit, std::string, {}, "GLO:NIT company tax number")                                               \
-    X(usuario, std::string, {}, "GLO:USUARIO user code")                                                \
-    X(motor, std::string, {}, "GLO:MOTOR database engine name")                                         \
-    X(boton, std::string, std::string(255, ' '), "GLO:BOTON one-character flags; [239] is element 240") \
-    X(borra, std::string, {}, "GLO:BORRA \"S\" = remove the previous transfer file first")              \
-    X(treg, std::int32_t, 0, "GLO:TREG progress percentage of long runs")                               \
-    X(bodega, std::string, {}, "GLO:BODEGA inventory warehouse")                                        \
-    X(modulo, std::string, {}, "GLO:MODULO module code of the option being started")                    \
-    X(cambios, std::int32_t, 0, "the change counter of GLO:GLO:QVARIA that brings the tree back")       \
-    X(e_d, std::string, {}, "GLO:E_D employee range from")                                              \
-    X(e_h, std::string, {}, "GLO:E_H employee range to")                                                \
-    X(indice, std::string, {}, "GLO:INDICE structure kind handed to a lookup")                          \
-    X(variablealfa, std::string, {}, "GLO:VARIABLEALFA structure code for the assignment form")         \
-    X(input, std::string, {}, "GLO:INPUT text handed to the voucher library")                           \
-    X(ouput, std::string, {}, "GLO:OUPUT text handed to the voucher library")                           \
-    X(nmbemp, std::string, {}, "GLO:NMBEMP employee display name of the row being printed")             \
-    X(rpmto, std::string, {}, "GLO:RPMTO group-break key of the current report row")                    \
-    X(descpmto, std::string, {}, "GLO:DESCPMTO its description")                                        \
-    X(camrpmto, std::string, {}, "GLO:CAMRPMTO its field list")                                         \
-    X(string99, std::string, {}, "GLO:STRING99 first 20 characters of that list")                       \
-    X(filtro_self, std::string, {}, "GLO:FILTRO_SELF self-service condition on delivery lines")         \
-    X(pathdll, std::string, {}, "GLO:PATHDLL folder of the external voucher libraries")                 \
-    X(formatofecha, std::string, "@d6.", "GLO:FORMATOFECHA the suite's date picture")                   \
-    X(w_ccosto, std::string, {}, "GLO:W_CCOSTO cost centre from, for the voucher library")              \
-    X(nomccj, std::string, {}, "GLO:NOMCCJ cost centre to, for the voucher library")
+#define SUITE_GLO_FIELDS(X)                                                                               \
+    X(filtrado, db::Sql, {}, "GLO:FILTRADO condition that an options window or browse left")              \
+    X(orden, db::Sql, {}, "GLO:ORDEN order list for the next report")                                     \
+    X(qcl, std::vector<QclEntry>, {}, "GLO:QCL classification queue")                                     \
+    X(qtx, std::vector<std::string>, {}, "GLO:QTX selection queue of keys handed to a procedure")         \
+    X(ciausr, std::string, {}, "GLO:CIAUSR the user's company")                                           \
+    X(compania, std::string, {}, "GLO:COMPANIA company of the movements written")                         \
+    X(empresa, std::string, {}, "GLO:EMPRESA company name on headers")                                    \
+    X(nit, std::string, {}, "GLO:NIT company tax number")                                                 \
+    X(usuario, std::string, {}, "GLO:USUARIO user code")                                                  \
+    X(motor, std::string, {}, "GLO:MOTOR database engine name")                                           \
+    X(boton, std::string, std::string(255, ' '), "GLO:BOTON one-character flags; [239] is element 240")   \
+    X(borra, std::string, {}, "GLO:BORRA \"S\" = remove the previous transfer file first")                \
+    X(treg, std::int32_t, 0, "GLO:TREG progress percentage of long runs")                                 \
+    X(bodega, std::string, {}, "GLO:BODEGA inventory warehouse")                                          \
+    X(ano, std::string, {}, "GLO:ANO year of the inventory month asked about or moved, as digits")        \
+    X(mes, std::string, {}, "GLO:MES month of that inventory month, two digits")                          \
+    X(modulo, std::string, {}, "GLO:MODULO module code of the option being started")                      \
+    X(cambios, std::int32_t, 0, "the change counter of GLO:GLO:QVARIA that brings the tree back")         \
+    X(e_d, std::string, {}, "GLO:E_D employee range from")                                                \
+    X(e_h, std::string, {}, "GLO:E_H employee range to")                                                  \
+    X(indice, std::string, {}, "GLO:INDICE structure kind handed to a lookup")                            \
+    X(variablealfa, std::string, {}, "GLO:VARIABLEALFA structure code for the assignment form")           \
+    X(clasificaemp, std::string, {}, "GLO:CLASIFICAEMP employee classification of the assignment browse") \
+    X(desdeemp, std::string, {}, "GLO:DESDEEMP employee the assignment browse starts from")               \
+    X(input, std::string, {}, "GLO:INPUT text handed to the voucher library")                             \
+    X(ouput, std::string, {}, "GLO:OUPUT text handed to the voucher library")                             \
+    X(nmbemp, std::string, {}, "GLO:NMBEMP employee display name of the row being printed")               \
+    X(rpmto, std::string, {}, "GLO:RPMTO group-break key of the current report row")                      \
+    X(descpmto, std::string, {}, "GLO:DESCPMTO its description")                                          \
+    X(camrpmto, std::string, {}, "GLO:CAMRPMTO its field list")                                           \
+    X(string99, std::string, {}, "GLO:STRING99 first 20 characters of that list")                         \
+    X(filtro_self, std::string, {}, "GLO:FILTRO_SELF self-service condition on delivery lines")           \
+    X(pathdll, std::string, {}, "GLO:PATHDLL folder of the external voucher libraries")                   \
+    X(formatofecha, std::string, "@d6.", "GLO:FORMATOFECHA the suite's date picture")                     \
+    X(w_ccosto, std::string, {}, "GLO:W_CCOSTO cost centre from, for the voucher library")                \
+    X(nomccj, std::string, {}, "GLO:NOMCCJ cost centre to, for the voucher library")                      \
+    X(trcindicecia, std::string, {}, "GLO:TRCINDICECIA structure kind that identifies the company")       \
+    X(activaemprestruc, std::uint8_t, 0, "GLO:ACTIVAEMPRESTRUC 1 = companies by that structure kind")     \
+    X(cia_trc_d, std::string, {}, "GLO:CIA_TRC_D company-code range from, of that kind")                  \
+    X(cia_trc_h, std::string, {}, "GLO:CIA_TRC_H company-code range to")                                  \
+    X(f_inicial, values::Date, {}, "GLO:F_INICIAL period start handed to the voucher library")            \
+    X(f_final, values::Date, {}, "GLO:F_FINAL period end handed to the voucher library")                  \
+    X(f_cierre, values::Date, {}, "GLO:F_CIERRE delivery date handed to the voucher library")             \
+    X(tmp, std::string, {}, "GLO:TMP voucher kind handed to the voucher library")
 
 // BRF: system settings of the suite.
 #define SUITE_BRF_FIELDS(X)                                                                 \

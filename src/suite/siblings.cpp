@@ -44,4 +44,11 @@ bool callSibling(Context& ctx, std::string_view name) {
     return true;
 }
 
+bool callSibling(Context& ctx, std::string_view name, std::vector<std::string> arguments) {
+    SiblingCall& call = ctx.buffer<SiblingCall>();
+    call.arguments = std::move(arguments);
+    call.fileError.clear();
+    return callSibling(ctx, name);
+}
+
 }  // namespace suite

@@ -30,4 +30,17 @@ const SiblingProcedure* findSibling(std::string_view name);
 // response. When it is not installed, tells the user which module is missing and returns false.
 bool callSibling(Context& ctx, std::string_view name);
 
+// What passes to and from a sibling procedure besides the request, the response and the record
+// buffers: the texts of the few that take parameters (the structure kind of "QVCO9:FRMCDT", the
+// five texts of "QVCO9:WINASIGLODTE"), and the file error that a procedure leaves when one of its
+// writes failed (FILEERRORMSG()), blank otherwise. It lives in the caller's record buffer
+// ctx.buffer<SiblingCall>(): set before each call, read by the procedure, read back after it.
+struct SiblingCall {
+    std::vector<std::string> arguments;
+    std::string fileError;
+};
+// callSibling() with parameters: they are left in ctx.buffer<SiblingCall>().arguments and the
+// file error is cleared before the procedure runs.
+bool callSibling(Context& ctx, std::string_view name, std::vector<std::string> arguments);
+
 }  // namespace suite

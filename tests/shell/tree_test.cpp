@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <memory>
 
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/host_frame.hpp"
 #include "shell/tree.hpp"
+#include "suite/siblings.hpp"
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
@@ -63,6 +70,82 @@ TEST_P(Tree, ShowsTheRowsTheUserMayUseAndSearchesThem) {
     app.type("?LOC:FIND", "zzz").expectMessage("'zzz' not found.").answer("No");
 }
 
+TEST_P(Tree, MarksTheChosenRowInWhiteOnOrange) {
+    open();
+    app.select("?LIST1", 0);
+    std::string png = ::testing::TempDir() + "tree_selection_" + std::to_string(getpid()) + ".png";
+    app.capture(png);
+    // The picture's colours, counted by ImageMagick: lines such as "  1234: (...) #FBAA2F srgb(...)".
+    std::map<std::string, long> pixels;
+    if (FILE* pipe = popen(("convert '" + png + "' -format %c histogram:info:-").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string text{line};
+            auto hash = text.find('#');
+            if (hash != std::string::npos) pixels[text.substr(hash, 7)] += std::atol(line);
+        }
+        pclose(pipe);
+    }
+    std::remove(png.c_str());
+    ASSERT_FALSE(pixels.empty()) << "ImageMagick read no picture";
+    EXPECT_GT(pixels["#FBAA2F"], 100) << "the chosen row's background: red 251, green 170, blue 47";
+    EXPECT_EQ(pixels["#2FAAFB"], 0) << "the same bytes taken the other way round";
+}
+
+TEST_P(Tree, ExpandsCollapsesRestartsASearchAndHidesOnTheArrow) {
+    open();
+    // The current row stays chosen while the tree opens and closes its folders.
+    app.press("Expandir Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "the first row becomes the current one";
+    app.select("?LIST1", 3);
+    app.press("Contraer Todo");
+    EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "collapsed, the list shows the first row";
+
+    // From the last match the search goes round to the beginning, which finds it again.
+    app.type("?LOC:FIND", "Generación de Entregas");
+    app.type("?LOC:FIND", "Generación de Entregas")
+        .expectMessage("Continue search from beginning?")
+        .answer("Sí");
+    EXPECT_EQ(app.text("?LIST1"), "Generación de Entregas");
+
+    // Picked in the flat list with "Exactamente" ticked, a row starts at once.
+    app.press("?LOC:EXACT");
+    auto flat = app.rows("?LIST2");
+    auto employees = std::find(flat.begin(), flat.end(), "Empleados");
+    ASSERT_NE(employees, flat.end());
+    app.activate("?LIST2", static_cast<int>(employees - flat.begin()))
+        .expectMessage("QVCO5, que no está instalado")
+        .answer("Aceptar");
+
+    app.press("?BUTTON3");
+    app.expectNoWindow("Dotación de Empleados");
+    EXPECT_EQ(lastCode, qvdt::shell::kTreeHidden);
+    EXPECT_EQ(lastParameter, 0) << "no option was started";
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Dotación de Empleados");
+}
+
+TEST_P(Tree, ComesBackWhenTheHostMovesItsChangeCounterOnly) {
+    open();
+    app.press("?BUTTON3").expectNoWindow("Dotación de Empleados");
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.settle().expectNoWindow("Dotación de Empleados");  // the counter has not moved
+
+    qvdt::Glo glo;
+    suite::Brf brf;
+    qvdt::Process::instance().snapshot(glo, brf);
+    glo.cambios += 1;
+    qvdt::Process::instance().set(glo, brf);
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.expectWindow("Dotación de Empleados");
+
+    app.press("?BUTTON3").expectNoWindow("Dotación de Empleados");
+    qvdt::shell::postToTree(qvdt::shell::kUserEvent);
+    app.settle().expectNoWindow("Dotación de Empleados");  // the same counter a second time
+    qvdt::shell::postToTree(qvdt::shell::kShowTree);
+    app.expectWindow("Dotación de Empleados");
+}
+
 TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {
     open();
     app.choose("Consultas");  // a folder starts nothing
@@ -108,6 +191,37 @@ TEST_P(Tree, InventoryHandlingCreatesTheMainWarehouseOnce) {
     qvdt::Process::instance().snapshot(glo, brf);
     EXPECT_EQ(glo.traninvsalida, "02");
     EXPECT_EQ(glo.traninvdevolu, "03");
+}
+
+TEST_P(Tree, AMainWarehouseThatCannotBeCreatedEndsTheProgramWithoutATree) {
+    data.setting("Qvdt:MnjInv", "S");
+    if (GetParam() == db::Engine::Sqlite) {
+        data.db().execute(
+            db::Sql{"CREATE TRIGGER no_bdg BEFORE INSERT ON BDG BEGIN SELECT RAISE(ABORT, 'no'); END"});
+    } else {
+        data.db().execute(
+            db::Sql{"CREATE FUNCTION no_bdg() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                    "'no'; END $$"});
+        data.db().execute(
+            db::Sql{"CREATE TRIGGER no_bdg BEFORE INSERT ON BDG FOR EACH ROW EXECUTE FUNCTION no_bdg()"});
+    }
+    open();
+    app.expectMessage("No se pudo Crear Bodega Ppal").answer("Aceptar");
+    app.settle().expectNoWindow("Dotación de Empleados");
+    EXPECT_TRUE(app.windowTitles().empty()) << "no stop dialog offers to go on";
+}
+
+TEST_P(Tree, AnOptionStartsWithTheModuleThatTheTreeNamedForIt) {
+    data.setting("Qvdt:MnjInv", "S");
+    data.grant({"Inventarios", "Huno1:SlcART"});
+    auto seen = std::make_shared<std::promise<std::string>>();
+    auto module = seen->get_future();
+    suite::installSibling(
+        {"HUNO1:SLCART", "HUNO1", [seen](suite::Context& ctx) { seen->set_value(ctx.suiteGlo().modulo); }});
+    open();
+    app.choose("Catálogo de Artículos");
+    ASSERT_EQ(module.wait_for(std::chrono::seconds{10}), std::future_status::ready);
+    EXPECT_EQ(module.get(), "QVINV");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Tree, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -9,12 +9,12 @@ namespace testsupport {
 
 ModuleDatabase::ModuleDatabase(db::Engine engine) : database_{engine}, connection_{database_.connect()} {
     db::createTables(*connection_, suite::allTables());
-    suite::Usu user{kUser, "Usuario de prueba", "PRUEBAS", kCompany};
+    suite::Usu user{kUser, "Usuario de prueba", kGroup, kCompany};
     db::insert(*connection_, user);
     qvdt::Glo glo;
     suite::Brf brf;
     glo.usuario = brf.usuario = kUser;
-    brf.grupo = "PRUEBAS";
+    brf.grupo = kGroup;
     glo.ciausr = glo.compania = brf.compania = kCompany;
     glo.motor = engine == db::Engine::Postgres ? "POSTGRESQL" : "SQLITE";
     qvdt::Process::instance().setDatabase(database_.target());

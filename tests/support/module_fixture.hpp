@@ -25,6 +25,7 @@ class ModuleDatabase {
     void setting(const std::string& key, const std::string& value);
 
     static constexpr const char* kUser = "prueba";
+    static constexpr const char* kGroup = "PRUE";  // the user's group; a group code holds four characters
     static constexpr const char* kCompany = "01";
 
   private:

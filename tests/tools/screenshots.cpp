@@ -8,15 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "assignments/definitions/assignment_by_structure.hpp"
+#include "assignments/definitions/assignment_form_choice.hpp"
+#include "assignments/definitions/definition_by_structure.hpp"
+#include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/assignments_by_element.hpp"
 #include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/queries/control_details.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/structure.hpp"
 
 namespace {
 
@@ -26,6 +43,29 @@ struct Shot {
     std::function<void(qvdt::Context&)> procedure;
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
+
+// A sibling window, opened by its exported name as the module opens it.
+std::function<void(qvdt::Context&)> sibling(std::string name) {
+    return [name](qvdt::Context& ctx) {
+        suite::installSiblings();
+        suite::callSibling(ctx, name);
+    };
+}
+
+// An options window of the element reports opened on the whole catalogue.
+std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "0";
+        ctx.glo.clase_dota_h = "ZZZZ";
+        window(ctx);
+    };
+}
+
+// The delivery by employee as the choice of delivery form opens it, with today's delivery date.
+void byEmployee(qvdt::Context& ctx) {
+    ctx.glo.fch_etg = values::Clock::today();
+    qvdt::SlcEntEmp(ctx);
+}
 
 std::vector<Shot> shots() {
     return {
@@ -37,6 +77,87 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.select("?Browse:1", 4); }},
         {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
          [](ui::Driver& app) { app.select("?Browse:1", 7).lettersIn("?Browse:2", "CAM"); }},
+        {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2); }},
+        {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2).press("Cambiar"); }},
+        {"empleado_cambiar.png", "QVCO5:BRWEMP", sibling("QVCO5:BRWEMP"),
+         [](ui::Driver& app) { app.select("?Browse", 1).press("Cambiar"); }},
+        {"asignacion_agregar.png", "QVCO9:BRWDTE", sibling("QVCO9:BRWDTE"),
+         [](ui::Driver& app) { app.press("Agregar"); }},
+        {"seleccionar_bodega.png", "HUNO1:WINSLCBDG", sibling("HUNO1:WINSLCBDG"), {}},
+        {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
+         [](ui::Driver& app) {
+             app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
+         }},
+        {"definicion_por_estructura.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1); }},
+        {"definicion_por_estructura_empleados.png", "Qvdt:BrwDefPorEstru",
+         [](qvdt::Context& ctx) {
+             ctx.buffer<suite::Trc>() = suite::Trc{"01", "Oficio"};
+             ctx.glo.codigo_estruc.clear();
+             qvdt::BrwDefPorEstru(ctx);
+         },
+         [](ui::Driver& app) { app.select("?Browse:1", 9).select("?Browse:2", 1).press("Por Empleados"); }},
+        {"asignacion_por_estructura.png",
+         "Qvdt:WinAsiDRS",
+         [](qvdt::Context& ctx) {
+             qvdt::WinAsiDrs(ctx, "Oficio", "SOL", "Soldador", "JEAN", "Pantalón jean");
+         },
+         {}},
+        {"marcar_elementos.png", "Qvdt:TagCDT",
+         [](qvdt::Context& ctx) {
+             ctx.glo.indice = "Oficio";
+             ctx.glo.codigo_estruc = "SUP";
+             qvdt::TagCdt(ctx);
+         },
+         [](ui::Driver& app) {
+             app.activate("?Browse:1", 1).activate("?Browse:1", 3).press("?LOC:MATRICULADTE");
+         }},
+        {"transferencia_siesa.png", "Qvdt:ExpDleSiesa", qvdt::ExpDleSiesa, {}},
+        {"entregas_por_periodo.png", "Wvdt:SlcDLC", qvdt::SlcDlc, {}},
+        {"detalles_de_entregas.png",
+         "Qvdt:SlcDLE",
+         [](qvdt::Context& ctx) {
+             auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+             qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
+         },
+         {}},
+        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
+        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
+        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
+        {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
+         [](ui::Driver& app) {
+             app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+         }},
+        {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
+        {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
+        {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
+        {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) {
+             d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
+         }},
     };
 }
 

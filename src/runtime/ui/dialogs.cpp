@@ -34,6 +34,10 @@ void stop(Option& option, const std::string& text) {
     }
 }
 
+void halt() {
+    gui::quitApplication();
+}
+
 int popup(Option& option, const std::vector<std::string>& items) {
     gui::showPopup(&option, option.topWindowId(), items);
     return awaitAnswer(option).index;

@@ -36,6 +36,10 @@ inline Answer message(Option& option, std::string text, std::string caption, Ico
 // the user goes on; ending the program closes every option and quits.
 void stop(Option& option, const std::string& text);
 
+// Ends the program after a failure that leaves nothing to go on with: every option is closed
+// and the application quits. The calling option should return at once.
+void halt();
+
 // A popup menu at the pointer; returns the chosen item's index or -1.
 int popup(Option& option, const std::vector<std::string>& items);
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +34,19 @@ QString q(const std::string& s) {
 }
 std::string s(const QString& text) {
     return text.toUtf8().toStdString();
+}
+
+// Types `text` key by key, as the keyboard would. Letters beyond ASCII (á, ñ, ü…) go as key events
+// that carry their text, since the test library's own key clicks know only ASCII.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString{c}, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString{c}, Qt::NoModifier);
+        }
+    }
 }
 
 // A caption as the user reads it: no accelerator marks, no trailing colon or blanks.
@@ -115,12 +129,17 @@ QWidget* Driver::find(const std::string& control) {
                              (shown.empty() ? "" : "; message: " + shown)};
 }
 
-// A tab of a sheet, by its caption; nullptr when no sheet on screen has it.
-QTabWidget* tabNamed(const std::string& caption, int& index) {
+// A tab of a sheet, by its caption, or by the sheet's name and the caption ("?Sheet|Por Código")
+// where two sheets have tabs of one caption; nullptr when no sheet on screen has it.
+QTabWidget* tabNamed(const std::string& control, int& index) {
+    auto bar = control.find('|');
+    QString sheet = bar == std::string::npos ? QString{} : q(control.substr(0, bar));
+    std::string caption = bar == std::string::npos ? control : control.substr(bar + 1);
     for (QWidget* window : openWindows())
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isVisible() &&
+                    (sheet.isEmpty() || tabs->objectName().compare(sheet, Qt::CaseInsensitive) == 0) &&
                     plain(tabs->tabText(i)).compare(plain(q(caption)), Qt::CaseInsensitive) == 0) {
                     index = i;
                     return tabs;
@@ -155,7 +174,7 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setFocus();
         line->selectAll();
-        QTest::keyClicks(line, q(text));
+        typeKeys(line, q(text));
         if (text.empty()) QTest::keyClick(line, Qt::Key_Delete);
         line->setModified(true);
         emit line->editingFinished();
@@ -163,6 +182,10 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
         memo->setFocus();
         memo->setPlainText(q(text));
         memo->clearFocus();
+        // Leaving the memo is what hands its text over; without an active window (offscreen)
+        // clearing the focus sends no event, so the leaving is sent as it would come.
+        QFocusEvent left{QEvent::FocusOut, Qt::OtherFocusReason};
+        QApplication::sendEvent(memo, &left);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         spin->setValue(std::stoi(text));
         emit spin->editingFinished();
@@ -178,7 +201,7 @@ Driver& Driver::typeAndPress(const std::string& control, const std::string& text
     if (!line || !target) throw std::runtime_error{"\"" + control + "\" or \"" + button + "\" is missing"};
     line->setFocus();
     line->selectAll();
-    QTest::keyClicks(line, q(text));
+    typeKeys(line, q(text));
     line->setModified(true);
     emit line->editingFinished();  // what leaving the entry by the click sends first
     QTest::mouseClick(target, Qt::LeftButton);

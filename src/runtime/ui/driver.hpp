@@ -27,7 +27,9 @@ class Driver {
     // Waits until the options are idle and the screen is up to date.
     Driver& settle();
 
-    Driver& press(const std::string& control);                          // a button, check box or radio item
+    // A button, check box, radio item or tab ("Por Descripción", or "?Sheet|Por Descripción"
+    // where two sheets have tabs of that caption).
+    Driver& press(const std::string& control);
     Driver& type(const std::string& control, const std::string& text);  // types and leaves the entry
     Driver& pick(const std::string& control, const std::string& item);  // a drop list's item
     // Types into an entry and clicks a button straight away, as a quick user does: the entry is

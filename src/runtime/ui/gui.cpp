@@ -315,6 +315,11 @@ class GuiWindow final : public QWidget {
         connect(security, &QShortcut::activated, this, [this] {
             send(option_, Event{Event::Key, id_, 0, {}, static_cast<int>(1)});
         });
+        // The field history key: the suite's Control with the quote key, in the focused entry.
+        auto history = new QShortcut{QKeySequence{Qt::CTRL | Qt::Key_Apostrophe}, this};
+        connect(history, &QShortcut::activated, this, [this] {
+            send(option_, Event{Event::Key, id_, focusedControl(), {}, static_cast<int>(2)});
+        });
         adjustSize();
         restorePlacement();
     }
@@ -385,6 +390,13 @@ class GuiWindow final : public QWidget {
                 case Update::Current:
                     setCurrent(c, u.index, !u.flag);
                     break;
+                case Update::Items:
+                    if (auto* drop = qobject_cast<QComboBox*>(c.widget)) {
+                        drop->clear();
+                        for (const auto& item : u.items) drop->addItem(q(item));
+                        drop->setCurrentIndex(drop->findText(q(u.text)));
+                    }
+                    break;
             }
         }
     }
@@ -414,6 +426,14 @@ class GuiWindow final : public QWidget {
     };
 
     int characterWidth() const { return fontMetrics().averageCharWidth(); }
+
+    // The id of the control whose editor has the focus, 0 when none.
+    int focusedControl() const {
+        QWidget* focused = QApplication::focusWidget();
+        for (const auto& [id, c] : controls_)
+            if (focused && c.focus() == focused) return id;
+        return 0;
+    }
 
     void post(Event::Type type, int control, std::string text = {}, int index = -1) {
         if (quiet_) return;
@@ -694,7 +714,7 @@ class GuiWindow final : public QWidget {
             commit();
             pressDefault();
         });
-        if (!spec.hasLookup && !spec.isDate) {
+        if (!spec.hasLookup && !spec.isDate && spec.note.empty()) {
             remember(spec, line);
             return line;
         }
@@ -743,6 +763,13 @@ class GuiWindow final : public QWidget {
                 post(Event::Lookup, id);
             });
             row->addWidget(lookup);
+        }
+        if (!spec.note.empty()) {
+            auto* note = new QLabel{q(spec.note)};
+            note->setObjectName(q(spec.name + ":nota"));
+            row->addSpacing(characterWidth());
+            row->addWidget(note);
+            row->addStretch(1);
         }
         remember(spec, box, line);
         return box;

@@ -23,6 +23,7 @@ struct Spec {
     int id = 0;
     Kind kind = Kind::Column;
     std::string name, caption, tip, picture, imagePath;
+    std::string note;  // an entry's remark at its right
     std::string text;  // the value shown
     int width = 0, height = 0;
     bool required = false, readOnly = false, isDefault = false, isCancel = false;
@@ -55,7 +56,8 @@ struct Update {
         Refocus,
         Page,
         Reload,
-        Grow
+        Grow,
+        Items
     };
     Update(int c, What w, std::string value = {}, bool on = false)
         : control{c}, what{w}, text{std::move(value)}, flag{on} {}
@@ -71,6 +73,7 @@ struct Update {
     int generation = 0;  // Reload: the list's reload number, which its events carry back
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
+    std::vector<std::string> items;  // Items: a drop list's new choices; `text` is its value
 };
 
 // Prepares the GUI thread to receive tasks; called once, on it, when the application starts.

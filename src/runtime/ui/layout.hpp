@@ -178,6 +178,7 @@ struct Node {
     std::string name;     // control name ("?GLO:FCH_INI", "?Button3"): rights rules and tests find it
     std::string caption;  // with "&" before the accelerator letter
     std::string tip;
+    std::string note;  // an entry's remark shown at its right ("===> Qvdt:Id_co")
     Binding value;
     std::string picture;  // "@d6.", "@n10.2", "@s20"…
     int width = 0;        // characters; 0 = from the picture or the content
@@ -291,6 +292,10 @@ struct Entry : Node {
     }
     Entry& withWidth(int characters) {
         width = characters;
+        return *this;
+    }
+    Entry& withNote(std::string text) {
+        note = std::move(text);
         return *this;
     }
 };

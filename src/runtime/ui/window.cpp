@@ -220,6 +220,7 @@ struct WindowInternals {
         spec.name = node.name;
         spec.caption = node.caption;
         spec.tip = node.tip;
+        spec.note = node.note;
         spec.picture = node.picture;
         spec.imagePath = node.imagePath;
         spec.pages = node.pages;
@@ -321,9 +322,14 @@ void Window::handle(const Event& received) {
         return;
     }
     if (event.type == Event::Key) {
+        ControlState* focused = byId(event.control);
+        keyControl_ = focused ? focused->node.name : std::string{};
+        // What the user typed there and did not leave is replaced by what the handler leaves.
+        if (focused) focused->shown = "\x01";
         auto key = keys_.find(static_cast<KeyCode>(event.index));
         if (key != keys_.end() && key->second) key->second();
         pushChanges(false);
+        keyControl_.clear();
         return;
     }
     ControlState* c = byId(event.control);
@@ -485,6 +491,7 @@ void Window::pushChanges(bool all) {
             gui::Update u{c->id, gui::Update::TreeRows};
             u.treeRows = c->treeRows;
             updates.push_back(std::move(u));
+            if (c->node.current) c->current = -2;  // the tree was rebuilt: select its row again
         }
         if (c->node.current && (all || *c->node.current != c->current)) {
             c->current = *c->node.current;
@@ -564,6 +571,17 @@ void Window::setCaption(const std::string& control, std::string caption) {
     if (ControlState* c = find(control)) {
         c->node.caption = caption;
         if (open_) gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Caption, std::move(caption)}});
+    }
+}
+
+void Window::setItems(const std::string& control, std::vector<std::string> items) {
+    if (ControlState* c = find(control)) {
+        c->node.items = items;
+        if (open_) {
+            gui::Update update{c->id, gui::Update::Items, presentRaw(*c)};
+            update.items = std::move(items);
+            gui::updateWindow(id_, {std::move(update)});
+        }
     }
 }
 

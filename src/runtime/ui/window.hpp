@@ -23,7 +23,8 @@ namespace ui {
 
 struct ControlState;
 
-enum class KeyCode { AltF11, AltF12 };
+// AltF11 help, AltF12 security definition, History (Control with the quote key) a field's last value.
+enum class KeyCode { AltF11, AltF12, History };
 
 class Window {
   public:
@@ -43,6 +44,9 @@ class Window {
     // Asked when the user closes the window by its frame or by Esc; false keeps it open.
     void canClose(std::function<bool()> check) { canClose_ = std::move(check); }
     void onKey(KeyCode key, Handler handler) { keys_[key] = std::move(handler); }
+    // In a key's handler: the name of the control that had the focus when the key was pressed
+    // (empty when none of the window's named controls had it).
+    const std::string& keyControl() const { return keyControl_; }
     // A message from outside the option (the host frame's codes); see postUserEvent().
     void onUserEvent(int code, Handler handler) { userEvents_[code] = std::move(handler); }
     // Shows or hides the whole window; a hidden window keeps running.
@@ -67,6 +71,8 @@ class Window {
     bool has(const std::string& control) const;
     void setTitle(std::string title);
     void setCaption(const std::string& control, std::string caption);
+    // Replaces the choices of a drop list; it goes on showing its variable's value.
+    void setItems(const std::string& control, std::vector<std::string> items);
     // Makes a control's handler run as if the user had done it (the runtime's "post").
     void post(const std::string& control, Event::Type type = Event::Accepted);
 
@@ -95,6 +101,7 @@ class Window {
     Handler opened_;
     std::function<bool()> canClose_;
     std::map<KeyCode, Handler> keys_;
+    std::string keyControl_;
     std::map<int, Handler> userEvents_;
     std::vector<std::unique_ptr<ControlState>> controls_;
     std::vector<Event> posted_;

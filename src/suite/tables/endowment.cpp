@@ -136,6 +136,9 @@ const db::Table<Dle>& Dle::table() {
             db::text("PROYECTO", &Dle::proyecto, 21),
             db::text("ESTADO", &Dle::estado, 2),
             db::text("OBSERVACION", &Dle::observacion, 12001),
+            // Our column: a line's stock leaves the warehouse at most once, and comes back only
+            // when it left.
+            db::integer("MVI_SALIDA", &Dle::mvi_salida),
             // One classification window of the delivery reports names the branch by this name.
             db::twin<Dle>("SUC_CIA", "SUCURSAL"),
         },

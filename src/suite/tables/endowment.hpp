@@ -84,43 +84,44 @@ struct Dlc {
 // DLE: delivery line of one employee and element within a control, with a snapshot of the
 // employee's organisational fields taken when the line is made.
 struct Dle {
-    std::string cnsdlc;        // control the line belongs to
-    std::string empleado;      // employee code
-    std::string clase_dota;    // element code (the control's)
-    std::string indice;        // structure kind (the control's; blank by element)
-    std::string codindice;     // structure code (the control's; blank by element)
-    values::Date fch_etg;      // delivery date
-    std::string apellido;      // employee's name at delivery: surnames, one blank, first names
-    std::string sexo;          // employee's sex at delivery
-    std::string ccosto;        // employee's cost centre at delivery
-    std::string oficio;        // employee's trade at delivery
-    std::string nro_etg;       // delivery number, copied from the control
-    double cnt_etg = 0;        // quantity delivered
-    std::string tll_dte;       // size delivered; blank = no size
-    values::Date fch_ret;      // employee's retirement date when the line was made
-    double dia_prd = 0;        // days worked in the period when the line was generated
-    double valor = 0;          // value of the line
-    std::string compania;      // employee's company
-    std::string tipo_nom;      // employee's payroll type
-    std::string clase_nom;     // employee's payroll class
-    std::string cod_nom3;      // employee's third payroll code
-    std::string cod_nom4;      // employee's fourth payroll code
-    std::string rel_laboral;   // employee's labour relation
-    std::string rel_sindical;  // employee's union relation
-    std::string area;          // employee's area
-    std::string dpto;          // employee's department
-    std::string grupo;         // employee's group
-    std::string subgrupo;      // employee's subgroup
-    std::string ubicacion;     // employee's location
-    std::string nivel;         // employee's level
-    std::string seccion;       // employee's section
-    std::string sucursal;      // employee's branch (from EMP.SUC_CIA)
-    std::string clase_emp;     // employee class
-    std::string division;      // employee's division
-    std::string subdivision;   // employee's subdivision
-    std::string proyecto;      // employee's project
-    std::string estado;        // blank = recorded, "E" = original voucher printed, "1" = closed
-    std::string observacion;   // remark
+    std::string cnsdlc;           // control the line belongs to
+    std::string empleado;         // employee code
+    std::string clase_dota;       // element code (the control's)
+    std::string indice;           // structure kind (the control's; blank by element)
+    std::string codindice;        // structure code (the control's; blank by element)
+    values::Date fch_etg;         // delivery date
+    std::string apellido;         // employee's name at delivery: surnames, one blank, first names
+    std::string sexo;             // employee's sex at delivery
+    std::string ccosto;           // employee's cost centre at delivery
+    std::string oficio;           // employee's trade at delivery
+    std::string nro_etg;          // delivery number, copied from the control
+    double cnt_etg = 0;           // quantity delivered
+    std::string tll_dte;          // size delivered; blank = no size
+    values::Date fch_ret;         // employee's retirement date when the line was made
+    double dia_prd = 0;           // days worked in the period when the line was generated
+    double valor = 0;             // value of the line
+    std::string compania;         // employee's company
+    std::string tipo_nom;         // employee's payroll type
+    std::string clase_nom;        // employee's payroll class
+    std::string cod_nom3;         // employee's third payroll code
+    std::string cod_nom4;         // employee's fourth payroll code
+    std::string rel_laboral;      // employee's labour relation
+    std::string rel_sindical;     // employee's union relation
+    std::string area;             // employee's area
+    std::string dpto;             // employee's department
+    std::string grupo;            // employee's group
+    std::string subgrupo;         // employee's subgroup
+    std::string ubicacion;        // employee's location
+    std::string nivel;            // employee's level
+    std::string seccion;          // employee's section
+    std::string sucursal;         // employee's branch (from EMP.SUC_CIA)
+    std::string clase_emp;        // employee class
+    std::string division;         // employee's division
+    std::string subdivision;      // employee's subdivision
+    std::string proyecto;         // employee's project
+    std::string estado;           // blank = recorded, "E" = original voucher printed, "1" = closed
+    std::string observacion;      // remark
+    std::int64_t mvi_salida = 0;  // inventory document (MVI) that issued the line's stock; 0 = not issued
 
     static const db::Table<Dle>& table();
 };

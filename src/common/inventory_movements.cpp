@@ -1,0 +1,108 @@
+#include "common/inventory_movements.hpp"
+
+#include <cstdio>
+#include <vector>
+
+#include "runtime/db/records.hpp"
+#include "runtime/values/clock.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/demo/batch.hpp"
+#include "suite/services/article_stock.hpp"
+#include "suite/tables/inventory.hpp"
+
+namespace qvdt {
+
+struct InventoryMovements::Pending {
+    explicit Pending(db::Connection& connection) : lines{connection} {}
+    suite::demo::BatchInsert<suite::Mvm> lines;
+    std::set<std::tuple<std::string, std::string, std::string>> moved;  // article, year, month
+};
+
+InventoryMovements::InventoryMovements(Context& ctx, MovementKind kind, std::string company,
+                                       std::string transaction)
+    : ctx_{ctx},
+      kind_{kind},
+      company_{std::move(company)},
+      transaction_{std::move(transaction)},
+      pending_{std::make_unique<Pending>(ctx.db())} {}
+
+InventoryMovements::~InventoryMovements() = default;
+
+std::pair<std::string, std::string> InventoryMovements::monthTexts(values::Date date) {
+    char month[8];
+    std::snprintf(month, sizeof month, "%02u", date.month());
+    return {std::to_string(date.year()), month};
+}
+
+std::string stockArticle(const suite::Cdt& element) {
+    std::string_view article = values::clip(element.articulo);
+    return std::string{article.empty() ? values::clip(element.clase_dota) : article};
+}
+
+bool InventoryMovements::move(suite::Dle& line, std::string_view article, values::Date monthOf,
+                              std::string_view document) {
+    bool issue = kind_ == MovementKind::Issue;
+    if (issue == (line.mvi_salida != 0)) return false;
+    auto [year, month] = monthTexts(monthOf);
+    values::Moment now = values::Clock::now();
+    if (header_ == 0) {
+        suite::Mvi mvi;
+        mvi.compania = company_;
+        mvi.bodega = ctx_.glo.bodega;
+        mvi.ano = year;
+        mvi.mes = month;
+        mvi.trans = transaction_;
+        mvi.f_trans = now.date;
+        mvi.docto = std::string{values::cutToCharacters(values::clip(document), 16)};
+        mvi.usuario = ctx_.glo.usuario;
+        mvi.grupo = ctx_.brf.grupo;
+        db::insert(ctx_.db(), mvi);
+        header_ = mvi.cnsmvi;
+        document_ = mvi.docto;
+    }
+    suite::Mvm mvm;
+    mvm.compania = company_;
+    mvm.bodega = ctx_.glo.bodega;
+    mvm.ano = year;
+    mvm.mes = month;
+    mvm.cnsmvi = header_;
+    mvm.trans = transaction_;
+    mvm.f_trans = now.date;
+    mvm.articulo = std::string{article};
+    mvm.docto = document_;
+    mvm.cronologia = std::to_string(now.time.value());
+    mvm.q_mvmes = line.cnt_etg;
+    mvm.und = "UND";
+    mvm.undcial = std::string{values::cutToCharacters(values::clip(line.tll_dte), 4)};
+    mvm.db_cr = issue ? "CR" : "DB";
+    mvm.usuario = ctx_.glo.usuario;
+    mvm.fecha = now.date;
+    mvm.hora = now.time;
+    pending_->lines.add(mvm);
+    pending_->moved.insert({std::string{article}, year, month});
+    line.mvi_salida = issue ? header_ : 0;
+    return true;
+}
+
+void InventoryMovements::recalculate() {
+    pending_->lines.flush();
+    for (const auto& [article, year, month] : pending_->moved) {
+        qvlqfi::Ptr ptr;
+        ptr.trans = transaction_;
+        ptr.articulo = article;
+        ptr.tipo = kind_ == MovementKind::Issue ? "CR" : "DB";
+        qvlqfi::saldoartab(ctx_, ptr, ctx_.glo.bodega, year, month);
+    }
+    pending_->moved.clear();
+}
+
+void InventoryMovements::forgetHeader() {
+    header_ = 0;
+    document_.clear();
+}
+
+void InventoryMovements::discardPending() {
+    pending_ = std::make_unique<Pending>(ctx_.db());
+}
+
+}  // namespace qvdt

@@ -1,0 +1,71 @@
+#pragma once
+// The one writer of the inventory movements of deliveries: the stock that leaves the warehouse
+// for an employee (an issue, "CR") and the stock that comes back (a return, "DB").
+//
+//     InventoryMovements issues{ctx, MovementKind::Issue, ctx.glo.compania, ctx.glo.traninvsalida};
+//     issues.move(line, article, ctx.glo.fch_etg, control.cnsdlc);   // header once, then the line
+//     issues.recalculate();                                            // balances of what moved
+//
+// A writer writes one document header (MVI) the first time it moves anything and shares it with
+// every later movement; its document is the control number given then, cut to 16 characters.
+// A line's stock leaves the warehouse at most once: an issue records its header in the line
+// (DLE:MVI_SALIDA), a line that has one is not issued again, and a return clears it; the caller
+// stores the line. Movement lines are written in bulk and the balances of each article are
+// recalculated once per month moved. Everything runs inside the caller's transaction: after a
+// rollback the caller calls forgetHeader(), so that the next movement writes a new header.
+// Failures throw db::Error: a header that cannot be written fails the movement.
+// A writer belongs to its option's thread.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/context.hpp"
+#include "suite/tables/endowment.hpp"
+
+namespace qvdt {
+
+enum class MovementKind { Issue, Return };
+
+class InventoryMovements {
+  public:
+    InventoryMovements(Context& ctx, MovementKind kind, std::string company, std::string transaction);
+    ~InventoryMovements();
+    InventoryMovements(const InventoryMovements&) = delete;
+    InventoryMovements& operator=(const InventoryMovements&) = delete;
+
+    // Moves the stock of `line` (its quantity, in its size) as `article`, in the month of
+    // `monthOf`. An issue of a line already issued, or a return of one that was not, moves
+    // nothing and returns false.
+    bool move(suite::Dle& line, std::string_view article, values::Date monthOf, std::string_view document);
+    // Writes the movement lines still pending and brings the balances of the articles moved up
+    // to date.
+    void recalculate();
+    // The header is gone with a rolled-back transaction: the next movement writes a new one.
+    void forgetHeader();
+    // Drops the movement lines not yet written (their transaction was rolled back).
+    void discardPending();
+
+    std::int64_t header() const { return header_; }
+    // The year and month of a date as the inventory keeps them: "2026", "03".
+    static std::pair<std::string, std::string> monthTexts(values::Date date);
+
+  private:
+    struct Pending;
+    Context& ctx_;
+    MovementKind kind_;
+    std::string company_;
+    std::string transaction_;
+    std::int64_t header_ = 0;
+    std::string document_;
+    std::unique_ptr<Pending> pending_;
+};
+
+// The article under which an element's stock moves: its inventory article, or the element's
+// own code when it has none.
+std::string stockArticle(const suite::Cdt& element);
+
+}  // namespace qvdt

@@ -1,0 +1,311 @@
+#include "deliveries/by_element/manager.hpp"
+
+#include "common/pass_through.hpp"
+#include "common/procedure_calls.hpp"
+#include "common/run_log.hpp"
+#include "common/security.hpp"
+#include "deliveries/by_element/selection.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/lines.hpp"
+#include "deliveries/generation/period_validation.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/values/clock.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/brf55.hpp"
+#include "suite/services/qvlq.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
+
+namespace qvdt {
+
+using db::Sql;
+using suite::Dlc;
+
+namespace {
+
+class Manager {
+  public:
+    explicit Manager(Context& ctx) : ctx_{ctx} {}
+
+    void run() {
+        SecuredWindow window{
+            ctx_,
+            "Wvdt:MnjDteRls",
+            "Entrega de Elementos",
+            {"?LOC:DEBUG", "?glo:dte_d", "?CallLookup", "?glo:dte_h", "?CallLookup:2", "?Button13",
+             "?Button9", "?Button4", "?Button10", "?Button11", "?Button12", "?Button14", "?Cancel"}};
+        if (!window) return;
+        window_ = &window;
+        auto& glo = ctx_.glo;
+        glo.fch_ini = values::Clock::today();
+        if (glo.fch_etg.isNull()) glo.fch_etg = values::Clock::today();
+        byStructure_ = glo.claestru == "1";
+        borraNoAsig_ =
+            values::upper(values::clip(qvlq::leervsv(
+                ctx_, "Qvdt:BorraNoasig", 0, "Permitir Borrar No Asignados", "Alfanumerica", "N"))) == "S";
+        kind_ = std::string{
+            values::cutToCharacters(qvlq::leervsv(ctx_, "Qvdt:EstrucADM", 0,
+                                                  "Indica la Estructura Administrativa", "Alfanumerica", ""),
+                                    20)};
+        debug_ = static_cast<std::uint8_t>(generation::settingNumber(
+            qvlq::leervsv(ctx_, "Qvdt:MnjDteRls", 0, "Visualizar wvdt:MnjDteRls", "Numerica", "0")));
+        level_ = currentLevel(ctx_);
+        glo.fch_fnl = {};
+
+        window.run(
+            ui::Column{
+                ui::Row{ui::Label{"?GLO:CLAESTRU", "Por estructura?", glo.claestru, "@s1"},
+                        ui::Label{"?LOC:CLASIFICA", "", level_.clasifica, "@s60"},
+                        ui::Label{"?LOC:DESDE", "", level_.desde, "@s20"},
+                        ui::Label{"?LOC:HASTA", "", level_.hasta, "@s20"}},
+                ui::Form{ui::Entry{"?LOC:DEBUG", "Debug Qvdt:MnjDteRls ==>", debug_, "@n3"}},
+                ui::Group{"",
+                          {ui::Form{
+                              ui::Entry{"?glo:dte_d", "Elemento desde:", glo.dte_d, "@s12"}
+                                  .withTip("Clase de Dotación")
+                                  .onAccepted([&] { elementFrom(false); })
+                                  .onLookup([&] { elementFrom(true); }),
+                              ui::Entry{"?glo:dte_h", "Elemento hasta:", glo.dte_h, "@s12"}
+                                  .withTip("Hasta")
+                                  .onAccepted([&] { elementTo(false); })
+                                  .onLookup([&] { elementTo(true); }),
+                              ui::Entry{"?GLO:FCH_INI", "Periodo desde:", glo.fch_ini, "@d6."}
+                                  .onAccepted([&] {
+                                      if (glo.fch_fnl < glo.fch_ini) glo.fch_fnl = glo.fch_ini;
+                                      refresh();
+                                  })
+                                  .onLookup([&] { period(); }),
+                              ui::Entry{"?GLO:FCH_FNL", "Periodo hasta:", glo.fch_fnl, "@d6."}.onAccepted(
+                                  [&] { refresh(); }),
+                              ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}
+                                  .withTip("Fecha de Entrega")
+                                  .onAccepted([&] { refresh(); })
+                                  .onLookup([&] {
+                                      glo.fch_etg = brf55::o_calendar(ctx_, glo.fch_etg);
+                                      refresh();
+                                  }),
+                              ui::Check{"?GLO:VRF_EMR", "Verificar Retiros", glo.vrf_emr}.onAccepted(
+                                  [&] { refresh(); }),
+                          }}},
+                ui::Buttons{ui::Button{"?Button9", "&Generacion del Período", [&] { generate(); }},
+                            ui::Button{"?Button4", "&Consulta / Modificación",
+                                       [&] { callProcedure(ctx_, "WVDT:BRWDLC"); }},
+                            ui::Button{"?Button10", "Informes de Entregas",
+                                       [&] { callProcedure(ctx_, "QVDT:WINRPTDLE"); }},
+                            ui::Button{"?Button11", byStructure_ ? "Extracción Parcial" : "Extracción Total",
+                                       [&] { extract(); }},
+                            ui::Button{"?Button12", "Borrado No Asignados", [&] { removeUnsized(); }},
+                            ui::Close{"&Salir", "?Cancel"}},
+                ui::Label{"?GLO:TREG", "", glo.treg, "@n10"},
+            },
+            [&] { refresh(); });
+    }
+
+  private:
+    // The controls of the range and period that the manager works on, by element or of the
+    // structure codes chosen; `openOnly` leaves out the closed ones.
+    std::vector<Sql> selections(bool openOnly) const {
+        const auto& glo = ctx_.glo;
+        Sql base = Sql{" WHERE CLASE_DOTA >= "} << glo.dte_d << " AND CLASE_DOTA <= " << glo.dte_h
+                                                << " AND FINI = " << glo.fch_ini
+                                                << " AND FFIN = " << glo.fch_fnl;
+        if (openOnly) base << " AND ESTADO = " << std::string{};
+        if (!byStructure_) return {base};
+        std::vector<Sql> out;
+        for (const auto& code : glo.qestru)
+            if (!values::clip(code.codigo).empty())
+                out.push_back(Sql{base} << " AND INDICE = " << code.indice
+                                        << " AND CODINDICE = " << code.codigo);
+        return out;
+    }
+
+    struct Existing {
+        bool any = false;
+        bool closed = false;
+    };
+
+    Existing existing(bool tell) {
+        Existing found;
+        auto look = [&](const Sql& where) {
+            auto first = db::first<Dlc>(ctx_.db(), Sql{where} << " ORDER BY FCH_ETG");
+            if (!first) return;
+            found.any = true;
+            auto closed =
+                ctx_.db().firstRow(Sql{"SELECT 1 FROM DLC"} << where << " AND ESTADO <> " << std::string{});
+            if (closed) found.closed = true;
+        };
+        const auto& glo = ctx_.glo;
+        if (byStructure_) {
+            Sql byElement = Sql{" WHERE CLASE_DOTA >= "} << glo.dte_d << " AND CLASE_DOTA <= " << glo.dte_h
+                                                         << " AND FINI = " << glo.fch_ini
+                                                         << " AND FFIN = " << glo.fch_fnl
+                                                         << " AND INDICE = " << std::string{};
+            if (db::first<Dlc>(ctx_.db(), byElement)) {
+                if (tell)
+                    ui::message(ctx_.option(), "Ya se hizo una Generacion Normal",
+                                "No se puede hacer por estructura");
+                found.any = true;
+                return found;
+            }
+        }
+        for (const Sql& where : selections(false)) look(where);
+        return found;
+    }
+
+    void refresh() {
+        auto& w = *window_;
+        for (const char* b : {"?Button9", "?Button4", "?Button10", "?Button11"}) w.disable(b);
+        w.hide("?Button12");
+        const auto& glo = ctx_.glo;
+        if (values::clip(glo.dte_d).empty() || values::clip(glo.dte_h).empty() || glo.fch_ini.isNull() ||
+            glo.fch_fnl.isNull() || glo.fch_etg.isNull())
+            return;
+        if (generation::o_validecptd(ctx_, glo.fch_ini, glo.fch_fnl) != 0) return;
+        Existing found;
+        try {
+            found = existing(true);
+        } catch (const db::Error& error) {
+            stopForStatement(ctx_, error, StopForm::Full, "DLC");
+            return;
+        }
+        if (!found.any) {
+            w.enable("?Button9");
+            return;
+        }
+        w.enable("?Button4");
+        w.enable("?Button10");
+        if (!found.closed) {
+            w.enable("?Button11");
+            if (borraNoAsig_) w.show("?Button12");
+        }
+    }
+
+    bool lookupElement(std::string& code, bool always) {
+        if (!always) {
+            if (values::clip(code).empty()) return true;
+            if (db::fetch<suite::Cdt>(ctx_.db(), {code})) return true;
+        }
+        ctx_.buffer<suite::Cdt>().clase_dota = code;
+        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
+        if (ctx_.globalRequest == suite::ViewOnly) return false;
+        suite::callSibling(ctx_, "QVCO9:BRWCDT");
+        if (ctx_.globalResponse != suite::RequestCompleted) {
+            window_->focus("?glo:dte_d");
+            return false;
+        }
+        code = ctx_.buffer<suite::Cdt>().clase_dota;
+        return true;
+    }
+
+    void elementFrom(bool lookup) {
+        auto& glo = ctx_.glo;
+        if (!lookupElement(glo.dte_d, lookup)) return;
+        if (glo.dte_h < glo.dte_d) glo.dte_h = glo.dte_d;
+        refresh();
+    }
+    void elementTo(bool lookup) {
+        refresh();
+        lookupElement(ctx_.glo.dte_h, lookup);
+        refresh();
+    }
+
+    void period() {
+        ctx_.globalRequest = suite::SelectRecord;
+        suite::callSibling(ctx_, "QV2DT:SLCCPDT");
+        const auto& chosen = ctx_.buffer<suite::Cpdt>();
+        auto& glo = ctx_.glo;
+        if (!chosen.f_ini.isNull()) {
+            glo.fch_ini = chosen.f_ini;
+            glo.fch_fnl = chosen.f_fin;
+            glo.fch_etg = chosen.f_fin;
+        }
+        refresh();
+    }
+
+    void generate() {
+        auto& glo = ctx_.glo;
+        RunLog log{ctx_, "    Para la generacion Wvdt:MnjDteRls "};
+        int made = 0;
+        if (generation::o_validecptd(ctx_, glo.fch_ini, glo.fch_fnl) == 0) {
+            try {
+                made = generation::createControls(
+                    ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0});
+            } catch (const db::Error& error) {
+                stopForStatement(ctx_, error, StopForm::Short, "DLC");
+            }
+            if (made == 0)
+                ui::message(ctx_.option(), "No se genero el Control de Entregas", "Atencion");
+            else
+                SlcTagDlc(ctx_, level_);
+        }
+        refresh();
+        glo.treg = 0;
+        log.end();
+    }
+
+    bool confirm(const char* caption) {
+        ui::Answer answer =
+            ui::message(ctx_.option(),
+                        ui::Message{"Existe Control de Entregas - Borrar y Continuar ?", caption,
+                                    ui::Icon::Exclamation, ui::Answer::Ok | ui::Answer::No, ui::Answer::Ok});
+        if (answer == ui::Answer::Ok) return true;
+        ui::message(ctx_.option(), "Proceso No Continuado", " No Borro Control de Entregas");
+        return false;
+    }
+
+    // Every open control of the range and period, with its lines, in one transaction.
+    void extract() {
+        if (!confirm("Generacion de Entregas")) return;
+        unitOfWork(ctx_, StopForm::Full, "DLC", [&] {
+            for (const Sql& where : selections(true)) {
+                ctx_.db().execute(Sql{"DELETE FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where
+                                                                                                 << ")");
+                ctx_.db().execute(Sql{"DELETE FROM DLC"} << where);
+            }
+        });
+        refresh();
+    }
+
+    // The lines without a size of the open controls, the assignments without a size of their
+    // employees, and the controls left without lines.
+    void removeUnsized() {
+        if (!confirm("Borrar Elementos No Asigandos")) return;
+        unitOfWork(ctx_, StopForm::Full, "DLC", [&] {
+            auto& conn = ctx_.db();
+            for (const Sql& where : selections(true)) {
+                Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"}
+                                 << where << ") AND TLL_DTE = " << std::string{};
+                conn.execute(Sql{"DELETE FROM DTE WHERE TALLA = "}
+                             << std::string{} << " AND EXISTS (SELECT 1 FROM DLE" << ofControls
+                             << " AND DLE.EMPLEADO = DTE.EMPLEADO AND DLE.CLASE_DOTA = DTE.CLASE_DOTA)");
+                std::vector<std::string> touched;
+                for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
+                    touched.push_back(db::asText(row[0]));
+                conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
+                // Only the controls that lost lines here, once they have none left.
+                for (const auto& number : touched)
+                    conn.execute(Sql{"DELETE FROM DLC WHERE CNSDLC = "}
+                                 << number
+                                 << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
+            }
+        });
+        refresh();
+    }
+
+    Context& ctx_;
+    SecuredWindow* window_ = nullptr;
+    bool byStructure_ = false;
+    bool borraNoAsig_ = false;
+    std::string kind_;
+    std::uint8_t debug_ = 0;
+    LevelRange level_;
+};
+
+}  // namespace
+
+void MnjDteRls(Context& ctx) {
+    Manager{ctx}.run();
+}
+
+}  // namespace qvdt

@@ -1,0 +1,119 @@
+#include "deliveries/generation/controls.hpp"
+
+#include "common/run_log.hpp"
+#include "deliveries/generation/control_numbers.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/values/clock.hpp"
+#include "runtime/values/picture.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/tables/endowment.hpp"
+
+namespace qvdt::generation {
+
+using db::Sql;
+using suite::Cdt;
+using suite::Dlc;
+using suite::Drs;
+
+namespace {
+
+std::string d6(values::Date date) {
+    return values::format(values::Picture{"@d6."}, date);
+}
+
+void trace(const ControlRequest& request, const std::string& text) {
+    if (!request.debug) return;
+    if (RunLog* log = RunLog::current()) log->line(text);
+}
+
+// Makes the control of `element` (and of the rule's code, by structure) unless the period has
+// one already; true when it made it.
+bool makeControl(Context& ctx, const ControlRequest& request, const std::string& element, const Drs* rule) {
+    auto& conn = ctx.db();
+    db::Transaction tx{conn};
+    Sql lock = conn.dialect().exclusiveLock("DLC");
+    if (!lock.empty()) conn.execute(lock);
+
+    const auto& glo = ctx.glo;
+    Sql samePeriod = Sql{" WHERE CLASE_DOTA = "} << element << " AND FINI = " << glo.fch_ini
+                                                 << " AND FFIN = " << glo.fch_fnl;
+    if (rule)
+        samePeriod << " AND (INDICE = " << std::string{} << " OR (INDICE = " << rule->indice
+                   << " AND CODINDICE = " << rule->codindice << "))";
+    if (conn.firstRow(Sql{"SELECT 1 FROM DLC"} << samePeriod)) return false;
+
+    // The delivery number counts the element's controls (of the same structure code) dated on
+    // or before the new delivery date.
+    Sql earlier = Sql{"SELECT COUNT(*) FROM DLC WHERE CLASE_DOTA = "} << element
+                                                                      << " AND FCH_ETG <= " << glo.fch_etg;
+    if (rule) earlier << " AND INDICE = " << rule->indice << " AND CODINDICE = " << rule->codindice;
+    int number = static_cast<int>(db::asInteger(conn.single(earlier))) + 1;
+    trace(request, " PARA EL ELEMENTO " + element + " DEL INDICE " + (rule ? rule->indice : "") +
+                       " DEL CODIGO " + (rule ? rule->codindice : "") + " NROENTREGA A ASIGNAR " +
+                       std::to_string(number));
+
+    Dlc control;
+    control.clase_dota = element;
+    if (rule) {
+        control.indice = rule->indice;
+        control.codindice = rule->codindice;
+    }
+    control.fch_etg = glo.fch_etg;
+    control.fini = glo.fch_ini;
+    control.ffin = glo.fch_fnl;
+    control.nro_etg = deliveryNumberText(number);
+
+    // A number that is taken moves on to the next clock value.
+    std::int32_t clock = values::Clock::now().time.value();
+    for (int attempt = 0;; ++attempt, ++clock) {
+        control.cnsdlc = rule ? controlNumberByStructure(clock, rule->indice, rule->codindice)
+                              : controlNumberByElement(glo.fch_etg, clock);
+        if (conn.firstRow(Sql{"SELECT 1 FROM DLC WHERE CNSDLC = "} << control.cnsdlc)) continue;
+        try {
+            db::Transaction attemptTx{conn};
+            db::insert(conn, control);
+            attemptTx.commit();
+            break;
+        } catch (const db::Error&) {
+            // Another writer took the number between the look and the insert.
+            if (attempt >= 1000 || !conn.firstRow(Sql{"SELECT 1 FROM DLC WHERE CNSDLC = "} << control.cnsdlc))
+                throw;
+        }
+    }
+    tx.commit();
+    trace(request, " GRABA DLC PARA EL ELEMENTO " + control.clase_dota + " DEL INDICE " + control.indice +
+                       " DEL CODIGO " + control.codindice + " FECHA ENTREGA " + d6(control.fch_etg) +
+                       " NROENTREGA " + control.nro_etg);
+    return true;
+}
+
+}  // namespace
+
+int createControls(Context& ctx, const ControlRequest& request) {
+    int made = 0;
+    trace(request, " ENTRO A CREARDLC GLO:CLAESTRU " + ctx.glo.claestru.substr(0, 1));
+    if (!request.byStructure) {
+        auto elements = db::select<Cdt>(
+            ctx.db(), Sql{" WHERE CLASE_DOTA >= "} << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h
+                                                   << " ORDER BY CLASE_DOTA");
+        for (const Cdt& element : elements) {
+            ++ctx.glo.treg;
+            if (makeControl(ctx, request, element.clase_dota, nullptr)) ++made;
+        }
+        return made;
+    }
+    trace(request, " POR ESTRUCTURA ");
+    std::string kind{values::cutToCharacters(request.kind, 20)};
+    auto rules = db::select<Drs>(
+        ctx.db(), Sql{" WHERE CLASE_DOTA >= "}
+                      << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h << " AND INDICE = " << kind
+                      << " AND CODINDICE >= " << request.codeFrom << " AND CODINDICE <= " << request.codeTo
+                      << " ORDER BY CODINDICE, CLASE_DOTA");
+    for (const Drs& rule : rules) {
+        ++ctx.glo.treg;
+        if (makeControl(ctx, request, rule.clase_dota, &rule)) ++made;
+    }
+    return made;
+}
+
+}  // namespace qvdt::generation

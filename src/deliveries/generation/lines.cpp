@@ -1,0 +1,498 @@
+#include "deliveries/generation/lines.hpp"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "common/inventory_movements.hpp"
+#include "common/pass_through.hpp"
+#include "common/run_log.hpp"
+#include "deliveries/generation/eligibility.hpp"
+#include "deliveries/generation/salary_cap.hpp"
+#include "deliveries/generation/structure_columns.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/values/clock.hpp"
+#include "runtime/values/picture.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/demo/batch.hpp"
+#include "suite/services/article_stock.hpp"
+#include "suite/services/qvlq.hpp"
+#include "suite/tables/employees.hpp"
+#include "suite/tables/payroll.hpp"
+#include "suite/tables/structure.hpp"
+
+namespace qvdt::generation {
+
+using db::Sql;
+using suite::Cdt;
+using suite::Dlc;
+using suite::Dle;
+using suite::Drs;
+using suite::Dte;
+using suite::Emp;
+
+namespace {
+
+std::string up(std::string_view text) {
+    return values::upper(values::clip(text));
+}
+
+std::string plain(double value) {
+    return values::format(values::Picture{""}, value);
+}
+
+std::string setting(Context& ctx, std::string_view key, std::string_view description, std::string_view type,
+                    std::string_view fallback) {
+    return up(qvlq::leervsv(ctx, key, 0, description, type, fallback));
+}
+
+// The rule values of the control in hand: the element's, or its structure code's.
+struct Rules {
+    double minimumDays = 0;
+    std::string capFlag;
+    double cap = 0;
+    std::int32_t periodicity = 0;
+};
+
+class Generation {
+  public:
+    Generation(Context& ctx, const GenerationSettings& settings, GenerationResult& result,
+               const GenerationStep& step)
+        : ctx_{ctx}, s_{settings}, result_{result}, step_{step}, log_{RunLog::current()} {
+        if (s_.inventory && s_.dischargeAtGeneration)
+            issues_ = std::make_unique<InventoryMovements>(ctx, MovementKind::Issue, ctx.glo.compania,
+                                                           ctx.glo.traninvsalida);
+        std::string average = setting(ctx, "Qvdt:MnjSalpro", "Indica si maneja Salario Promedio para tope",
+                                      "Alfanumerica", "N");
+        if (average == "S")
+            averageAsked_ =
+                !values::clip(qvlq::leervsv(ctx, "Qvdt:CptSalPro", 0,
+                                            "Concepto parametrizable para Salario Promedio de Dotacion",
+                                            "Alfanumerica", ""))
+                     .empty();
+    }
+
+    void run(const std::vector<std::string>& controls) {
+        trace("Records(glo:qtx) " + std::to_string(controls.size()));
+        for (std::size_t i = 0; i < controls.size() && !result_.cancelled; ++i) {
+            trace("i# " + std::to_string(i + 1));
+            try {
+                control(std::string{values::clip(controls[i])});
+            } catch (const db::Error& error) {
+                // A statement that reads what a control needs stops the run.
+                stopForStatement(ctx_, error, StopForm::Full, error.table.empty() ? "DTE" : error.table);
+                result_.cancelled = true;
+            }
+        }
+    }
+
+  private:
+    void trace(const std::string& text) {
+        if (s_.debug && log_) log_->line(text);
+    }
+    void always(const std::string& text) {
+        if (log_) log_->line(text);
+    }
+
+    void control(const std::string& number) {
+        auto& conn = ctx_.db();
+        auto dlc = db::fetch<Dlc>(conn, {number});
+        if (!dlc) return trace("DLC NO ENCONTRADO PARA " + number);
+        auto element = db::fetch<Cdt>(conn, {dlc->clase_dota});
+        if (!element) {
+            trace("clase de dotacion NO ENCONTRADO PARA " + std::string{values::clip(dlc->clase_dota)});
+            return totalsAlone(number);
+        }
+        const Cdt& cdt = *element;
+        trace("CDT:TP_ASIG " + std::string{values::clip(cdt.tp_asig)} + " CDT:IND_PER " +
+              std::to_string(cdt.ind_per) + " CDT:INDESTRUADM " + cdt.indestruadm);
+        if (cdt.tp_asig == "Manual" || cdt.ind_per == 1) return totalsAlone(number);
+
+        Rules rules{cdt.dia_min, cdt.indnrosalmin, cdt.top_slr, cdt.periodicidad};
+        std::string estructura, descripest;
+        Sql assignments = Sql{" WHERE CLASE_DOTA = "} << dlc->clase_dota;
+        std::optional<StructureColumn> column;
+        std::string code;
+        if (up(cdt.indestruadm) == "1") {
+            auto rule = db::fetch<Drs>(conn, {dlc->clase_dota, dlc->indice, dlc->codindice});
+            if (!rule) {
+                trace("En drs Clase de dotacion NO ENCONTRADO PARA " + dlc->clase_dota + " DLC:INDICE " +
+                      dlc->indice + " DLC:CODINDICE " + dlc->codindice);
+                return totalsAlone(number);
+            }
+            rules = {rule->dia_min, rule->indnrosalmin, rule->top_slr, rule->periodicidad};
+            estructura =
+                std::string{values::clip(rule->indice)} + " " + std::string{values::clip(rule->codindice)};
+            if (auto dts = db::fetch<suite::Dts>(conn, {rule->indice, rule->codindice}))
+                descripest = dts->descripcion;
+            trace("ESTRUCTURA " + estructura + " LOC:DESCRIPEST " + descripest);
+            column = structureColumn(rule->indice);
+            if (!column) {
+                // A kind that no employee column holds selects nobody, rather than everybody.
+                always(" La estructura " + std::string{values::clip(rule->indice)} +
+                       " no corresponde a ningun campo del empleado: no se generan entregas del control " +
+                       number);
+                return totalsAlone(number);
+            }
+            code = rule->codindice;
+            assignments << " AND EMPLEADO IN (SELECT EMPLEADO FROM EMP WHERE "
+                        << Sql::identifier(column->selectColumn) << " = " << code << ")";
+        }
+        Sql ofControl = Sql{" WHERE EMPLEADO IN (SELECT EMPLEADO FROM DTE"} << assignments << ")";
+        trace("FILTRO \r" + (Sql{db::selectAll<Dte>()} << assignments).render(conn.dialect()));
+
+        // What the control needs, in a few statements.
+        auto dtes = db::select<Dte>(conn, Sql{assignments} << " ORDER BY CLASE_DOTA, EMPLEADO");
+        std::unordered_map<std::string, Emp> employees;
+        db::forEach<Emp>(conn, ofControl, [&](Emp e) { employees.emplace(e.empleado, std::move(e)); });
+
+        const auto& glo = ctx_.glo;
+        const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
+        std::unordered_map<std::string, values::Date> lastEnd;
+        if (rules.periodicity > 0 && periodLength >= rules.periodicity) {
+            for (const auto& row : conn.rows(
+                     Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
+                         " WHERE DLE.CLASE_DOTA = "}
+                     << dlc->clase_dota << " GROUP BY DLE.EMPLEADO"))
+                lastEnd[db::asText(row[0])] = db::asDate(row[1]);
+        }
+        std::unordered_map<std::string, std::vector<EarlierEmployment>> earlier;
+        if (glo.vrf_emr)
+            db::forEach<suite::Emr>(conn, Sql{ofControl} << " ORDER BY EMPLEADO, F_ANTIGUEDAD",
+                                    [&](const auto& e) {
+                                        earlier[e.empleado].push_back({e.f_retiro, e.f_antiguedad});
+                                    });
+        std::unordered_map<std::string, suite::Hsl> salaries;
+        if (values::clip(rules.capFlag) == "1")
+            db::forEach<suite::Hsl>(
+                conn,
+                Sql{ofControl} << " AND FECHA <= " << values::Clock::today() << " ORDER BY EMPLEADO, FECHA",
+                [&](suite::Hsl h) { salaries[h.empleado] = std::move(h); });
+
+        const std::size_t firstRow = result_.rows.size();
+        const std::int64_t writtenBefore = result_.written;
+        const bool headerBefore = issues_ && issues_->header() != 0;
+        auto stockBefore = stock_;
+        try {
+            db::Transaction tx{conn};
+            Sql lock = conn.dialect().exclusiveLock("DLE " + std::string{values::clip(dlc->clase_dota)});
+            if (!lock.empty()) conn.execute(lock);
+            // Lines of this element, structure code and period, by any user, up to this moment.
+            std::set<std::string> delivered;
+            for (const auto& row :
+                 conn.rows(Sql{"SELECT DISTINCT EMPLEADO FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"
+                               " WHERE CLASE_DOTA = "}
+                           << dlc->clase_dota << " AND INDICE = " << dlc->indice
+                           << " AND CODINDICE = " << dlc->codindice << " AND FINI = " << glo.fch_ini
+                           << " AND FFIN = " << glo.fch_fnl << ")"))
+                delivered.insert(db::asText(row[0]));
+
+            suite::demo::BatchInsert<Dle> lines{conn};
+            for (const Dte& dte : dtes) {
+                if (step_ && !step_(dte.empleado)) result_.cancelled = true;
+                std::optional<double> since;
+                if (auto found = lastEnd.find(dte.empleado);
+                    found != lastEnd.end() && !found->second.isNull())
+                    since = found->second.daysUntil(glo.fch_ini);
+                trace("PERIODICIDAD " + std::to_string(rules.periodicity) + " dias prd " +
+                      plain(periodLength));
+                if (failsPeriodicity(periodLength, rules.periodicity, since)) {
+                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR PERIODICIDAD 1");
+                    continue;
+                }
+                ++result_.examined;
+                if (dte.estado != 1) {
+                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR DTE:ESTADO " +
+                          std::to_string(dte.estado));
+                    continue;
+                }
+                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees, earlier, salaries,
+                           delivered, column, code, lines);
+            }
+            lines.flush();
+            if (issues_) issues_->recalculate();
+            writeTotals(number);
+            tx.commit();
+        } catch (const db::Error& error) {
+            // Nothing of the control stays: its rows tell why, and none counts as written.
+            if (issues_) {
+                issues_->discardPending();
+                if (!headerBefore) issues_->forgetHeader();
+            }
+            stock_ = std::move(stockBefore);
+            result_.written = writtenBefore;
+            std::string reason{values::cutToCharacters(error.driverMessage, 40)};
+            for (std::size_t i = firstRow; i < result_.rows.size(); ++i)
+                if (result_.rows[i].observacion.empty()) {
+                    result_.rows[i].observacion = reason;
+                    result_.rows[i].cnt_etg = 0;
+                }
+            trace("ERROR DLE " + error.driverMessage + " TABLA DLE");
+        }
+    }
+
+    void assignment(const Cdt& cdt, const Dlc& dlc, const Dte& dte, const Rules& rules,
+                    const std::string& estructura, const std::string& descripest,
+                    const std::unordered_map<std::string, Emp>& employees,
+                    const std::unordered_map<std::string, std::vector<EarlierEmployment>>& earlier,
+                    const std::unordered_map<std::string, suite::Hsl>& salaries,
+                    const std::set<std::string>& delivered, const std::optional<StructureColumn>& column,
+                    const std::string& code, suite::demo::BatchInsert<Dle>& lines) {
+        const auto& glo = ctx_.glo;
+        auto found = employees.find(dte.empleado);
+        const Emp* emp = found == employees.end() ? nullptr : &found->second;
+        static const Emp none{};
+        const Emp& e = emp ? *emp : none;
+        std::string name =
+            emp ? std::string{values::clip(e.apellido)} + " " + std::string{values::clip(e.nombre)}
+                : std::string{};
+        ctx_.glo.nmbemp = name;
+        if (emp) {
+            trace(std::string(52, '*') + " ");
+            trace("EMPLEADO " + name);
+        }
+        double salary = 0;
+        DaysWorked days;
+        const std::string article = stockArticle(cdt);
+        bool stockChecked = s_.inventory && s_.dischargeAtGeneration;
+        double stock = 0;
+        if (stockChecked && emp) {
+            std::tie(ctx_.suiteGlo().ano, ctx_.suiteGlo().mes) = InventoryMovements::monthTexts(glo.fch_etg);
+            stock = stockOf(article, dte.talla);
+            trace("VSV Qvdt:Descarga G");
+            trace("VSV Qvdt:MnjInv S");
+            trace(" Articulo" + article);
+            trace("Cantidad Existencia " + plain(stock));
+        }
+        int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
+        if (emp) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
+
+        AssignmentCase c;
+        c.employeeFound = emp != nullptr;
+        c.elementSex = cdt.sexo;
+        c.employeeSex = e.sexo;
+        c.earlierInPeriod = earlierCount;
+        c.member = !column || up(db::asText(Emp::table().get(e, column->memberField))) == up(code);
+        c.stockChecked = stockChecked;
+        c.stock = stock;
+        c.quantity = dte.cantidad;
+        c.salaryCap = [&] {
+            SalaryCheck check = checkSalaryCap(rules.capFlag, rules.cap, s_.minimumSalary,
+                                               salaryFacts(e, salaries), s_.debug, dte.empleado);
+            salary = check.salary;
+            for (const auto& line : check.log) always(line);
+            return check.reason;
+        };
+        c.shortOfDays = [&] {
+            auto rows = earlier.find(dte.empleado);
+            std::span<const EarlierEmployment> list;
+            if (rows != earlier.end()) list = rows->second;
+            days = daysWorked({glo.fch_ini, glo.fch_fnl}, e.f_antiguedad, e.f_retiro, list,
+                              {s_.calendar, glo.vrf_emr != 0, s_.addEarlier, rules.minimumDays, s_.debug});
+            for (const auto& line : days.trace) trace(line);
+            trace(" Despues de TomarDiaTrb " + plain(days.days) + " Tope " + plain(rules.minimumDays));
+            return days.shortOfMinimum;
+        };
+        c.retirement = e.f_retiro;
+        c.periodStart = glo.fch_ini;
+        c.size = dte.talla;
+        c.sizesHandled = s_.sizesHandled;
+        Verdict verdict = judge(c);
+        if (verdict.outcome == Outcome::Silent) return;
+
+        ResultRow row{cdt.clase_dota, cdt.descripcion,
+                      estructura,     descripest,
+                      dte.empleado,   std::string{values::cutToCharacters(name, 40)},
+                      e.f_antiguedad, static_cast<std::int32_t>(days.days),
+                      dte.talla,      0,
+                      verdict.reason, salary};
+        if (verdict.outcome == Outcome::Rejected) {
+            std::string reason = verdict.reason;
+            if (reason == kRetired || reason == kNoSize || reason == kNoQuantity)
+                reason += " Para DTE:EMPLEADO " + dte.empleado +
+                          " DTE.CLASE_DOTA = " + std::string{values::clip(dte.clase_dota)};
+            if (s_.debug) always(reason);
+            trace("SALIDA  1");
+            result_.rows.push_back(std::move(row));
+            return;
+        }
+
+        Dle line;
+        line.cnsdlc = dlc.cnsdlc;
+        line.empleado = dte.empleado;
+        line.clase_dota = dlc.clase_dota;
+        line.indice = dlc.indice;
+        line.codindice = dlc.codindice;
+        line.fch_etg = glo.fch_etg;
+        line.apellido = name;
+        line.sexo = e.sexo;
+        line.ccosto = e.ccosto;
+        line.oficio = e.oficio;
+        line.nro_etg = dlc.nro_etg;
+        line.cnt_etg = dte.cantidad;
+        line.tll_dte = dte.talla;
+        line.fch_ret = e.f_retiro;
+        line.dia_prd = days.days;
+        line.compania = e.compania;
+        line.tipo_nom = e.tipo_nom;
+        line.clase_nom = e.clase_nom;
+        line.cod_nom3 = e.cod_nom3;
+        line.cod_nom4 = e.cod_nom4;
+        line.rel_laboral = e.rel_laboral;
+        line.rel_sindical = e.rel_sindical;
+        line.area = e.area;
+        line.dpto = e.dpto;
+        line.grupo = e.grupo;
+        line.subgrupo = e.subgrupo;
+        line.ubicacion = e.ubicacion;
+        line.nivel = e.nivel;
+        line.seccion = e.seccion;
+        line.sucursal = e.suc_cia;
+        line.clase_emp = e.clase_emp;
+        line.division = e.division;
+        line.subdivision = e.subdivision;
+        line.proyecto = e.proyecto;
+        double unit = s_.inventory ? priceOf(article, dte.talla) : cdt.vlr_unit;
+        line.valor = unit * line.cnt_etg;
+        if (issues_ && !values::clip(line.tll_dte).empty()) {
+            issues_->move(line, article, glo.fch_etg, dlc.cnsdlc);
+            stock_[{article, std::string{values::clip(line.tll_dte)}}] -= line.cnt_etg;
+        }
+        lines.add(line);
+        ++result_.written;
+        trace("DLE:Cnt_Etg " + plain(line.cnt_etg));
+        trace("DLE:Dia_Prd " + plain(line.dia_prd));
+        trace("CDT:VLR_UNIT " + plain(unit));
+        trace("DLE:VALOR " + plain(line.valor));
+        trace("SALIDA  0");
+        row.cnt_etg = line.cnt_etg;
+        result_.rows.push_back(std::move(row));
+    }
+
+    SalaryFacts salaryFacts(const Emp& e, const std::unordered_map<std::string, suite::Hsl>& salaries) {
+        SalaryFacts f;
+        auto type = payrollTypes_.find(e.tipo_nom);
+        if (type == payrollTypes_.end())
+            type = payrollTypes_.emplace(e.tipo_nom, db::fetch<suite::Tnm>(ctx_.db(), {e.tipo_nom})).first;
+        if (type->second) {
+            f.payrollTypeFound = true;
+            f.factor1 = type->second->factor1;
+            f.factor2 = type->second->factor2;
+            f.factor3 = type->second->factor3;
+            if (auto h = salaries.find(e.empleado); h != salaries.end()) {
+                f.salaryFound = true;
+                f.amount = h->second.valor;
+                auto wd = workingDays_.find(e.jornada);
+                if (wd == workingDays_.end())
+                    wd = workingDays_.emplace(e.jornada, qvlq::o_factor(ctx_, e.jornada)).first;
+                f.workingDayFactor = wd->second;
+                auto key = std::make_tuple(h->second.texto1, h->second.ind2, h->second.ind1);
+                auto sf = salaryCodes_.find(key);
+                if (sf == salaryCodes_.end())
+                    sf = salaryCodes_
+                             .emplace(key,
+                                      qvlq::o_fcthsl(ctx_, h->second.texto1, h->second.ind2, h->second.ind1))
+                             .first;
+                f.salaryFactor = sf->second;
+            }
+        }
+        if (averageAsked_) {
+            f.averageAsked = true;
+            f.average = qvlq::o_relacionbsc(ctx_, "EMP", "SalproDte", e.empleado);
+        }
+        return f;
+    }
+
+    double stockOf(const std::string& article, const std::string& size) {
+        auto key = std::make_pair(article, std::string{values::clip(size)});
+        auto found = stock_.find(key);
+        if (found == stock_.end())
+            found = stock_.emplace(key, qvco9::verificaexistdte(ctx_, article, size)).first;
+        return found->second;
+    }
+
+    double priceOf(const std::string& article, const std::string& size) {
+        std::tie(ctx_.suiteGlo().ano, ctx_.suiteGlo().mes) = InventoryMovements::monthTexts(ctx_.glo.fch_etg);
+        auto key = std::make_pair(article, std::string{values::clip(size)});
+        auto found = prices_.find(key);
+        if (found == prices_.end())
+            found = prices_.emplace(key, qvco9::ultimoprecio(ctx_, article, size, "01")).first;
+        return found->second;
+    }
+
+    void writeTotals(const std::string& number) {
+        auto& conn = ctx_.db();
+        auto sums = conn.firstRow(Sql{"SELECT SUM(VALOR), SUM(CNT_ETG), COUNT(*) FROM DLE WHERE CNSDLC = "}
+                                  << number);
+        conn.execute(Sql{"UPDATE DLC SET VALOR = "}
+                     << db::asReal((*sums)[0]) << ", CNT_ETG = " << db::asReal((*sums)[1])
+                     << ", TOTALEMP = " << db::asReal((*sums)[2]) << " WHERE CNSDLC = " << number);
+    }
+
+    // The totals of a control that got no lines in this run still follow its lines.
+    void totalsAlone(const std::string& number) {
+        db::Transaction tx{ctx_.db()};
+        writeTotals(number);
+        tx.commit();
+    }
+
+    Context& ctx_;
+    const GenerationSettings& s_;
+    GenerationResult& result_;
+    const GenerationStep& step_;
+    RunLog* log_;
+    bool averageAsked_ = false;
+    std::unique_ptr<InventoryMovements> issues_;
+    std::map<std::pair<std::string, std::string>, double> stock_;
+    std::map<std::pair<std::string, std::string>, double> prices_;
+    std::map<std::string, std::optional<suite::Tnm>> payrollTypes_;
+    std::map<std::string, double> workingDays_;
+    std::map<std::tuple<std::string, std::string, std::string>, double> salaryCodes_;
+};
+
+}  // namespace
+
+double settingNumber(std::string_view text) {
+    return values::parseNumber(values::Picture{"@n-20.4"}, values::clip(text)).value_or(0);
+}
+
+GenerationSettings readGenerationSettings(Context& ctx) {
+    GenerationSettings s;
+    s.debug = settingNumber(setting(ctx, "Wvdt:GenDte", "Visualizar generacion de Entregas Qvdt:RptGenDLE",
+                                    "Numerica", "0")) != 0;
+    s.addEarlier =
+        setting(ctx, "qvdt:sumaemr", "Sumar retiros para evaluar dotacion", "Alfanumerica", "S") == "S";
+    s.inventory =
+        setting(ctx, "Qvdt:MnjInv", "Indica si maneja la tabla de articulos", "Alfanumerica", "N") == "S";
+    s.dischargeAtGeneration =
+        setting(ctx, "Qvdt:Descarga", "Indica donde descarga inventario (R o G)", "Alfanumerica", "R") == "G";
+    s.sizesHandled = setting(ctx, "Qvdt:Mnjtalla", "Indica si maneja talla", "Alfanumerica", "N") != "N";
+    s.orderByElement = setting(ctx, "Qvdt:OrdenRptGenDle",
+                               "Orden del informe de dotacion 1 cdt,emp - emp,cdt", "Numerica", "0") == "1";
+    s.calendar = setting(ctx, "Qvdt:TpCld", "Tipo de calendario para la Generacion C comercial",
+                         "Alfanumerica", "C") == "J"
+                     ? Calendar::CalendarDays
+                     : Calendar::Commercial;
+    return s;
+}
+
+GenerationResult generateLines(Context& ctx, const std::vector<std::string>& controls,
+                               const GenerationSettings& settings, const GenerationStep& step) {
+    GenerationResult result;
+    Generation{ctx, settings, result, step}.run(controls);
+    return result;
+}
+
+void sortResult(std::vector<ResultRow>& rows, bool byElement) {
+    std::stable_sort(rows.begin(), rows.end(), [byElement](const ResultRow& a, const ResultRow& b) {
+        if (byElement)
+            return std::tie(a.estructura, a.clase_dota, a.nombre, a.empleado) <
+                   std::tie(b.estructura, b.clase_dota, b.nombre, b.empleado);
+        return std::tie(a.estructura, a.empleado, a.clase_dota) <
+               std::tie(b.estructura, b.empleado, b.clase_dota);
+    });
+}
+
+}  // namespace qvdt::generation
