@@ -2,13 +2,13 @@
 
 #include <map>
 #include <mutex>
-#include "assignments/queries/assignments_by_element.hpp"
-#include "assignments/queries/delivery_history.hpp"
 
 #include "assignments/definitions/assignment_by_structure.hpp"
 #include "assignments/definitions/assignment_form_choice.hpp"
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
