@@ -35,6 +35,7 @@ struct ControlState {
     // Of the latest reloads of a paged list: its generation and the rows put before the first
     // with it, or -1 when it rebuilt the rows.
     std::vector<std::pair<int, int>> shifts;
+    bool followOwed = false;  // a highlight's handler was skipped for a later one still to come
 };
 
 namespace {
@@ -352,6 +353,9 @@ void Window::handle(const Event& received) {
     }
     if (c->node.source && event.generation != c->generation &&
         (event.type == Event::Selected || event.type == Event::Activated || event.type == Event::Fetch)) {
+        // A skipped highlight whose successor is dropped here is followed after all.
+        if (event.type == Event::Selected && std::exchange(c->followOwed, false) && c->node.selected)
+            c->node.selected();
         // Meant for rows that have moved since: the screen asks again for what it now shows, and
         // its highlight goes back to the row that the option has.
         if (event.type != Event::Fetch) {
@@ -390,7 +394,11 @@ void Window::handle(const Event& received) {
             if (c->node.current) *c->node.current = c->current = event.index;
             // A later highlight of the same list is waiting (a key held down): its work makes
             // this one's needless, so the lists that follow this one keep up with the keyboard.
-            if (c->node.kind == Kind::List && option_.hasPending(id_, Event::Selected, c->id)) return;
+            if (c->node.kind == Kind::List && option_.hasPending(id_, Event::Selected, c->id)) {
+                c->followOwed = true;
+                return;
+            }
+            c->followOwed = false;
             if (c->node.selected) c->node.selected();
             break;
         case Event::Typed:
