@@ -7,6 +7,8 @@
 #include "assignments/definitions/assignment_form_choice.hpp"
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
@@ -51,6 +53,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<Nom02866>("NOM02866", "nom02866"),
         plain<Nom02866R>("NOM02866R", "nom02866r"),
         plain<Nom02866R2>("NOM02866R2", "nom02866r2"),
+        plain<SlcDte>("QVDT:SLCDTE", "Qvdt:SlcDTE"),
+        plain<SlcEmpDte>("QVDT:SLCEMPDTE", "Qvdt:SlcEMPDTE"),
         plain<WinSlcForEtg>("WNDT:WINSLCFORETG", "Wndt:WinSlcForEtg"),
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),

@@ -12,6 +12,8 @@
 #include "assignments/definitions/assignment_form_choice.hpp"
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
@@ -132,6 +134,10 @@ std::vector<Shot> shots() {
          }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"dotacion_por_elemento.png", "Qvdt:SlcDTE", qvdt::SlcDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 4); }},
+        {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 7).lettersIn("?Browse:2", "CAM"); }},
         {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
          [](ui::Driver& app) { app.select("?Browse", 2); }},
         {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
