@@ -133,7 +133,7 @@ Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) 
         Text{"Fecha", kDateX, 900}.withWidth(kDateWidth).right().withFont(bold),
         Text{"Entregado", kDateX, 1010}.withWidth(kDateWidth).right().withFont(bold),
         Rule{emp ? 94 : 1531, 1160, emp ? 7833 : 6396}};
-    if (emp) headings.push_back(Text{"Estructura Administrativa", 94, 1010}.withFont(bold));
+    if (emp) headings.push_back(Text{"Estructura Administrativa", 94, 900}.withFont(bold));
     Band header =
         commonHeader("Entregas de Elementos", "Ref - " + report.spec.key, 1200, headings).at(333, 300);
     if (!emp) header = withEnginePageNumber(std::move(header));
