@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "reports/assignments/size_summaries.hpp"
 #include "suite/siblings.hpp"
 
 namespace qvdt::shell {
@@ -32,6 +33,7 @@ std::vector<std::string> siblingCalls() {
 void Init(ErrorHandler* errors, IniManager* ini) {
     if (!Module::instance().init(errors, ini)) return;
     suite::installSiblings();
+    installSizeSummaries();
     // The siblings get the two arguments exactly as received: a null stays null. The suite's
     // stand-in keeps no state per module, so being told is all that happens to each.
     for (const auto& module : siblingModules()) tell("INIT", module, errors != nullptr, ini != nullptr);

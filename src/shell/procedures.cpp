@@ -26,6 +26,9 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/definition_windows.hpp"
+#include "reports/assignments/deliveries_by_structure.hpp"
+#include "reports/assignments/rules_by_structure.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
 #include "reports/deliveries/voucher_window.hpp"
@@ -89,6 +92,12 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
         plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
         plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
+        // The definition reports, and the deliveries and rules by structure.
+        plain<WinInfDot>("WVDT:WININFDOT", "Wvdt:WinInfDot"),
+        plain<WinInfGen>("WNDT:WININFGEN", "Wndt:WinInfGen"),
+        plain<RptDleDrs>("WNDT:RPTDLEDRS", "Wndt:RptDleDrs"),
+        plain<RptDleEmp>("QVDT:RPTDLEEMP", "Qvdt:RptDleEmp"),
+        plain<RptDrsCdt>("WNDT:RPTDRSCDT", "Wndt:RptDrsCdt"),
     };
     return table;
 }

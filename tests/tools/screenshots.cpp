@@ -31,6 +31,7 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/definition_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
@@ -248,6 +249,15 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
         {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
         {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
+        {"vista_previa_reglas_estructura.png", "wndt:WinRptDleDrs", withRange(qvdt::WinRptDleDrs),
+         [](ui::Driver& app) {
+             app.pick("?LOC:TIPOESTRUC", "De Elementos").pick("?LOC:TIPO", "De Elementos");
+             app.type("?glo:desde", "ALM").type("?glo:hasta", "SUP").press("?Button6");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos de Protección     y/o     Dotación");
+         }},
+        {"informes_definicion.png", "Wvdt:WinInfDot", qvdt::WinInfDot, {}},
+        {"informes_definicion_elemento.png", "Wndt:WinInfGen", withRange(qvdt::WinInfGen), {}},
         {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
          [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
         {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,

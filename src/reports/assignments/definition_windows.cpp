@@ -1,0 +1,132 @@
+#include "reports/assignments/definition_windows.hpp"
+
+#include "common/procedure_calls.hpp"
+#include "common/security.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
+
+namespace qvdt {
+
+namespace {
+
+// The element browse of the common module as a lookup starting on `code`; true with the chosen
+// code in `code` when the clerk chose one. A window opened to view only opens no lookup.
+bool chooseElement(Context& ctx, const SecuredWindow& window, std::string& code) {
+    if (window.request() == suite::ViewOnly) return false;
+    int request = window.requestFor(suite::SelectRecord);
+    ctx.buffer<suite::Cdt>() = suite::Cdt{};
+    ctx.buffer<suite::Cdt>().clase_dota = values::clip(code);
+    ctx.globalRequest = request;
+    ctx.globalResponse = suite::NoResponse;
+    bool opened = suite::callSibling(ctx, "QVCO9:BRWCDT");
+    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
+    ctx.globalRequest = suite::NoRequest;
+    ctx.globalResponse = suite::NoResponse;
+    if (chosen) code = ctx.buffer<suite::Cdt>().clase_dota;
+    return chosen;
+}
+
+}  // namespace
+
+void WinInfDot(Context& ctx) {
+    SecuredWindow window{
+        ctx, "Wvdt:WinInfDot", "Informes de Definición (Asignación)", {"?Button2", "?Button3", "?Close"}};
+    if (!window) return;
+    auto& glo = ctx.glo;
+    auto open = [&](const char* procedure) {
+        return [&ctx, &window, procedure] {
+            callProcedure(ctx, procedure);
+            window.refresh();
+        };
+    };
+    window.run(ui::Column{
+        ui::Group{"",
+                  {ui::Check{"?GLO:SALTO", "Salto de Pagina por Rompimiento ?", glo.salto}.withTip(
+                       "Salto de Pagina por Rompimiento"),
+                   ui::Check{"?GLO:RETIRADOS", "Incluye Personal Retirado ?", glo.retirados}.withTip(
+                       "Incluye Personal Retirado ?")}},
+        ui::Buttons{ui::Button{"?Button2", "Informes &Generales", open("WNDT:WININFGEN")},
+                    ui::Button{"?Button3", "Informes &Clasificados", open("WNDT:WINDTECLA")},
+                    ui::Close{"&Salir", "?Close"}},
+    });
+    ctx.globalResponse = suite::RequestCancelled;
+}
+
+void WinInfGen(Context& ctx) {
+    SecuredWindow window{ctx,
+                         "Wndt:WinInfGen",
+                         "Informes de Definición de Asignación por Elemento",
+                         {"?glo:clase_dota_d", "?CallLookup", "?glo:clase_dota_h", "?CallLookup:4",
+                          "?Button6", "?Button7", "?Close"}};
+    if (!window) return;
+    std::string& from = ctx.glo.clase_dota_d;
+    std::string& to = ctx.glo.clase_dota_h;
+
+    // The reports need both ends of the range; a reversed range reaches them as it is.
+    auto offerReports = [&] {
+        bool complete = !values::clip(from).empty() && !values::clip(to).empty();
+        window.showAllowed("?Button6", complete);
+        window.showAllowed("?Button7", complete);
+    };
+    // A blank "Hasta" takes the "Desde" just settled; one already filled is never changed.
+    auto settled = [&](bool isFrom) {
+        window.refresh();
+        if (isFrom && values::clip(to).empty()) to = from;
+        offerReports();
+    };
+    // A typed code must be in the catalogue; one that is not opens the lookup, and when the clerk
+    // leaves it without a choice the focus goes back to the entry and nothing else happens.
+    auto typed = [&](std::string& code, const char* control, bool isFrom) {
+        return [&, control, isFrom] {
+            if (!values::clip(code).empty() &&
+                !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(code)}})) {
+                if (!chooseElement(ctx, window, code)) {
+                    window.focus(control);
+                    return;
+                }
+            }
+            settled(isFrom);
+        };
+    };
+    auto lookup = [&](std::string& code, bool isFrom) {
+        return [&, isFrom] {
+            chooseElement(ctx, window, code);
+            settled(isFrom);
+        };
+    };
+    auto general = [&] {
+        callProcedure(ctx, "WNDT:RPTDTEG");
+        window.refresh();
+    };
+    // The needs by size run as an option of their own: they take the range and the options as
+    // they stand now, and the clerk goes on working here meanwhile.
+    auto bySize = [&] {
+        ctx.publish();
+        startProcedure("Wndt:RptDteResumido",
+                       [](Context& own) { callProcedure(own, "WNDT:RPTDTERESUMIDO"); });
+        window.refresh();
+    };
+
+    window.run(
+        ui::Column{
+            ui::Group{"Elemento :",
+                      {ui::Form{
+                          ui::Entry{"?glo:clase_dota_d", "&Desde", from, "@s12"}
+                              .withTip("Clase de Dotación")
+                              .onAccepted(typed(from, "?glo:clase_dota_d", true))
+                              .onLookup(lookup(from, true)),
+                          ui::Entry{"?glo:clase_dota_h", "&Hasta", to, "@s12"}
+                              .withTip("Clase de Dotación")
+                              .onAccepted(typed(to, "?glo:clase_dota_h", false))
+                              .onLookup(lookup(to, false)),
+                      }}},
+            ui::Buttons{ui::Button{"?Button6", "&General", general}.asDefault(),
+                        ui::Button{"?Button7", "&Resumido por Talla", bySize}, ui::Close{"&Salir", "?Close"}},
+        },
+        offerReports);
+    ctx.globalResponse = suite::RequestCancelled;
+}
+
+}  // namespace qvdt
