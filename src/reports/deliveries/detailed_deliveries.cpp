@@ -28,8 +28,8 @@ enum class Outer { CostCentre, OfficeAndCostCentre, RetiredCostCentre, None, Cla
 enum class EmployeeHeader { Short, WithRetirement };
 // Which lines a report takes besides its ranges.
 enum class Lines {
-    OfPeriod,     // of the controls of exactly the chosen period, without a retirement date
-    RetiredStaff, // of the delivery date, of employees retired ("R") within the chosen period
+    OfPeriod,      // of the controls of exactly the chosen period, without a retirement date
+    RetiredStaff,  // of the delivery date, of employees retired ("R") within the chosen period
     OfDeliveryDate,
 };
 
@@ -70,12 +70,12 @@ struct Variant {
     bool costCentreRange;
     bool officeRange;
     Lines lines;
-    bool selfService;       // the user's self-service restriction applies
-    bool checksVrfEmr;      // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
-    bool looksUpCostCentre; // the description and equivalent of the line's cost centre
+    bool selfService;        // the user's self-service restriction applies
+    bool checksVrfEmr;       // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
+    bool looksUpCostCentre;  // the description and equivalent of the line's cost centre
     Outer outer;
     EmployeeHeader employee;
-    bool rule;  // a rule under the column headings
+    bool rule;                       // a rule under the column headings
     std::vector<const char*> order;  // the order after the classification's, if any
     std::vector<Item> textLine;
     const char* exportTitle;
@@ -93,11 +93,11 @@ const ExportItem kDescripcion{{"DESCRIPCION", "@s60"}, Item::Descripcion};
 const ExportItem kTalla{{"TALLA DE LA DOTACION", "@s12"}, Item::Talla};
 const ExportItem kCantidad{{"CANTIDAD ENTREGADA", "@n-7.0"}, Item::Cantidad};
 
-const std::vector<Item> kShortLine{Item::Empleado, Item::NmbEmp,      Item::Antiguedad, Item::Dias,
+const std::vector<Item> kShortLine{Item::Empleado,  Item::NmbEmp,      Item::Antiguedad, Item::Dias,
                                    Item::ClaseDota, Item::Descripcion, Item::Talla,      Item::Cantidad};
-const std::vector<Item> kRetiredLine{Item::Empleado,  Item::NmbEmp,      Item::Antiguedad, Item::Retiro,
-                                     Item::Dias,      Item::CCosto,      Item::Oficio,     Item::ClaseDota,
-                                     Item::Descripcion, Item::Talla, Item::Cantidad};
+const std::vector<Item> kRetiredLine{Item::Empleado,    Item::NmbEmp, Item::Antiguedad, Item::Retiro,
+                                     Item::Dias,        Item::CCosto, Item::Oficio,     Item::ClaseDota,
+                                     Item::Descripcion, Item::Talla,  Item::Cantidad};
 
 // The table of differences.
 const Variant kByCostCentre{
@@ -123,7 +123,14 @@ const Variant kByCostCentre{
     .exportColumns = {kCentro,
                       {{"CCOSTO", "@s30"}, Item::LocCCosto},
                       {{"CCO_EQV", "@s20"}, Item::LocCcoEqv},
-                      kEmpleado, kNmbEmp, kAntiguedad, kDias, kClase, kDescripcion, kTalla, kCantidad},
+                      kEmpleado,
+                      kNmbEmp,
+                      kAntiguedad,
+                      kDias,
+                      kClase,
+                      kDescripcion,
+                      kTalla,
+                      kCantidad},
 };
 const Variant kByOffice{
     .key = "nom02864r",
@@ -149,7 +156,14 @@ const Variant kByOffice{
                       {{"DESCRIPCIóN DEL OFICIO", "@s150"}, Item::OfiDescripcion},
                       kCentro,
                       {{"", ""}, Item::LocCCosto},
-                      kEmpleado, kNmbEmp, kAntiguedad, kDias, kClase, kDescripcion, kTalla, kCantidad},
+                      kEmpleado,
+                      kNmbEmp,
+                      kAntiguedad,
+                      kDias,
+                      kClase,
+                      kDescripcion,
+                      kTalla,
+                      kCantidad},
 };
 const Variant kRetiredStaff{
     .key = "nom02865r",
@@ -173,9 +187,18 @@ const Variant kRetiredStaff{
     .exportTitle = "Report the VSV",
     .exportColumns = {{{"", ""}, Item::LocCcoEqv},
                       {{"", ""}, Item::LocCCosto},
-                      kCentro, kEmpleado, kNmbEmp, kAntiguedad, kRetiro, kDias, kCentro,
+                      kCentro,
+                      kEmpleado,
+                      kNmbEmp,
+                      kAntiguedad,
+                      kRetiro,
+                      kDias,
+                      kCentro,
                       {{"OFICIO", "@s12"}, Item::Oficio},
-                      kClase, kDescripcion, kTalla, kCantidad},
+                      kClase,
+                      kDescripcion,
+                      kTalla,
+                      kCantidad},
 };
 const Variant kByEmployee{
     .key = "Qvdt:RptEntregaEmp",
@@ -197,9 +220,17 @@ const Variant kByEmployee{
     .order = {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
     .textLine = kRetiredLine,
     .exportTitle = "Report the VSV",
-    .exportColumns = {kEmpleado, kNmbEmp, kAntiguedad, kRetiro, kDias, kCentro,
+    .exportColumns = {kEmpleado,
+                      kNmbEmp,
+                      kAntiguedad,
+                      kRetiro,
+                      kDias,
+                      kCentro,
                       {{"OFICIO", "@s20"}, Item::Oficio},
-                      kClase, kDescripcion, kTalla, kCantidad},
+                      kClase,
+                      kDescripcion,
+                      kTalla,
+                      kCantidad},
 };
 const Variant kByClassification{
     .key = "Qvdt:RptDLCClaDet",
@@ -224,7 +255,14 @@ const Variant kByClassification{
     .exportTitle = "Report the VSV",
     .exportColumns = {{{"RPMTO", "@S20"}, Item::Rpmto},
                       {{"DESCPMTO", "@S20"}, Item::Descpmto},
-                      kEmpleado, kNmbEmp, kAntiguedad, kDias, kClase, kDescripcion, kTalla, kCantidad},
+                      kEmpleado,
+                      kNmbEmp,
+                      kAntiguedad,
+                      kDias,
+                      kClase,
+                      kDescripcion,
+                      kTalla,
+                      kCantidad},
 };
 
 std::string geometryOf(const Frame& area) {
@@ -284,7 +322,8 @@ Layout layoutOf(const Variant& v) {
     layout.pageHeader = commonHeader(v.heading, v.reference, headerHeight, std::move(below)).at(365, 271);
     layout.pageFooter = Band{"", 156, {}};
 
-    Band costCentre{"", v.outer == Outer::RetiredCostCentre ? 240 : 188,
+    Band costCentre{"",
+                    v.outer == Outer::RetiredCostCentre ? 240 : 188,
                     {Text{"Centro de Costo :", 21, 10}.withFont(bold), Value{"DLE:CCOSTO", 1313, 10, "@s20"},
                      Value{"LOC:CCOSTO", 2750, 10, "@s30"}}};
     if (v.outer == Outer::CostCentre) {
@@ -321,22 +360,22 @@ Layout layoutOf(const Variant& v) {
             Band{"",
                  208,
                  {Value{"DLE:EMPLEADO", 21, 21, "@s20"}, Value{"GLO:NMBEMP", 1333, 21, "@s30"},
-                  Value{"EMP:F_ANTIGUEDAD", 3604, 21, "@d6."}, Value{"DLE:DIA_PRD", 4300, 21, "@n-4.0"}.withWidth(365),
-                  Text{signature, 5583, 21}}}));
+                  Value{"EMP:F_ANTIGUEDAD", 3604, 21, "@d6."},
+                  Value{"DLE:DIA_PRD", 4300, 21, "@n-4.0"}.withWidth(365), Text{signature, 5583, 21}}}));
     } else {
-        layout.groups.push_back(Group{"empleado", "DLE:EMPLEADO"}.withHeader(
-            Band{"",
-                 208,
-                 {Value{"DLE:EMPLEADO", 21, 21, "@s12"}, Value{"GLO:NMBEMP", 900, 21, "@s30"},
-                  Value{"EMP:F_ANTIGUEDAD", 2850, 21, "@d6."}, Value{"DLE:FCH_RET", 3520, 21, "@d6."},
-                  Value{"DLE:DIA_PRD", 4150, 21, "@n-4.0"}.withWidth(340), Value{"DLE:CCOSTO", 4560, 21, "@s6"},
-                  Value{"DLE:OFICIO", 5050, 21, "@s12"}, Text{signature, 5900, 21}}}));
+        layout.groups.push_back(Group{"empleado", "DLE:EMPLEADO"}.withHeader(Band{
+            "",
+            208,
+            {Value{"DLE:EMPLEADO", 21, 21, "@s12"}, Value{"GLO:NMBEMP", 900, 21, "@s30"},
+             Value{"EMP:F_ANTIGUEDAD", 2850, 21, "@d6."}, Value{"DLE:FCH_RET", 3520, 21, "@d6."},
+             Value{"DLE:DIA_PRD", 4150, 21, "@n-4.0"}.withWidth(340), Value{"DLE:CCOSTO", 4560, 21, "@s6"},
+             Value{"DLE:OFICIO", 5050, 21, "@s12"}, Text{signature, 5900, 21}}}));
     }
-    layout.details = {Band{"detalle",
-                           219,
-                           {Value{"DLE:CLASE_DOTA", 906, 21, "@s12"}, Value{"CDT:DESCRIPCION", 1823, 21, "@s30"},
-                            Value{"DLE:TLL_DTE", 3969, 21, "@s12"},
-                            Value{"DLE:CNT_ETG", 4594, 21, "@n-7.0"}.withWidth(600)}}};
+    layout.details = {Band{
+        "detalle",
+        219,
+        {Value{"DLE:CLASE_DOTA", 906, 21, "@s12"}, Value{"CDT:DESCRIPCION", 1823, 21, "@s30"},
+         Value{"DLE:TLL_DTE", 3969, 21, "@s12"}, Value{"DLE:CNT_ETG", 4594, 21, "@n-7.0"}.withWidth(600)}}};
     return layout;
 }
 
@@ -377,11 +416,12 @@ Sql statementOf(const Variant& v, Context& ctx, std::size_t& lineColumns) {
          "OFI.DESCRIPCION"
       << " FROM DLE LEFT JOIN EMP ON EMP.EMPLEADO = DLE.EMPLEADO"
       << " LEFT JOIN CDT ON CDT.CLASE_DOTA = DLE.CLASE_DOTA LEFT JOIN OFI ON OFI.OFICIO = DLE.OFICIO WHERE ";
-    if (v.officeRange) s << "DLE.OFICIO >= " << glo.ofi_ini << " AND DLE.OFICIO <= " << glo.ofi_fnl << " AND ";
+    if (v.officeRange)
+        s << "DLE.OFICIO >= " << glo.ofi_ini << " AND DLE.OFICIO <= " << glo.ofi_fnl << " AND ";
     if (v.costCentreRange)
         s << "DLE.CCOSTO >= " << glo.cco_ini << " AND DLE.CCOSTO <= " << glo.cco_fnl << " AND ";
-    s << "DLE.EMPLEADO >= " << glo.e_d << " AND DLE.EMPLEADO <= " << glo.e_h << " AND DLE.CLASE_DOTA >= "
-      << glo.dte_d << " AND DLE.CLASE_DOTA <= " << glo.dte_h;
+    s << "DLE.EMPLEADO >= " << glo.e_d << " AND DLE.EMPLEADO <= " << glo.e_h
+      << " AND DLE.CLASE_DOTA >= " << glo.dte_d << " AND DLE.CLASE_DOTA <= " << glo.dte_h;
     switch (v.lines) {
         case Lines::OfPeriod:
             // Only lines of controls whose period is exactly the chosen one, made while the
@@ -405,22 +445,38 @@ Sql statementOf(const Variant& v, Context& ctx, std::size_t& lineColumns) {
 
 ExportCell exportCell(const PrintedLine& p, Item item) {
     switch (item) {
-        case Item::Empleado: return p.dle.empleado;
-        case Item::NmbEmp: return p.nmbemp;
-        case Item::Antiguedad: return p.antiguedad;
-        case Item::Retiro: return p.dle.fch_ret;
-        case Item::Dias: return p.dle.dia_prd;
-        case Item::CCosto: return p.dle.ccosto;
-        case Item::LocCCosto: return p.locCcosto;
-        case Item::LocCcoEqv: return p.locCcoEqv;
-        case Item::Oficio: return p.dle.oficio;
-        case Item::OfiDescripcion: return p.oficio;
-        case Item::ClaseDota: return p.dle.clase_dota;
-        case Item::Descripcion: return p.descripcion;
-        case Item::Talla: return p.dle.tll_dte;
-        case Item::Cantidad: return p.dle.cnt_etg;
-        case Item::Rpmto: return p.rpmto;
-        case Item::Descpmto: return p.descpmto;
+        case Item::Empleado:
+            return p.dle.empleado;
+        case Item::NmbEmp:
+            return p.nmbemp;
+        case Item::Antiguedad:
+            return p.antiguedad;
+        case Item::Retiro:
+            return p.dle.fch_ret;
+        case Item::Dias:
+            return p.dle.dia_prd;
+        case Item::CCosto:
+            return p.dle.ccosto;
+        case Item::LocCCosto:
+            return p.locCcosto;
+        case Item::LocCcoEqv:
+            return p.locCcoEqv;
+        case Item::Oficio:
+            return p.dle.oficio;
+        case Item::OfiDescripcion:
+            return p.oficio;
+        case Item::ClaseDota:
+            return p.dle.clase_dota;
+        case Item::Descripcion:
+            return p.descripcion;
+        case Item::Talla:
+            return p.dle.tll_dte;
+        case Item::Cantidad:
+            return p.dle.cnt_etg;
+        case Item::Rpmto:
+            return p.rpmto;
+        case Item::Descpmto:
+            return p.descpmto;
     }
     return {};
 }
@@ -430,11 +486,21 @@ TextLine textLineOf(const PrintedLine& p, const std::vector<Item>& items) {
     TextLine line;
     for (Item item : items) {
         switch (item) {
-            case Item::Antiguedad: line.date(p.antiguedad, date); break;
-            case Item::Retiro: line.date(p.dle.fch_ret, date); break;
-            case Item::Dias: line.number(p.dle.dia_prd, days); break;
-            case Item::Cantidad: line.number(p.dle.cnt_etg, quantity); break;
-            default: line.text(std::get<std::string>(exportCell(p, item))); break;
+            case Item::Antiguedad:
+                line.date(p.antiguedad, date);
+                break;
+            case Item::Retiro:
+                line.date(p.dle.fch_ret, date);
+                break;
+            case Item::Dias:
+                line.number(p.dle.dia_prd, days);
+                break;
+            case Item::Cantidad:
+                line.number(p.dle.cnt_etg, quantity);
+                break;
+            default:
+                line.text(std::get<std::string>(exportCell(p, item)));
+                break;
         }
     }
     return line;

@@ -185,12 +185,12 @@ class OptionsWindow {
         if (v_.reportKind)
             ranges.children.push_back(
                 ui::Drop{"?GLO:TIP_INF", "Tipo de Informe :", glo.tip_inf, {"Detallado", "Resumido"}}
-                    .withTip("Tipo de Informe")
                     .onAccepted([this] { offer(); }));
-        window.run(ui::Column{ui::Group{"", {ranges}},
-                              ui::Buttons{ui::Button{"?Button4", "&Informe", [this] { report(); }}.asDefault(),
-                                          ui::Close{"&Cancelar", "?Cancel"}}},
-                   [this] { offer(); });
+        window.run(
+            ui::Column{ui::Group{"", {ranges}},
+                       ui::Buttons{ui::Button{"?Button4", "&Informe", [this] { report(); }}.asDefault(),
+                                   ui::Close{"&Cancelar", "?Cancel"}}},
+            [this] { offer(); });
     }
 
   private:
@@ -206,19 +206,24 @@ class OptionsWindow {
         switch (range) {
             case Range::CostCentre:
                 return {v_.costCentreCharacters == 6 ? "CCosto :" : "Centro de Costo :",
-                        &glo.cco_ini, &glo.cco_fnl, "?glo:cco_ini", "?glo:cco_fnl", "Centro de Costo", "ccos hasta",
+                        &glo.cco_ini,
+                        &glo.cco_fnl,
+                        "?glo:cco_ini",
+                        "?glo:cco_fnl",
+                        "Centro de Costo",
+                        "ccos hasta",
                         v_.costCentreCharacters == 6 ? "@s6" : "@s12"};
             case Range::Office:
-                return {"Oficio :",  &glo.ofi_ini, &glo.ofi_fnl, "?glo:ofi_ini", "?glo:ofi_fnl",
-                        "Oficio",    "oficio final", "@s12"};
+                return {"Oficio :",     &glo.ofi_ini, &glo.ofi_fnl,   "?glo:ofi_ini",
+                        "?glo:ofi_fnl", "Oficio",     "oficio final", "@s12"};
             case Range::Employee:
-                return {"Empleado :", &glo.e_d,   &glo.e_h,         "?GLO:E_D", "?GLO:E_H",
-                        "Empleado",   "empleado hasta", "@s20"};
+                return {"Empleado :", &glo.e_d,   &glo.e_h,         "?GLO:E_D",
+                        "?GLO:E_H",   "Empleado", "empleado hasta", "@s20"};
             case Range::Element:
                 break;
         }
-        return {"Elemento :", &glo.dte_d, &glo.dte_h, "?glo:dte_d", "?glo:dte_h", "Clase de Dotación", "Hasta",
-                "@s12"};
+        return {"Elemento :", &glo.dte_d,          &glo.dte_h, "?glo:dte_d",
+                "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
     }
 
     ui::Node rowOf(Range range) {
@@ -258,12 +263,16 @@ class OptionsWindow {
         auto& db = ctx_.db();
         const std::string c{values::clip(code)};
         switch (range) {
-            case Range::Office: return db::fetch<suite::Ofi>(db, {c}).has_value();
-            case Range::Employee: return db::fetch<suite::Emp>(db, {c}).has_value();
-            case Range::Element: return db::fetch<suite::Cdt>(db, {c}).has_value();
+            case Range::Office:
+                return db::fetch<suite::Ofi>(db, {c}).has_value();
+            case Range::Employee:
+                return db::fetch<suite::Emp>(db, {c}).has_value();
+            case Range::Element:
+                return db::fetch<suite::Cdt>(db, {c}).has_value();
             case Range::CostCentre: {
                 const suite::QclEntry* level = costCentreLevel();
-                if (level->tipo != 0) return db::fetch<suite::Dtx>(db, {costCentreKind(), c, ctx_.glo.ciausr}).has_value();
+                if (level->tipo != 0)
+                    return db::fetch<suite::Dtx>(db, {costCentreKind(), c, ctx_.glo.ciausr}).has_value();
                 return db::fetch<suite::Dts>(db, {costCentreKind(), c}).has_value();
             }
         }
@@ -273,10 +282,12 @@ class OptionsWindow {
     bool lookUpCode(Range range, std::string& code) {
         switch (range) {
             case Range::Office:
-                if (auto r = request()) return lookUp<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
+                if (auto r = request())
+                    return lookUp<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
                 return false;
             case Range::Employee:
-                if (auto r = request()) return lookUp<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
+                if (auto r = request())
+                    return lookUp<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
                 return false;
             case Range::Element:
                 if (auto r = request())
@@ -287,13 +298,13 @@ class OptionsWindow {
                 ctx_.glo.indice = level->clasifica;
                 const std::string kind = costCentreKind();
                 if (level->tipo != 0)
-                    return lookUp<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord, &suite::Dtx::codigo, code,
-                                              [&](suite::Dtx& r) {
+                    return lookUp<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord, &suite::Dtx::codigo,
+                                              code, [&](suite::Dtx& r) {
                                                   r.indice = kind;
                                                   r.compania = ctx_.glo.ciausr;
                                               });
-                return lookUp<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo, code,
-                                          [&](suite::Dts& r) { r.indice = kind; });
+                return lookUp<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
+                                          code, [&](suite::Dts& r) { r.indice = kind; });
             }
         }
         return false;
@@ -325,9 +336,9 @@ class OptionsWindow {
 
     void followFrom(Range range) {
         Bounds b = boundsOf(range);
-        bool follow = v_.upper == UpperBound::WhenBlank ? blank(*b.to)
-                                                        : std::string{values::clip(*b.to)} <
-                                                              std::string{values::clip(*b.from)};
+        bool follow = v_.upper == UpperBound::WhenBlank
+                          ? blank(*b.to)
+                          : std::string{values::clip(*b.to)} < std::string{values::clip(*b.from)};
         if (follow && !blank(*b.from)) *b.to = *b.from;
     }
 
@@ -349,7 +360,7 @@ class OptionsWindow {
         if (!blank(bound)) return true;
         try {
             bound = db::asText(ctx_.db().single(Sql{"SELECT MAX("} << Sql::identifier(column) << ") FROM "
-                                                                    << Sql::identifier(table)));
+                                                                   << Sql::identifier(table)));
             return true;
         } catch (const db::Error& error) {
             stopForStatement(ctx_, error, StopForm::Full, table);
@@ -392,8 +403,8 @@ void WinRptDle(Context& ctx) {
     SecuredWindow window{ctx,
                          "Qvdt:WinRPtDLE",
                          "Informes de Entregas",
-                         {"?glo:dte_d", "?CallLookup", "?glo:dte_h", "?CallLookup:2", "?Button11", "?Button12",
-                          "?Button13", "?Button14", "?Button14:2", "?Button9", "?Cancel"}};
+                         {"?glo:dte_d", "?CallLookup", "?glo:dte_h", "?CallLookup:2", "?Button11",
+                          "?Button12", "?Button13", "?Button14", "?Button14:2", "?Button9", "?Cancel"}};
     if (!window) return;
     auto& glo = ctx.glo;
     glo.desde_entrega = 0;
@@ -401,8 +412,8 @@ void WinRptDle(Context& ctx) {
 
     auto lookUpElement = [&](std::string& code) {
         if (window.request() == suite::ViewOnly) return false;
-        return lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord), &suite::Cdt::clase_dota,
-                                  code);
+        return lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
+                                  &suite::Cdt::clase_dota, code);
     };
     auto follow = [&] {
         if (!blank(glo.dte_d) && std::string{values::clip(glo.dte_h)} < std::string{values::clip(glo.dte_d)})

@@ -39,10 +39,10 @@ struct MatrixLine {
 // One part of a block: the column headings (kCells, blank past the last) and the lines.
 struct MatrixPart {
     std::string block;
-    int part = 1;                      // 1, 2, … within the block
-    bool last = true;                  // the part that carries "TOT"
+    int part = 1;                       // 1, 2, … within the block
+    bool last = true;                   // the part that carries "TOT"
     std::vector<std::string> headings;  // kCells: the sizes, then "TOT" in the last part
-    std::vector<MatrixLine> lines;     // by element code
+    std::vector<MatrixLine> lines;      // by element code
 };
 
 // The parts of every block, by block in ascending byte order, then by part.

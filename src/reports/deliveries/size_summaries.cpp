@@ -32,13 +32,14 @@ struct Variant {
 };
 
 const Variant kByCostCentre{"nom02863rs", "Dotacion por Centro de Costo", "Ref - Wndt:nom02863rs", true};
-const Variant kByClassification{"Qvdt:RptDLCClaRet", "Dotacion Clasificado", "Ref - Qvdt:RptDLCClaRet", false};
+const Variant kByClassification{"Qvdt:RptDLCClaRet", "Dotacion Clasificado", "Ref - Qvdt:RptDLCClaRet",
+                                false};
 
 // The header of a block, from its first line.
 struct BlockHeader {
     std::string code, description, equivalent;  // the cost centre
-    std::string rpmto, descpmto;                 // the classification key and its description
-    std::string empresa, logo;                   // the company that the line's company level names
+    std::string rpmto, descpmto;                // the classification key and its description
+    std::string empresa, logo;                  // the company that the line's company level names
 };
 
 std::string cellName(const char* prefix, int i) {
@@ -62,8 +63,8 @@ Layout layoutOf(const Variant& v) {
     const int cellsAt = 3100, cellWidth = 375;
     Band header{"", 420, {}};
     if (v.byCostCentre) {
-        header.fields = {Text{"Centro de Costo :", 0, 20}.withFont(bold), Value{"SAV:CDGCCO", 1250, 20, "@s20"},
-                         Value{"SAV:DSCCCO", 2700, 20, "@s30"},
+        header.fields = {Text{"Centro de Costo :", 0, 20}.withFont(bold),
+                         Value{"SAV:CDGCCO", 1250, 20, "@s20"}, Value{"SAV:DSCCCO", 2700, 20, "@s30"},
                          Text{"Centro de Costo Equivalente :", 5000, 20}.withFont(bold),
                          Value{"SAV:CCO_EQV", 6900, 20, "@s20"}};
     } else {
@@ -81,7 +82,8 @@ Layout layoutOf(const Variant& v) {
     header.fields.push_back(Rule{0, 400, 11354});
     layout.groups = {Group{"bloque", "LOC:BLOQUE"}.withHeader(std::move(header))};
 
-    Band detail{"detalle", 198, {Value{"SAV:CDGCDT", 0, 10, "@s12"}, Value{"CDT:DESCRIPCION", 900, 10, "@s30"}}};
+    Band detail{
+        "detalle", 198, {Value{"SAV:CDGCDT", 0, 10, "@s12"}, Value{"CDT:DESCRIPCION", 900, 10, "@s30"}}};
     detail.fields.back().withWidth(cellsAt - 950);
     for (int i = 0; i < kCells; ++i)
         detail.fields.push_back(
@@ -105,17 +107,19 @@ Sql statementOf(const Variant& v, Context& ctx) {
 }
 
 bool anyDeliveryLine(Context& ctx) {
-    return db::asInteger(ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"})) != 0;
+    return db::asInteger(
+               ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"})) != 0;
 }
 
 void sizeSummary(Context& ctx, const Variant& v) {
-    ReportShell shell{ctx, ReportSpec{.key = v.key,
-                                      .title = v.heading,
-                                      .geometry = "#REPORT,AT(333,1229,11354,9000),PAPER(PAPER:USER,12000,11000)"
-                                                  "#DETAIL,AT(,,,198)",
-                                      .progressTitle = "Generando Reporte...",
-                                      .exportTitle = {},
-                                      .exportColumns = {}}};
+    ReportShell shell{ctx,
+                      ReportSpec{.key = v.key,
+                                 .title = v.heading,
+                                 .geometry = "#REPORT,AT(333,1229,11354,9000),PAPER(PAPER:USER,12000,11000)"
+                                             "#DETAIL,AT(,,,198)",
+                                 .progressTitle = "Generando Reporte...",
+                                 .exportTitle = {},
+                                 .exportColumns = {}}};
     if (!shell) return;
     if (!anyDeliveryLine(ctx)) {
         ui::message(ctx.option(), "No hay Liquidacion", "Revise", ui::Icon::Question);
@@ -154,9 +158,10 @@ void sizeSummary(Context& ctx, const Variant& v) {
                     if (!headers.contains(block)) {
                         qvlq::StructureCode code;
                         qvlq::o_traedst_dtx(ctx, "DLE", line.ccosto, "Ccosto", code);
-                        headers[block] = BlockHeader{.code = line.ccosto,
-                                                     .description = std::string{values::cutToCharacters(code.descripcion, 30)},
-                                                     .equivalent = std::string{values::cutToCharacters(code.cco_eqv, 20)}};
+                        headers[block] = BlockHeader{
+                            .code = line.ccosto,
+                            .description = std::string{values::cutToCharacters(code.descripcion, 30)},
+                            .equivalent = std::string{values::cutToCharacters(code.cco_eqv, 20)}};
                     }
                 } else {
                     const GroupBreak& group = breaks->forLine(line);
@@ -187,7 +192,9 @@ void sizeSummary(Context& ctx, const Variant& v) {
             run.set("LOC:BLOQUE", part.block + '\n' + std::to_string(part.part))
                 .set("LOC:PARTE", part.part > 1 ? "(continuación)" : "");
             if (v.byCostCentre)
-                run.set("SAV:CDGCCO", h.code).set("SAV:DSCCCO", h.description).set("SAV:CCO_EQV", h.equivalent);
+                run.set("SAV:CDGCCO", h.code)
+                    .set("SAV:DSCCCO", h.description)
+                    .set("SAV:CCO_EQV", h.equivalent);
             else
                 run.set("GLO:RPMTO", h.rpmto)
                     .set("GLO:DESCPMTO", h.descpmto)
@@ -198,7 +205,8 @@ void sizeSummary(Context& ctx, const Variant& v) {
                 auto found = descriptions.find(line.element);
                 if (found == descriptions.end()) {
                     auto element = db::fetch<suite::Cdt>(ctx.db(), {line.element});
-                    found = descriptions.emplace(line.element, element ? element->descripcion : "No Existe Dotacion")
+                    found = descriptions
+                                .emplace(line.element, element ? element->descripcion : "No Existe Dotacion")
                                 .first;
                 }
                 run.set("SAV:CDGCDT", line.element).set("CDT:DESCRIPCION", found->second);

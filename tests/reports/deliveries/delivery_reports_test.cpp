@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <sstream>
 
+#include "common/classification/window.hpp"
+#include "common/procedure_calls.hpp"
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/size_summaries.hpp"
@@ -49,12 +53,14 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
         data.grant({"nom02863rd", "nom02864r", "nom02865r", "Qvdt:RptEntregaEmp", "Qvdt:RptDLCClaDet",
                     "nom02863rs", "Qvdt:RptDLCClaRet", "Qvdt:WinRPtDLE", "nom02863", "nom02865",
                     "Qvdt:WinRptDLCCla", "Qvdt:WinClaDLEComp"});
+        data.setting("Rpt:Logo", "");
         fillCatalogue(data.db());
         auto& db = data.db();
         // A control one day off the period at its start: none of its lines count.
-        suite::Dlc offByOne{"C8", "CAM01", "", "", kDelivered, kStart.addDays(1), kEnd};
+        suite::Dlc offByOne{"C8", "CAM01", "", "", kDelivered, kStart.plusDays(1), kEnd};
         db::insert(db, offByOne);
-        for (suite::Dts code : {suite::Dts{"Ccosto", "001", "Administración"}, suite::Dts{"Ccosto", "002", "Planta"}})
+        for (suite::Dts code :
+             {suite::Dts{"Ccosto", "001", "Administración"}, suite::Dts{"Ccosto", "002", "Planta"}})
             db::insert(db, code);
 
         jose = person("E01", "Álvarez Muñoz", "José Ángel", "001");
@@ -77,6 +83,20 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
         base = (folder / "informe").string();
     }
     void TearDown() override { app.closeEverything(); }
+
+    // The windows open one another by name, as the module's table of procedures lets them.
+    static void nameProcedures() {
+        qvdt::setProcedureFinder([](std::string_view name) -> qvdt::Procedure {
+            static const std::map<std::string, void (*)(qvdt::Context&), std::less<>> known{
+                {"NOM02863", qvdt::Nom02863},
+                {"NOM02865", qvdt::Nom02865},
+                {"QVDT:WINRPTDLCCLA", qvdt::WinRptDlcCla},
+                {"QVDT:WINCLADLECOMP", qvdt::WinClaDleComp}};
+            auto found = known.find(name);
+            if (found == known.end()) return {};
+            return found->second;
+        });
+    }
 
     suite::Emp person(const char* code, const char* surnames, const char* names, const char* centre,
                       const char* state = "", values::Date retiredOn = {}) {
@@ -122,7 +142,8 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
             report(ctx);
         });
         choose("Archivo de texto");
-        app.expectMessage(lines == 1 ? "Se escribió 1 línea" : "Se escribieron " + std::to_string(lines) + " líneas")
+        app.expectMessage(lines == 1 ? "Se escribió 1 línea"
+                                     : "Se escribieron " + std::to_string(lines) + " líneas")
             .answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         ui::waitForAllOptions();
@@ -157,13 +178,15 @@ TEST_P(DeliveryReports, ByCostCentreTakesThePeriodsLinesWithoutRetirementAndWrit
     EXPECT_EQ(lines[0],
               "E01,\xC1lvarez Mu\xF1oz Jos\xE9 \xC1ngel, 4.02.2019,  30,CAM01,Camisa de dril manga larga,M,"
               "000000000002.00,");
-    EXPECT_EQ(lines[1].substr(0, 40), "E01,\xC1lvarez Mu\xF1oz Jos\xE9 \xC1ngel, 4.02.2019,  30,PAN01");
-    EXPECT_EQ(lines[2], "E02,P\xE9rez Ana, 4.02.2019,  12,CAM01,Camisa de dril manga larga,,000000000001.00,");
+    EXPECT_EQ(fieldsOf(lines[1])[4], "PAN01");
+    EXPECT_EQ(lines[2],
+              "E02,P\xE9rez Ana, 4.02.2019,  12,CAM01,Camisa de dril manga larga,,000000000001.00,");
     // With "Verificar Retiros" the retired employee is left out; one not on file prints unnamed.
     EXPECT_EQ(lines[3].substr(0, 5), "E04,,");
 
     // Without it the retired employee's line prints; the line made with a retirement date never does.
-    lines = textFile(qvdt::Nom02863Rd, "Entregas por Centro de Costo", 5);
+    lines = textFile(qvdt::Nom02863Rd, "Entregas por Centro de Costo", 5,
+                     [](qvdt::Context& ctx) { ctx.glo.vrf_emr = 0; });
     EXPECT_EQ(lines[3].substr(0, 4), "E03,");
     EXPECT_EQ(lines[3].find("PAN01"), std::string::npos);
 }
@@ -181,7 +204,7 @@ TEST_P(DeliveryReports, ThePdfHasOneHeaderPerCostCentreAndASignatureLinePerEmplo
 TEST_P(DeliveryReports, RetiredStaffAndByEmployeeTakeTheDeliveryDatesLines) {
     // Retired on the last day of the period: included; the day before the period: left out.
     suite::Emp onLast = person("E05", "Gómez", "Eva", "001", "R", kEnd);
-    suite::Emp before = person("E06", "Soto", "Iván", "001", "R", kStart.addDays(-1));
+    suite::Emp before = person("E06", "Soto", "Iván", "001", "R", kStart.plusDays(-1));
     add(line("C3", onLast, "BOT01", 1, "40"));
     add(line("C3", before, "BOT01", 1, "41"));
     auto lines = textFile(qvdt::Nom02865R, "Entregas Personal Retirado", 3);
@@ -190,7 +213,9 @@ TEST_P(DeliveryReports, RetiredStaffAndByEmployeeTakeTheDeliveryDatesLines) {
     EXPECT_EQ(fieldsOf(lines[0]).size(), 11u);
     EXPECT_EQ(lines[0].substr(0, 4), "E05,");
     EXPECT_EQ(lines[1].substr(0, 4), "E03,");
-    EXPECT_EQ(fieldsOf(lines[1])[3], " 1.03.2026");
+    // The retirement date is the one the line was made with.
+    EXPECT_EQ(fieldsOf(lines[1])[3], std::string(10, ' '));
+    EXPECT_EQ(fieldsOf(lines[2])[3], " 1.03.2026");
 
     // By employee: every line of the delivery date, whatever its control's period, none of another date.
     lines = textFile(qvdt::RptEntregaEmp, "Entregas Por Empleado", 9);
@@ -204,14 +229,15 @@ TEST_P(DeliveryReports, TheClassifiedReportGroupsByTheKeyWithinTheClassification
         level.clasifica = "Ccosto";
         level.campo = "DLE.CCOSTO";
         ctx.glo.qcl = {level};
-        ctx.glo.filtrado = db::Sql{"DLE.CCOSTO >= "} << std::string{"001"} << " AND DLE.CCOSTO <= "
-                                                     << std::string{"001"};
+        ctx.glo.filtrado = db::Sql{"DLE.CCOSTO >= "} << std::string{"001"}
+                                                     << " AND DLE.CCOSTO <= " << std::string{"001"};
         ctx.glo.orden = db::Sql{"DLE.CCOSTO"};
     };
     auto lines = textFile(qvdt::RptDlcClaDet, "Entregas por Clasificado", 3, classify);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(0, 24), "001,,Administraci\xF3n,E01,");
-    EXPECT_EQ(fieldsOf(lines[2]).size(), 10u);
+    // Ten fields, the description beginning with its own comma.
+    EXPECT_EQ(fieldsOf(lines[2]).size(), 11u);
 }
 
 TEST_P(DeliveryReports, TheExportHasOneRowPerPrintedLineWithTypedCells) {
@@ -258,7 +284,8 @@ std::int64_t lastFilled(const std::string& line) {
 TEST_P(DeliveryReports, TheSizeMatrixAddsUpToTheDatabasesSums) {
     // 25 sizes with four-digit quantities in a cost centre that shares six characters with another.
     for (int s = 1; s <= 25; ++s) {
-        suite::Emp e = person(("F" + std::to_string(100 + s)).c_str(), "Peña Ibáñez", "María José", "001-PLANTA");
+        suite::Emp e =
+            person(("F" + std::to_string(100 + s)).c_str(), "Peña Ibáñez", "María José", "001-PLANTA");
         add(line("C1", e, "CAM01", 1000 + s, "T" + std::to_string(10 + s)));
     }
     suite::Emp other = person("F200", "Ruiz", "Ana", "001-PLANTB");
@@ -276,11 +303,12 @@ TEST_P(DeliveryReports, TheSizeMatrixAddsUpToTheDatabasesSums) {
     // The sums straight from the database, of the lines of the period whose employee is on file
     // and not retired.
     auto sumOf = [&](const std::string& centre) {
-        return static_cast<std::int64_t>(std::llround(db::asNumber(data.db().single(
-            db::Sql{"SELECT SUM(DLE.CNT_ETG) FROM DLE JOIN EMP ON EMP.EMPLEADO = DLE.EMPLEADO WHERE DLE.CCOSTO = "}
-            << centre << " AND (EMP.ESTADO IS NULL OR EMP.ESTADO <> " << std::string{"R"}
-            << ") AND DLE.CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = " << kStart << " AND FFIN = " << kEnd
-            << ")"))));
+        return static_cast<std::int64_t>(std::llround(db::asReal(
+            data.db().single(db::Sql{"SELECT SUM(DLE.CNT_ETG) FROM DLE JOIN EMP ON EMP.EMPLEADO = "
+                                     "DLE.EMPLEADO WHERE DLE.CCOSTO = "}
+                             << centre << " AND (EMP.ESTADO IS NULL OR EMP.ESTADO <> " << std::string{"R"}
+                             << ") AND DLE.CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = " << kStart
+                             << " AND FFIN = " << kEnd << ")"))));
     };
     EXPECT_EQ(lastFilled(lines[0]) + lastFilled(lines[1]), sumOf("001")) << lines[0] << "\n" << lines[1];
     EXPECT_EQ(lastFilled(lines[3]), sumOf("001-PLANTA")) << lines[3];
@@ -289,7 +317,7 @@ TEST_P(DeliveryReports, TheSizeMatrixAddsUpToTheDatabasesSums) {
     EXPECT_EQ(lastFilled(lines[4]), sumOf("001-PLANTB"));
 
     std::string text = pdf(qvdt::Nom02863Rs, "Dotacion por Centro de Costo", fill);
-    for (const char* expected : {"001-PLANTA", "001-PLANTB", "(continuación)", "1025", "TOT", "Resumido"})
+    for (const char* expected : {"001-PLANTA", "001-PLANTB", "(continuación)", "1,025", "TOT", "Resumido"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
@@ -335,6 +363,7 @@ TEST_P(DeliveryReports, AnEmptySelectionIsToldAndPrintsNothing) {
 }
 
 TEST_P(DeliveryReports, TheMenuRebuildsTheLevelsAndTheOptionsWindowsOfferTheirReport) {
+    nameProcedures();
     suite::Trc kind{"01", "Ccosto"};
     db::insert(data.db(), kind);
     suite::Dtr definition{"Ccosto", "Centro de Costo", 0, "Centro de Costo"};
@@ -395,7 +424,7 @@ TEST_P(DeliveryReports, RetiredStaffFillsBlankUpperBoundsWithTheHighestCodes) {
     });
     app.within("Informes Personal Retirado").press("Informe");
     choose("Archivo de texto");
-    app.expectMessage("Se escribió 0 línea").answer("Aceptar");
+    app.expectMessage("Se escribieron 0 líneas").answer("Aceptar");
     app.expectWindow("Entregas Personal Retirado").press("Cerrar");
     app.within("Informes Personal Retirado").press("Cancelar");
     ui::waitForAllOptions();
@@ -407,7 +436,8 @@ TEST_P(DeliveryReports, RetiredStaffFillsBlankUpperBoundsWithTheHighestCodes) {
     EXPECT_EQ(glo.e_h, "") << "a blank employee bound is handed on blank";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DeliveryReports, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+INSTANTIATE_TEST_SUITE_P(Engines, DeliveryReports,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<std::string> headings(const MatrixPart& part, int n) {
 
 TEST(SizeMatrix, ColumnsAreTheSizesOfTheBlockInByteOrderThenTheTotal) {
     auto parts = sizeMatrix({{"001", "CAM01", "M", 2},
-                             {"001", "CAM01", "M", 1},   // same element and size: one cell
+                             {"001", "CAM01", "M", 1},  // same element and size: one cell
                              {"001", "PAN01", "8", 1},
                              {"001", "PAN01", "10", 3},  // "10" before "8"
                              {"001", "BOT01", "", 1}});  // no size: the first column, blank heading
@@ -96,8 +96,8 @@ TEST(SizeMatrix, CellTextIsThreeWideBlankWhenZeroAndWholeWhenWider) {
         std::int64_t quantity;
         const char* text;
     };
-    for (const Case& c : {Case{0, "   "}, Case{7, "  7"}, Case{42, " 42"}, Case{999, "999"}, Case{1000, "1000"},
-                          Case{123456, "123456"}, Case{-2, " -2"}})
+    for (const Case& c : {Case{0, "   "}, Case{7, "  7"}, Case{42, " 42"}, Case{999, "999"},
+                          Case{1000, "1000"}, Case{123456, "123456"}, Case{-2, " -2"}})
         EXPECT_EQ(cellText(c.quantity), c.text) << c.quantity;
 }
 
