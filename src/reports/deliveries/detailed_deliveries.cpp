@@ -506,101 +506,132 @@ TextLine textLineOf(const PrintedLine& p, const std::vector<Item>& items) {
     return line;
 }
 
-void detailedReport(Context& ctx, const Variant& v) {
+const Variant& variantOf(DetailedReport report) {
+    switch (report) {
+        case DetailedReport::ByCostCentre:
+            return kByCostCentre;
+        case DetailedReport::ByOffice:
+            return kByOffice;
+        case DetailedReport::RetiredStaff:
+            return kRetiredStaff;
+        case DetailedReport::ByEmployee:
+            return kByEmployee;
+        case DetailedReport::ByClassification:
+            break;
+    }
+    return kByClassification;
+}
+
+void detailedReport(Context& ctx, DetailedReport report) {
+    const Variant& v = variantOf(report);
     ReportShell shell{ctx, specOf(v)};
     if (!shell) return;
     overLogoRow(ctx, [&] {
         Run& run = shell.start(layoutOf(v));
-        run.set("GLO:FCH_INI", ctx.glo.fch_ini).set("GLO:FCH_FNL", ctx.glo.fch_fnl);
-        std::optional<GroupBreaks> breaks;
-        if (v.outer == Outer::Classification) breaks.emplace(ctx);
-        // Cost centres are few: each is looked up once a run.
-        std::map<std::string, qvlq::StructureCode> costCentres;
-
-        std::size_t lineColumns = 0;
-        const Sql statement = statementOf(v, ctx, lineColumns);
-        PrintedLine p;
-        try {
-            auto cursor = ctx.db().query(statement);
-            db::Row row;
-            while (cursor->next(row)) {
-                if (!shell.next()) break;
-                p.dle = db::fromRow<suite::Dle>(row);
-                std::size_t i = lineColumns;
-                const std::string apellido = db::asText(row[i]), nombre = db::asText(row[i + 1]);
-                p.antiguedad = db::asDate(row[i + 2]);
-                p.estado = db::asText(row[i + 3]);
-                p.retiro = db::asDate(row[i + 4]);
-                p.descripcion = db::asText(row[i + 5]);
-                p.oficio = db::asText(row[i + 6]);
-                p.nmbemp = std::string{values::clip(apellido)} + " " + std::string{values::clip(nombre)};
-                ctx.glo.nmbemp = p.nmbemp;
-                if (v.checksVrfEmr && ctx.glo.vrf_emr == 1 && !values::clip(p.estado).empty()) continue;
-                shell.progress().setText(std::string{values::clip(p.nmbemp)});
-                if (v.looksUpCostCentre) {
-                    auto found = costCentres.find(p.dle.ccosto);
-                    if (found == costCentres.end()) {
-                        qvlq::StructureCode code;
-                        qvlq::o_traedst_dtx(ctx, "DLE", p.dle.ccosto, "Ccosto", code);
-                        found = costCentres.emplace(p.dle.ccosto, std::move(code)).first;
-                    }
-                    p.locCcosto = std::string{values::cutToCharacters(found->second.descripcion, 30)};
-                    p.locCcoEqv = std::string{values::cutToCharacters(found->second.cco_eqv, 20)};
-                }
-                if (breaks) {
-                    const GroupBreak& group = breaks->forLine(p.dle);
-                    p.rpmto = ctx.glo.rpmto;
-                    p.descpmto = ctx.glo.descpmto;
-                    run.set("GLO:RPMTO", p.rpmto)
-                        .set("GLO:DESCPMTO", p.descpmto)
-                        .set("LOC:GRUPO", group.groupKey)
-                        .set("GLO:EMPRESA", ctx.glo.empresa)
-                        .set("BRF:LOGO", ctx.brf.logo);
-                }
-                run.set("DLE:OFICIO", p.dle.oficio)
-                    .set("OFI:DESCRIPCION", p.oficio)
-                    .set("DLE:CCOSTO", p.dle.ccosto)
-                    .set("LOC:CCOSTO", p.locCcosto)
-                    .set("LOC:CCO_EQV", p.locCcoEqv)
-                    .set("DLE:EMPLEADO", p.dle.empleado)
-                    .set("GLO:NMBEMP", p.nmbemp)
-                    .set("EMP:F_ANTIGUEDAD", p.antiguedad)
-                    .set("DLE:FCH_RET", p.dle.fch_ret)
-                    .set("DLE:DIA_PRD", p.dle.dia_prd)
-                    .set("DLE:CLASE_DOTA", p.dle.clase_dota)
-                    .set("CDT:DESCRIPCION", p.descripcion)
-                    .set("DLE:TLL_DTE", p.dle.tll_dte)
-                    .set("DLE:CNT_ETG", p.dle.cnt_etg);
-                shell.print("detalle");
-                shell.textLine(textLineOf(p, v.textLine));
-                std::vector<ExportCell> cells;
-                cells.reserve(v.exportColumns.size());
-                for (const auto& c : v.exportColumns) cells.push_back(exportCell(p, c.item));
-                shell.exportRow(std::move(cells));
-            }
-        } catch (const db::Error& error) {
-            stopForStatement(ctx, error, StopForm::Full, "DLE");
-        }
+        feedDetailed(
+            ctx, report, run,
+            DetailedSink{.next = [&] { return shell.next(); },
+                         .progress = [&](const std::string& text) { shell.progress().setText(text); },
+                         .text = [&](const TextLine& line) { shell.textLine(line); },
+                         .row = [&](std::vector<ExportCell> cells) { shell.exportRow(std::move(cells)); }});
         shell.finish();
     });
 }
 
 }  // namespace
 
+report::Layout detailedLayout(DetailedReport report) {
+    return layoutOf(variantOf(report));
+}
+
+void feedDetailed(Context& ctx, DetailedReport report, report::Run& run, const DetailedSink& sink) {
+    const Variant& v = variantOf(report);
+    run.set("GLO:FCH_INI", ctx.glo.fch_ini).set("GLO:FCH_FNL", ctx.glo.fch_fnl);
+    std::optional<GroupBreaks> breaks;
+    if (v.outer == Outer::Classification) breaks.emplace(ctx);
+    // Cost centres are few: each is looked up once a run.
+    std::map<std::string, qvlq::StructureCode> costCentres;
+
+    std::size_t lineColumns = 0;
+    const Sql statement = statementOf(v, ctx, lineColumns);
+    PrintedLine p;
+    try {
+        auto cursor = ctx.db().query(statement);
+        db::Row row;
+        while (cursor->next(row)) {
+            if (!sink.next()) break;
+            p.dle = db::fromRow<suite::Dle>(row);
+            std::size_t i = lineColumns;
+            const std::string apellido = db::asText(row[i]), nombre = db::asText(row[i + 1]);
+            p.antiguedad = db::asDate(row[i + 2]);
+            p.estado = db::asText(row[i + 3]);
+            p.retiro = db::asDate(row[i + 4]);
+            p.descripcion = db::asText(row[i + 5]);
+            p.oficio = db::asText(row[i + 6]);
+            p.nmbemp = std::string{values::clip(apellido)} + " " + std::string{values::clip(nombre)};
+            ctx.glo.nmbemp = p.nmbemp;
+            if (v.checksVrfEmr && ctx.glo.vrf_emr == 1 && !values::clip(p.estado).empty()) continue;
+            sink.progress(std::string{values::clip(p.nmbemp)});
+            if (v.looksUpCostCentre) {
+                auto found = costCentres.find(p.dle.ccosto);
+                if (found == costCentres.end()) {
+                    qvlq::StructureCode code;
+                    qvlq::o_traedst_dtx(ctx, "DLE", p.dle.ccosto, "Ccosto", code);
+                    found = costCentres.emplace(p.dle.ccosto, std::move(code)).first;
+                }
+                p.locCcosto = std::string{values::cutToCharacters(found->second.descripcion, 30)};
+                p.locCcoEqv = std::string{values::cutToCharacters(found->second.cco_eqv, 20)};
+            }
+            if (breaks) {
+                const GroupBreak& group = breaks->forLine(p.dle);
+                p.rpmto = ctx.glo.rpmto;
+                p.descpmto = ctx.glo.descpmto;
+                run.set("GLO:RPMTO", p.rpmto)
+                    .set("GLO:DESCPMTO", p.descpmto)
+                    .set("LOC:GRUPO", group.groupKey)
+                    .set("GLO:EMPRESA", ctx.glo.empresa)
+                    .set("BRF:LOGO", ctx.brf.logo);
+            }
+            run.set("DLE:OFICIO", p.dle.oficio)
+                .set("OFI:DESCRIPCION", p.oficio)
+                .set("DLE:CCOSTO", p.dle.ccosto)
+                .set("LOC:CCOSTO", p.locCcosto)
+                .set("LOC:CCO_EQV", p.locCcoEqv)
+                .set("DLE:EMPLEADO", p.dle.empleado)
+                .set("GLO:NMBEMP", p.nmbemp)
+                .set("EMP:F_ANTIGUEDAD", p.antiguedad)
+                .set("DLE:FCH_RET", p.dle.fch_ret)
+                .set("DLE:DIA_PRD", p.dle.dia_prd)
+                .set("DLE:CLASE_DOTA", p.dle.clase_dota)
+                .set("CDT:DESCRIPCION", p.descripcion)
+                .set("DLE:TLL_DTE", p.dle.tll_dte)
+                .set("DLE:CNT_ETG", p.dle.cnt_etg);
+            run.print("detalle");
+            sink.text(textLineOf(p, v.textLine));
+            std::vector<ExportCell> cells;
+            cells.reserve(v.exportColumns.size());
+            for (const auto& c : v.exportColumns) cells.push_back(exportCell(p, c.item));
+            sink.row(std::move(cells));
+        }
+    } catch (const db::Error& error) {
+        stopForStatement(ctx, error, StopForm::Full, "DLE");
+    }
+}
+
 void Nom02863Rd(Context& ctx) {
-    detailedReport(ctx, kByCostCentre);
+    detailedReport(ctx, DetailedReport::ByCostCentre);
 }
 void Nom02864R(Context& ctx) {
-    detailedReport(ctx, kByOffice);
+    detailedReport(ctx, DetailedReport::ByOffice);
 }
 void Nom02865R(Context& ctx) {
-    detailedReport(ctx, kRetiredStaff);
+    detailedReport(ctx, DetailedReport::RetiredStaff);
 }
 void RptEntregaEmp(Context& ctx) {
-    detailedReport(ctx, kByEmployee);
+    detailedReport(ctx, DetailedReport::ByEmployee);
 }
 void RptDlcClaDet(Context& ctx) {
-    detailedReport(ctx, kByClassification);
+    detailedReport(ctx, DetailedReport::ByClassification);
 }
 
 }  // namespace qvdt

@@ -18,9 +18,31 @@
 // table. Lines are read with their employee, element and office in one statement, ordered so
 // that every group is contiguous.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "common/context.hpp"
+#include "runtime/report/export.hpp"
+#include "runtime/report/run.hpp"
+#include "runtime/report/text_file.hpp"
 
 namespace qvdt {
+
+enum class DetailedReport { ByCostCentre, ByOffice, RetiredStaff, ByEmployee, ByClassification };
+
+// Where a report's lines go besides its pages: the report output shell, or a measurement.
+struct DetailedSink {
+    std::function<bool()> next;                                // false: the clerk cancelled
+    std::function<void(const std::string&)> progress;          // the progress window's line
+    std::function<void(const report::TextLine&)> text;         // the report text file's line
+    std::function<void(std::vector<report::ExportCell>)> row;  // the export row
+};
+
+// The report's layout, and its lines fed to `run` as the option's values select them. A failed
+// statement is told in the stop dialog and feeds nothing.
+report::Layout detailedLayout(DetailedReport report);
+void feedDetailed(Context& ctx, DetailedReport report, report::Run& run, const DetailedSink& sink);
 
 void Nom02863Rd(Context& ctx);
 void Nom02864R(Context& ctx);
