@@ -327,8 +327,8 @@ Layout layoutOf(const Variant& v) {
                     {Text{"Centro de Costo :", 21, 10}.withFont(bold), Value{"DLE:CCOSTO", 1313, 10, "@s20"},
                      Value{"LOC:CCOSTO", 2750, 10, "@s30"}}};
     if (v.outer == Outer::CostCentre) {
-        costCentre.fields.push_back(Text{"Centro de Costo Equivalente: ", 4990, 10}.withFont(bold));
-        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 6510, 10, "@s20"});
+        costCentre.fields.push_back(Text{"Centro de Costo Equivalente: ", 4400, 10}.withFont(bold));
+        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 6300, 10, "@s20"});
     } else if (v.outer == Outer::RetiredCostCentre) {
         costCentre.fields.push_back(Value{"LOC:CCO_EQV", 5200, 10, "@s20"});
     }

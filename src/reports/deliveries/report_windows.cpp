@@ -59,7 +59,7 @@ struct Variant {
     bool fillsCostCentreTo;   // a blank cost-centre "to" takes the highest code of CCO
     bool fillsElementTo;      // a blank element "to" takes the highest code of CDT
     UpperBound upper;
-    int costCentreCharacters;
+    bool shortCostCentrePrompt;  // "CCosto :" in place of "Centro de Costo :"
     std::vector<std::string> ruleControls;
     const char* costCentreButtons[2];
     std::function<void(Context&)> report;
@@ -106,7 +106,7 @@ const Variant kNom02863{
     .fillsCostCentreTo = false,
     .fillsElementTo = false,
     .upper = UpperBound::BelowFrom,
-    .costCentreCharacters = 12,
+    .shortCostCentrePrompt = false,
     .ruleControls = rules({"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = [](Context& ctx) { detailed(ctx) ? Nom02863Rd(ctx) : Nom02863Rs(ctx); },
@@ -120,7 +120,7 @@ const Variant kNom02864{
     .fillsCostCentreTo = false,
     .fillsElementTo = false,
     .upper = UpperBound::BelowFrom,
-    .costCentreCharacters = 12,
+    .shortCostCentrePrompt = false,
     .ruleControls = rules({"?glo:ofi_ini", "?CallLookup:7", "?glo:ofi_fnl", "?CallLookup:8", "?glo:cco_ini",
                            "?Button9", "?glo:cco_fnl", "?Button10"}),
     .costCentreButtons = {"?Button9", "?Button10"},
@@ -135,7 +135,7 @@ const Variant kNom02865{
     .fillsCostCentreTo = true,
     .fillsElementTo = true,
     .upper = UpperBound::BelowFrom,
-    .costCentreCharacters = 6,
+    .shortCostCentrePrompt = true,
     .ruleControls = rules({}, {"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = Nom02865R,
@@ -149,7 +149,7 @@ const Variant kByEmployee{
     .fillsCostCentreTo = false,
     .fillsElementTo = true,
     .upper = UpperBound::WhenBlank,
-    .costCentreCharacters = 12,
+    .shortCostCentrePrompt = false,
     .ruleControls = rules({}),
     .costCentreButtons = {"", ""},
     .report = RptEntregaEmp,
@@ -163,7 +163,7 @@ const Variant kByClassification{
     .fillsCostCentreTo = false,
     .fillsElementTo = false,
     .upper = UpperBound::BelowFrom,
-    .costCentreCharacters = 12,
+    .shortCostCentrePrompt = false,
     .ruleControls = rules({}),
     .costCentreButtons = {"", ""},
     .report = classifiedReport,
@@ -180,14 +180,19 @@ class OptionsWindow {
         auto& glo = ctx_.glo;
         if (v_.reportKind) glo.tip_inf = "Detallado";
 
-        ui::Node ranges = ui::Form{ui::Row{ui::Label{"Desde"}, ui::Label{"Hasta"}}};
-        for (Range range : v_.rows) ranges.children.push_back(rowOf(range));
+        // The "from" bounds under "Desde" with the prompts, the "to" bounds beside them under "Hasta".
+        ui::Node from = ui::Form{}, to = ui::Form{};
+        for (Range range : v_.rows) {
+            from.children.push_back(fromEntry(range));
+            to.children.push_back(toEntry(range));
+        }
+        ui::Node layout = ui::Column{ui::Row{ui::Group{"Desde", {from}}, ui::Group{"Hasta", {to}}}};
         if (v_.reportKind)
-            ranges.children.push_back(
-                ui::Drop{"?GLO:TIP_INF", "Tipo de Informe :", glo.tip_inf, {"Detallado", "Resumido"}}
-                    .onAccepted([this] { offer(); }));
+            layout.children.push_back(
+                ui::Form{ui::Drop{"?GLO:TIP_INF", "Tipo de Informe :", glo.tip_inf, {"Detallado", "Resumido"}}
+                             .onAccepted([this] { offer(); })});
         window.run(
-            ui::Column{ui::Group{"", {ranges}},
+            ui::Column{layout,
                        ui::Buttons{ui::Button{"?Button4", "&Informe", [this] { report(); }}.asDefault(),
                                    ui::Close{"&Cancelar", "?Cancel"}}},
             [this] { offer(); });
@@ -205,17 +210,17 @@ class OptionsWindow {
         auto& glo = ctx_.glo;
         switch (range) {
             case Range::CostCentre:
-                return {v_.costCentreCharacters == 6 ? "CCosto :" : "Centro de Costo :",
+                return {v_.shortCostCentrePrompt ? "CCosto :" : "Centro de Costo :",
                         &glo.cco_ini,
                         &glo.cco_fnl,
                         "?glo:cco_ini",
                         "?glo:cco_fnl",
                         "Centro de Costo",
                         "ccos hasta",
-                        v_.costCentreCharacters == 6 ? "@s6" : "@s12"};
+                        "@s20"};
             case Range::Office:
                 return {"Oficio :",     &glo.ofi_ini, &glo.ofi_fnl,   "?glo:ofi_ini",
-                        "?glo:ofi_fnl", "Oficio",     "oficio final", "@s12"};
+                        "?glo:ofi_fnl", "Oficio",     "oficio final", "@s20"};
             case Range::Employee:
                 return {"Empleado :", &glo.e_d,   &glo.e_h,         "?GLO:E_D",
                         "?GLO:E_H",   "Empleado", "empleado hasta", "@s20"};
@@ -226,17 +231,19 @@ class OptionsWindow {
                 "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
     }
 
-    ui::Node rowOf(Range range) {
+    ui::Node fromEntry(Range range) {
         Bounds b = boundsOf(range);
-        // Entries show as many characters as the picture; the value itself is never cut.
-        return ui::Row{ui::Entry{b.fromName, b.prompt, *b.from, b.picture}
-                           .withTip(b.fromTip)
-                           .onAccepted([this, range, b] { typed(range, *b.from, b.fromName, true); })
-                           .onLookup([this, range, b] { button(range, *b.from, true); }),
-                       ui::Entry{b.toName, "", *b.to, b.picture}
-                           .withTip(b.toTip)
-                           .onAccepted([this, range, b] { typed(range, *b.to, b.toName, false); })
-                           .onLookup([this, range, b] { button(range, *b.to, false); })};
+        return ui::Entry{b.fromName, b.prompt, *b.from, b.picture}
+            .withTip(b.fromTip)
+            .onAccepted([this, range, b] { typed(range, *b.from, b.fromName, true); })
+            .onLookup([this, range, b] { button(range, *b.from, true); });
+    }
+    ui::Node toEntry(Range range) {
+        Bounds b = boundsOf(range);
+        return ui::Entry{b.toName, "", *b.to, b.picture}
+            .withTip(b.toTip)
+            .onAccepted([this, range, b] { typed(range, *b.to, b.toName, false); })
+            .onLookup([this, range, b] { button(range, *b.to, false); });
     }
 
     // The request of a lookup: none when the window itself is view-only.
@@ -442,13 +449,13 @@ void WinRptDle(Context& ctx) {
     auto open = [&](const char* procedure) { return [&ctx, procedure] { callProcedure(ctx, procedure); }; };
 
     window.run(ui::Column{
-        ui::Group{"",
-                  {ui::Form{ui::Row{ui::Label{"Desde"}, ui::Label{"Hasta"}},
-                            ui::Row{ui::Entry{"?glo:dte_d", "Elemento:", glo.dte_d, "@s12"}
+        ui::Row{ui::Group{"Desde",
+                          {ui::Form{ui::Entry{"?glo:dte_d", "Elemento:", glo.dte_d, "@s12"}
                                         .withTip("Clase de Dotación")
                                         .onAccepted(typed(glo.dte_d, "?glo:dte_d", true))
-                                        .onLookup(button(glo.dte_d, true)),
-                                    ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
+                                        .onLookup(button(glo.dte_d, true))}}},
+                ui::Group{"Hasta",
+                          {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
                                         .withTip("Hasta")
                                         .onAccepted(typed(glo.dte_h, "?glo:dte_h", false))
                                         .onLookup(button(glo.dte_h, false))}}}},

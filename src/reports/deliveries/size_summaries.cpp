@@ -57,7 +57,7 @@ Layout layoutOf(const Variant& v) {
                                      {Text{"Resumido", 900, 760}.withWidth(5300).center().withFont(bold),
                                       Text{"Del :", 2490, 900}, Value{"GLO:FCH_INI", 2900, 900, "@d6."},
                                       Text{"Al ", 4010, 900}, Value{"GLO:FCH_FNL", 4300, 900, "@d6."}})
-                            .at(333, 200);
+                            .at(333, 120);
     layout.pageFooter = Band{"", 156, {}};
 
     const int cellsAt = 3100, cellWidth = 375;

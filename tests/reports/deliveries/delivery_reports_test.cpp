@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -160,6 +161,10 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
         app.expectMessage("informe.pdf").answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         ui::waitForAllOptions();
+        // KEEP_PDF=PREFIX keeps the pages for a look: PREFIX, the preview's title, ".pdf".
+        if (const char* keep = getenv("KEEP_PDF"))
+            std::filesystem::copy_file(base + ".pdf", std::string{keep} + preview + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
         return pdfText(base + ".pdf");
     }
 
@@ -216,6 +221,11 @@ TEST_P(DeliveryReports, RetiredStaffAndByEmployeeTakeTheDeliveryDatesLines) {
     // The retirement date is the one the line was made with.
     EXPECT_EQ(fieldsOf(lines[1])[3], std::string(10, ' '));
     EXPECT_EQ(fieldsOf(lines[2])[3], " 1.03.2026");
+
+    std::string text = pdf(qvdt::Nom02865R, "Entregas Personal Retirado");
+    for (const char* expected : {"Retiro", "CCosto", "Oficio", "Gómez Eva", "Ref - Wndt:Nom02865r"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Soto Iván"), std::string::npos) << text;
 
     // By employee: every line of the delivery date, whatever its control's period, none of another date.
     lines = textFile(qvdt::RptEntregaEmp, "Entregas Por Empleado", 9);
