@@ -38,7 +38,7 @@ bool lookUp(Context& ctx, const char* browse, int request, std::string R::*field
     ctx.globalRequest = request;
     ctx.globalResponse = suite::NoResponse;
     bool opened = suite::callSibling(ctx, browse);
-    bool chosen = opened && ctx.globalResponse == suite::RequestCompleted;
+    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
     ctx.globalRequest = suite::NoRequest;
     if (chosen) code = ctx.buffer<R>().*field;
     return chosen;
