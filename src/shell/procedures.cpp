@@ -29,8 +29,11 @@
 #include "reports/assignments/definition_windows.hpp"
 #include "reports/assignments/deliveries_by_structure.hpp"
 #include "reports/assignments/rules_by_structure.hpp"
+#include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
+#include "reports/deliveries/report_windows.hpp"
+#include "reports/deliveries/size_summaries.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 
 #include "runtime/values/text.hpp"
@@ -98,6 +101,20 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptDleDrs>("WNDT:RPTDLEDRS", "Wndt:RptDleDrs"),
         plain<RptDleEmp>("QVDT:RPTDLEEMP", "Qvdt:RptDleEmp"),
         plain<RptDrsCdt>("WNDT:RPTDRSCDT", "Wndt:RptDrsCdt"),
+        // The delivery reports: their menu, options windows, detailed reports and size summaries.
+        plain<WinRptDle>("QVDT:WINRPTDLE", "Qvdt:WinRPtDLE"),
+        plain<Nom02863>("NOM02863", "nom02863"),
+        plain<Nom02864>("NOM02864", "nom02864"),
+        plain<Nom02865>("NOM02865", "nom02865"),
+        plain<WinRptEntregaEmp>("QVDT:WINRPTENTREGAEMP", "Qvdt:WinRptEntregaEmp"),
+        plain<WinRptDlcCla>("QVDT:WINRPTDLCCLA", "Qvdt:WinRptDLCCla"),
+        plain<Nom02863Rd>("NOM02863RD", "nom02863rd"),
+        plain<Nom02864R>("NOM02864R", "nom02864r"),
+        plain<Nom02865R>("NOM02865R", "nom02865r"),
+        plain<RptEntregaEmp>("QVDT:RPTENTREGAEMP", "Qvdt:RptEntregaEmp"),
+        plain<RptDlcClaDet>("QVDT:RPTDLCCLADET", "Qvdt:RptDLCClaDet"),
+        plain<Nom02863Rs>("NOM02863RS", "nom02863rs"),
+        plain<RptDlcClaRet>("QVDT:RPTDLCCLARET", "Qvdt:RptDLCClaRet"),
     };
     return table;
 }

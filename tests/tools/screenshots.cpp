@@ -32,6 +32,7 @@
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
+#include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
@@ -40,6 +41,7 @@
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/services/qvlq.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
@@ -118,6 +120,23 @@ void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
         ctx.glo.empresa = epr->nombre;
     ctx.glo.observacion = "Dotación del segundo periodo del año";
     qvdt::Nom02866(ctx);
+}
+
+// An options window of the delivery reports with the ranges an earlier run left, and the levels
+// of the company that the delivery reports menu builds.
+std::function<void(qvdt::Context&)> deliveryOptions(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        qvlq::o_crearqcl(ctx, "EMP");
+        ctx.glo.cco_ini = "001";
+        ctx.glo.cco_fnl = "999";
+        ctx.glo.ofi_ini = "0";
+        ctx.glo.ofi_fnl = "ZZZ";
+        ctx.glo.e_d = "0";
+        ctx.glo.e_h = "ZZZZ";
+        ctx.glo.dte_d = "0";
+        ctx.glo.dte_h = "ZZZZ";
+        window(ctx);
+    };
 }
 
 std::vector<Shot> shots() {
@@ -264,6 +283,12 @@ std::vector<Shot> shots() {
          [](ui::Driver& d) {
              d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
          }},
+        {"informes_de_entregas.png", "Qvdt:WinRPtDLE", qvdt::WinRptDle, {}},
+        {"informes_centro_de_costo.png", "nom02863", deliveryOptions(qvdt::Nom02863), {}},
+        {"informes_oficio.png", "nom02864", deliveryOptions(qvdt::Nom02864), {}},
+        {"informes_retirados.png", "nom02865", deliveryOptions(qvdt::Nom02865), {}},
+        {"informes_por_empleado.png", "Qvdt:WinRptEntregaEmp", deliveryOptions(qvdt::WinRptEntregaEmp), {}},
+        {"informes_clasificado.png", "Qvdt:WinRptDLCCla", deliveryOptions(qvdt::WinRptDlcCla), {}},
     };
 }
 

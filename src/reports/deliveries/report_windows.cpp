@@ -1,0 +1,478 @@
+#include "reports/deliveries/report_windows.hpp"
+
+#include <functional>
+#include <vector>
+
+#include "common/pass_through.hpp"
+#include "common/procedure_calls.hpp"
+#include "common/security.hpp"
+#include "reports/deliveries/detailed_deliveries.hpp"
+#include "reports/deliveries/size_summaries.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/qvlq.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/employees.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/structure.hpp"
+
+namespace qvdt {
+
+using db::Sql;
+
+namespace {
+
+bool blank(const std::string& text) {
+    return values::clip(text).empty();
+}
+
+// A lookup of a sibling module over the record `R`, primed with `code` in `field`; true with the
+// chosen code in `code` when the clerk chose a row.
+template <typename R>
+bool lookUp(Context& ctx, const char* browse, int request, std::string R::*field, std::string& code,
+            const std::function<void(R&)>& prime = {}) {
+    R& record = ctx.buffer<R>();
+    record = R{};
+    record.*field = std::string{values::clip(code)};
+    if (prime) prime(record);
+    ctx.globalRequest = request;
+    ctx.globalResponse = suite::NoResponse;
+    bool opened = suite::callSibling(ctx, browse);
+    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
+    ctx.globalRequest = suite::NoRequest;
+    if (chosen) code = ctx.buffer<R>().*field;
+    return chosen;
+}
+
+// The ranges an options window may show.
+enum class Range { CostCentre, Office, Employee, Element };
+
+// The "to" bound follows the "from" bound when it is lower, or only when it is blank.
+enum class UpperBound { BelowFrom, WhenBlank };
+
+struct Variant {
+    const char* key;
+    const char* title;
+    std::vector<Range> rows;  // top to bottom
+    bool reportKind;          // the list "Detallado" / "Resumido", set to "Detallado" at opening
+    bool offeredWhenFilled;   // "Informe" only while every value shown is filled
+    bool fillsCostCentreTo;   // a blank cost-centre "to" takes the highest code of CCO
+    bool fillsElementTo;      // a blank element "to" takes the highest code of CDT
+    UpperBound upper;
+    bool shortCostCentrePrompt;  // "CCosto :" in place of "Centro de Costo :"
+    std::vector<std::string> ruleControls;
+    const char* costCentreButtons[2];
+    std::function<void(Context&)> report;
+};
+
+const std::vector<std::string> kEmployeeElementRules{"?GLO:E_D",      "?CallLookup:3", "?GLO:E_H",
+                                                     "?CallLookup:4", "?glo:dte_d",    "?CallLookup:5",
+                                                     "?glo:dte_h",    "?CallLookup:6"};
+
+std::vector<std::string> rules(std::vector<std::string> before, std::vector<std::string> after = {}) {
+    std::vector<std::string> all = std::move(before);
+    all.insert(all.end(), kEmployeeElementRules.begin(), kEmployeeElementRules.end());
+    all.insert(all.end(), after.begin(), after.end());
+    all.push_back("?Button4");
+    all.push_back("?Cancel");
+    return all;
+}
+
+bool detailed(const Context& ctx) {
+    return values::clip(ctx.glo.tip_inf) == "Detallado";
+}
+
+// The report by classification runs after the classification window; when the clerk cancels
+// there it runs unclassified, never with the filter another window left.
+void classifiedReport(Context& ctx) {
+    callProcedure(ctx, "QVDT:WINCLADLECOMP");
+    if (ctx.globalResponse != suite::RequestCompleted) {
+        ctx.glo.filtrado = {};
+        ctx.glo.orden = {};
+        for (auto& level : ctx.glo.qcl) level.cns = 0;
+    }
+    if (detailed(ctx))
+        RptDlcClaDet(ctx);
+    else
+        RptDlcClaRet(ctx);
+}
+
+const Variant kNom02863{
+    .key = "nom02863",
+    .title = "Informes por Centro de Costo",
+    .rows = {Range::CostCentre, Range::Employee, Range::Element},
+    .reportKind = true,
+    .offeredWhenFilled = true,
+    .fillsCostCentreTo = false,
+    .fillsElementTo = false,
+    .upper = UpperBound::BelowFrom,
+    .shortCostCentrePrompt = false,
+    .ruleControls = rules({"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
+    .costCentreButtons = {"?Button7", "?Button8"},
+    .report = [](Context& ctx) { detailed(ctx) ? Nom02863Rd(ctx) : Nom02863Rs(ctx); },
+};
+const Variant kNom02864{
+    .key = "nom02864",
+    .title = "Informes por Oficio Centro de Costo",
+    .rows = {Range::Office, Range::CostCentre, Range::Employee, Range::Element},
+    .reportKind = false,
+    .offeredWhenFilled = true,
+    .fillsCostCentreTo = false,
+    .fillsElementTo = false,
+    .upper = UpperBound::BelowFrom,
+    .shortCostCentrePrompt = false,
+    .ruleControls = rules({"?glo:ofi_ini", "?CallLookup:7", "?glo:ofi_fnl", "?CallLookup:8", "?glo:cco_ini",
+                           "?Button9", "?glo:cco_fnl", "?Button10"}),
+    .costCentreButtons = {"?Button9", "?Button10"},
+    .report = Nom02864R,
+};
+const Variant kNom02865{
+    .key = "nom02865",
+    .title = "Informes Personal Retirado",
+    .rows = {Range::Employee, Range::Element, Range::CostCentre},
+    .reportKind = false,
+    .offeredWhenFilled = false,
+    .fillsCostCentreTo = true,
+    .fillsElementTo = true,
+    .upper = UpperBound::BelowFrom,
+    .shortCostCentrePrompt = true,
+    .ruleControls = rules({}, {"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
+    .costCentreButtons = {"?Button7", "?Button8"},
+    .report = Nom02865R,
+};
+const Variant kByEmployee{
+    .key = "Qvdt:WinRptEntregaEmp",
+    .title = "Informes por Empleado",
+    .rows = {Range::Employee, Range::Element},
+    .reportKind = false,
+    .offeredWhenFilled = false,
+    .fillsCostCentreTo = false,
+    .fillsElementTo = true,
+    .upper = UpperBound::WhenBlank,
+    .shortCostCentrePrompt = false,
+    .ruleControls = rules({}),
+    .costCentreButtons = {"", ""},
+    .report = RptEntregaEmp,
+};
+const Variant kByClassification{
+    .key = "Qvdt:WinRptDLCCla",
+    .title = "Informes por Clasificado",
+    .rows = {Range::Employee, Range::Element},
+    .reportKind = true,
+    .offeredWhenFilled = true,
+    .fillsCostCentreTo = false,
+    .fillsElementTo = false,
+    .upper = UpperBound::BelowFrom,
+    .shortCostCentrePrompt = false,
+    .ruleControls = rules({}),
+    .costCentreButtons = {"", ""},
+    .report = classifiedReport,
+};
+
+class OptionsWindow {
+  public:
+    OptionsWindow(Context& ctx, const Variant& v) : ctx_{ctx}, v_{v} {}
+
+    void run() {
+        SecuredWindow window{ctx_, v_.key, v_.title, v_.ruleControls};
+        if (!window) return;
+        window_ = &window;
+        auto& glo = ctx_.glo;
+        if (v_.reportKind) glo.tip_inf = "Detallado";
+
+        // The "from" bounds under "Desde" with the prompts, the "to" bounds beside them under "Hasta".
+        ui::Node from = ui::Form{}, to = ui::Form{};
+        for (Range range : v_.rows) {
+            from.children.push_back(fromEntry(range));
+            to.children.push_back(toEntry(range));
+        }
+        ui::Node layout = ui::Column{ui::Row{ui::Group{"Desde", {from}}, ui::Group{"Hasta", {to}}}};
+        if (v_.reportKind)
+            layout.children.push_back(
+                ui::Form{ui::Drop{"?GLO:TIP_INF", "Tipo de Informe :", glo.tip_inf, {"Detallado", "Resumido"}}
+                             .onAccepted([this] { offer(); })});
+        window.run(
+            ui::Column{layout,
+                       ui::Buttons{ui::Button{"?Button4", "&Informe", [this] { report(); }}.asDefault(),
+                                   ui::Close{"&Cancelar", "?Cancel"}}},
+            [this] { offer(); });
+    }
+
+  private:
+    struct Bounds {
+        const char* prompt;
+        std::string *from, *to;
+        const char *fromName, *toName, *fromTip, *toTip;
+        const char* picture;
+    };
+
+    Bounds boundsOf(Range range) {
+        auto& glo = ctx_.glo;
+        switch (range) {
+            case Range::CostCentre:
+                return {v_.shortCostCentrePrompt ? "CCosto :" : "Centro de Costo :",
+                        &glo.cco_ini,
+                        &glo.cco_fnl,
+                        "?glo:cco_ini",
+                        "?glo:cco_fnl",
+                        "Centro de Costo",
+                        "ccos hasta",
+                        "@s20"};
+            case Range::Office:
+                return {"Oficio :",     &glo.ofi_ini, &glo.ofi_fnl,   "?glo:ofi_ini",
+                        "?glo:ofi_fnl", "Oficio",     "oficio final", "@s20"};
+            case Range::Employee:
+                return {"Empleado :", &glo.e_d,   &glo.e_h,         "?GLO:E_D",
+                        "?GLO:E_H",   "Empleado", "empleado hasta", "@s20"};
+            case Range::Element:
+                break;
+        }
+        return {"Elemento :", &glo.dte_d,          &glo.dte_h, "?glo:dte_d",
+                "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
+    }
+
+    ui::Node fromEntry(Range range) {
+        Bounds b = boundsOf(range);
+        return ui::Entry{b.fromName, b.prompt, *b.from, b.picture}
+            .withTip(b.fromTip)
+            .onAccepted([this, range, b] { typed(range, *b.from, b.fromName, true); })
+            .onLookup([this, range, b] { button(range, *b.from, true); });
+    }
+    ui::Node toEntry(Range range) {
+        Bounds b = boundsOf(range);
+        return ui::Entry{b.toName, "", *b.to, b.picture}
+            .withTip(b.toTip)
+            .onAccepted([this, range, b] { typed(range, *b.to, b.toName, false); })
+            .onLookup([this, range, b] { button(range, *b.to, false); });
+    }
+
+    // The request of a lookup: none when the window itself is view-only.
+    std::optional<int> request() const {
+        if (window_->request() == suite::ViewOnly) return std::nullopt;
+        return window_->requestFor(suite::SelectRecord);
+    }
+
+    // The cost-centre level of GLO:QCL, as the delivery reports menu built it.
+    const suite::QclEntry* costCentreLevel() const {
+        for (const auto& level : ctx_.glo.qcl)
+            if (values::equalsNoCase(values::clip(level.clasifica), "CCosto")) return &level;
+        return nullptr;
+    }
+
+    // The cost-centre kind as its codes are filed (the level's name may differ from it in case).
+    std::string costCentreKind() {
+        const suite::QclEntry* level = costCentreLevel();
+        qvlq::KindDefinition kind = qvlq::verdtr(ctx_, level->clasifica);
+        return kind.found ? kind.name : std::string{values::clip(level->clasifica)};
+    }
+
+    bool onFile(Range range, const std::string& code) {
+        auto& db = ctx_.db();
+        const std::string c{values::clip(code)};
+        switch (range) {
+            case Range::Office:
+                return db::fetch<suite::Ofi>(db, {c}).has_value();
+            case Range::Employee:
+                return db::fetch<suite::Emp>(db, {c}).has_value();
+            case Range::Element:
+                return db::fetch<suite::Cdt>(db, {c}).has_value();
+            case Range::CostCentre: {
+                const suite::QclEntry* level = costCentreLevel();
+                if (level->tipo != 0)
+                    return db::fetch<suite::Dtx>(db, {costCentreKind(), c, ctx_.glo.ciausr}).has_value();
+                return db::fetch<suite::Dts>(db, {costCentreKind(), c}).has_value();
+            }
+        }
+        return false;
+    }
+
+    bool lookUpCode(Range range, std::string& code) {
+        switch (range) {
+            case Range::Office:
+                if (auto r = request())
+                    return lookUp<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
+                return false;
+            case Range::Employee:
+                if (auto r = request())
+                    return lookUp<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
+                return false;
+            case Range::Element:
+                if (auto r = request())
+                    return lookUp<suite::Cdt>(ctx_, "QVCO9:BRWCDT", *r, &suite::Cdt::clase_dota, code);
+                return false;
+            case Range::CostCentre: {
+                const suite::QclEntry* level = costCentreLevel();
+                ctx_.glo.indice = level->clasifica;
+                const std::string kind = costCentreKind();
+                if (level->tipo != 0)
+                    return lookUp<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord, &suite::Dtx::codigo,
+                                              code, [&](suite::Dtx& r) {
+                                                  r.indice = kind;
+                                                  r.compania = ctx_.glo.ciausr;
+                                              });
+                return lookUp<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
+                                          code, [&](suite::Dts& r) { r.indice = kind; });
+            }
+        }
+        return false;
+    }
+
+    // A code typed and left: a code not on file opens the lookup; a lookup left without a choice
+    // keeps the typed code and the focus on the entry.
+    void typed(Range range, std::string& code, const char* control, bool isFrom) {
+        if (range == Range::CostCentre && !costCentreLevel()) return offer();
+        if (!blank(code) && !onFile(range, code)) {
+            std::string chosen = code;
+            if (!lookUpCode(range, chosen)) {
+                window_->focus(control);
+                return offer();
+            }
+            code = chosen;
+        }
+        if (isFrom) followFrom(range);
+        offer();
+    }
+
+    void button(Range range, std::string& code, bool isFrom) {
+        if (range == Range::CostCentre && !costCentreLevel()) return offer();
+        std::string chosen = code;
+        if (lookUpCode(range, chosen)) code = chosen;
+        if (isFrom) followFrom(range);
+        offer();
+    }
+
+    void followFrom(Range range) {
+        Bounds b = boundsOf(range);
+        bool follow = v_.upper == UpperBound::WhenBlank
+                          ? blank(*b.to)
+                          : std::string{values::clip(*b.to)} < std::string{values::clip(*b.from)};
+        if (follow && !blank(*b.from)) *b.to = *b.from;
+    }
+
+    void offer() {
+        bool filled = true;
+        if (v_.offeredWhenFilled) {
+            for (Range range : v_.rows) {
+                Bounds b = boundsOf(range);
+                filled = filled && !blank(*b.from) && !blank(*b.to);
+            }
+            if (v_.reportKind) filled = filled && !blank(ctx_.glo.tip_inf);
+        }
+        window_->showAllowed("?Button4", filled);
+    }
+
+    // The highest code of a catalogue, for a blank upper bound; false after telling the clerk
+    // when the statement failed.
+    bool highest(const char* table, const char* column, std::string& bound) {
+        if (!blank(bound)) return true;
+        try {
+            bound = db::asText(ctx_.db().single(Sql{"SELECT MAX("} << Sql::identifier(column) << ") FROM "
+                                                                   << Sql::identifier(table)));
+            return true;
+        } catch (const db::Error& error) {
+            stopForStatement(ctx_, error, StopForm::Full, table);
+            return false;
+        }
+    }
+
+    void report() {
+        auto& glo = ctx_.glo;
+        if (v_.fillsCostCentreTo && !highest("CCO", "CCOSTO", glo.cco_fnl)) return;
+        if (v_.fillsElementTo && !highest("CDT", "CLASE_DOTA", glo.dte_h)) return;
+        v_.report(ctx_);
+        offer();
+    }
+
+    Context& ctx_;
+    const Variant& v_;
+    SecuredWindow* window_ = nullptr;
+};
+
+}  // namespace
+
+void Nom02863(Context& ctx) {
+    OptionsWindow{ctx, kNom02863}.run();
+}
+void Nom02864(Context& ctx) {
+    OptionsWindow{ctx, kNom02864}.run();
+}
+void Nom02865(Context& ctx) {
+    OptionsWindow{ctx, kNom02865}.run();
+}
+void WinRptEntregaEmp(Context& ctx) {
+    OptionsWindow{ctx, kByEmployee}.run();
+}
+void WinRptDlcCla(Context& ctx) {
+    OptionsWindow{ctx, kByClassification}.run();
+}
+
+void WinRptDle(Context& ctx) {
+    SecuredWindow window{ctx,
+                         "Qvdt:WinRPtDLE",
+                         "Informes de Entregas",
+                         {"?glo:dte_d", "?CallLookup", "?glo:dte_h", "?CallLookup:2", "?Button11",
+                          "?Button12", "?Button13", "?Button14", "?Button14:2", "?Button9", "?Cancel"}};
+    if (!window) return;
+    auto& glo = ctx.glo;
+    glo.desde_entrega = 0;
+    qvlq::o_crearqcl(ctx, "EMP");
+
+    auto lookUpElement = [&](std::string& code) {
+        if (window.request() == suite::ViewOnly) return false;
+        return lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
+                                  &suite::Cdt::clase_dota, code);
+    };
+    auto follow = [&] {
+        if (!blank(glo.dte_d) && std::string{values::clip(glo.dte_h)} < std::string{values::clip(glo.dte_d)})
+            glo.dte_h = glo.dte_d;
+    };
+    auto typed = [&](std::string& code, const char* control, bool isFrom) {
+        return [&, control, isFrom] {
+            if (!blank(code) && !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(code)}})) {
+                std::string chosen = code;
+                if (!lookUpElement(chosen)) {
+                    window.focus(control);
+                    return;
+                }
+                code = chosen;
+            }
+            if (isFrom) follow();
+        };
+    };
+    auto button = [&](std::string& code, bool isFrom) {
+        return [&, isFrom] {
+            std::string chosen = code;
+            if (lookUpElement(chosen)) code = chosen;
+            if (isFrom) follow();
+        };
+    };
+    auto open = [&](const char* procedure) { return [&ctx, procedure] { callProcedure(ctx, procedure); }; };
+
+    window.run(ui::Column{
+        ui::Row{ui::Group{"Desde",
+                          {ui::Form{ui::Entry{"?glo:dte_d", "Elemento:", glo.dte_d, "@s12"}
+                                        .withTip("Clase de Dotación")
+                                        .onAccepted(typed(glo.dte_d, "?glo:dte_d", true))
+                                        .onLookup(button(glo.dte_d, true))}}},
+                ui::Group{"Hasta",
+                          {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
+                                        .withTip("Hasta")
+                                        .onAccepted(typed(glo.dte_h, "?glo:dte_h", false))
+                                        .onLookup(button(glo.dte_h, false))}}}},
+        ui::Column{ui::Button{"?Button11", "Por &Centro de Costo", open("NOM02863")},
+                   ui::Button{"?Button12", "Por &Oficio", open("NOM02864")},
+                   ui::Button{"?Button13", "De Personal &Retirado", open("NOM02865")},
+                   ui::Button{"?Button14", "Reci&bos",
+                              [&] {
+                                  glo.desde_entrega = 0;
+                                  callProcedure(ctx, "NOM02866");
+                              }},
+                   ui::Button{"?Button14:2", "Por Empleado", open("QVDT:WINRPTENTREGAEMP")},
+                   ui::Button{"?Button9", "Clasificado", open("QVDT:WINRPTDLCCLA")}},
+        ui::Buttons{ui::Close{"&Salir", "?Cancel"}},
+    });
+    ctx.globalResponse = suite::RequestCancelled;
+    glo.qcl.clear();
+}
+
+}  // namespace qvdt
