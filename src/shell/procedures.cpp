@@ -12,6 +12,8 @@
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
@@ -51,6 +53,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
          }},
         plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        plain<BrwDlc>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
+        plain<TagDlcc>("QVDT:TAGDLCC", "Qvdt:TagDLCc"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
