@@ -1,7 +1,8 @@
-// close: closing 100,000 delivery lines in 100 controls, each control with its lines in a
-// transaction of its own as the closing window does, against one bare UPDATE of the lines: what
-// recomputing the totals and committing control by control adds.
+// close: closing 100,000 delivery lines in 100 controls as the closing window does (two statements
+// a control, one transaction for the lot), against one bare UPDATE of the lines: what recomputing
+// the totals and going control by control adds.
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -54,12 +55,11 @@ bench::Register close{"close", "cierre de 100.000 líneas en 100 controles frent
                               tx.commit();
                           });
                           t.ours = bench::seconds([&] {
-                              for (int c = 0; c < kControls; ++c) {
-                                  db::Transaction tx{*conn};
+                              db::Transaction tx{*conn};
+                              for (int c = 0; c < kControls; ++c)
                                   if (!qvdt::closeControl(*conn, number(c)))
                                       throw std::runtime_error{"close: control missing"};
-                                  tx.commit();
-                              }
+                              tx.commit();
                           });
                           auto closed = db::asInteger(conn->single(
                               db::Sql{"SELECT SUM(TOTALEMP) FROM DLC WHERE ESTADO = "} << std::string{"1"}));

@@ -149,8 +149,8 @@ TEST_P(Closing, TheEntryLocatesByElementAndTheDetailsShowTheHighlightedControl) 
 }
 
 TEST_P(Closing, AFailureLeavesTheControlAndItsLinesAsTheyWereAndIsTold) {
-    // The lines, the control and the commit: each may fail.
-    for (int failing : {1, 2, 3}) {
+    // The lines and the control of A, those of C, and the commit: each may fail.
+    for (int failing : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(failing);
         qvdt::startProcedure("Qvdt:TagDLCc", [failing](qvdt::Context& ctx) {
             ctx.db().faults().failWrite(failing);
@@ -159,14 +159,25 @@ TEST_P(Closing, AFailureLeavesTheControlAndItsLinesAsTheyWereAndIsTold) {
         app.expectWindow("Cierre de Entregas");
         app.activate("?List", 0).activate("?List", 2).press("Procesar Marcados");
         app.expectMessage("fallo de escritura provocado").answer("Continuar");
-        EXPECT_TRUE(app.messageText().empty()) << "the walk ended at the failure";
+        EXPECT_TRUE(app.messageText().empty()) << "told once";
         EXPECT_EQ(control("A").estado, "");
         EXPECT_EQ(control("A").cnt_etg, 99);
         EXPECT_EQ(lineStates("A"), (std::vector<std::string>{"", "E"}));
-        EXPECT_EQ(control("C").estado, "") << "not reached";
+        EXPECT_EQ(control("C").estado, "");
+        EXPECT_EQ(lineStates("C"), std::vector<std::string>{""});
         app.press("Salir");
         ui::waitForAllOptions();
     }
+    // The marks stay after a failure, so the next press closes what was chosen.
+    qvdt::startProcedure("Qvdt:TagDLCc", [](qvdt::Context& ctx) {
+        ctx.db().faults().failWrite(1);
+        qvdt::TagDlcc(ctx);
+    });
+    app.expectWindow("Cierre de Entregas");
+    app.activate("?List", 0).press("Procesar Marcados");
+    app.expectMessage("fallo de escritura provocado").answer("Continuar");
+    app.press("Procesar Marcados");
+    EXPECT_EQ(control("A").estado, "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Closing, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

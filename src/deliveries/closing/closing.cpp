@@ -161,7 +161,7 @@ class Closing {
         return numbers;
     }
 
-    // Closes (or reopens) the chosen controls one by one, each in a transaction of its own.
+    // Closes (or reopens) the chosen controls, all in one transaction.
     void walk(bool all, bool reopen) {
         if (!reopen) all_ = all;
         std::vector<std::string> chosen;
@@ -173,21 +173,16 @@ class Closing {
             return;
         }
         int closedCount = 0;
-        bool failed = false;
-        for (const std::string& number : chosen) {
-            bool done = false;
-            bool ok = unitOfWork(ctx_, StopForm::Full, "DLE", [&] {
-                done = reopen ? reopenControl(ctx_.db(), number) : closeControl(ctx_.db(), number);
-            });
-            if (!ok) {
-                failed = true;
-                break;
+        bool done = unitOfWork(ctx_, StopForm::Full, "DLE", [&] {
+            for (const std::string& number : chosen) {
+                bool changed = reopen ? reopenControl(ctx_.db(), number) : closeControl(ctx_.db(), number);
+                if (changed && !reopen) ++closedCount;
             }
-            if (!all) marked_.erase(number);
-            if (done && !reopen) ++closedCount;
-        }
+        });
+        if (done && !all)
+            for (const std::string& number : chosen) marked_.erase(number);
         reload();
-        if (!reopen && !failed && closedCount == 0)
+        if (done && !reopen && closedCount == 0)
             ui::message(ctx_.option(), "No efectuo el Cierre", "Atencion");
     }
 

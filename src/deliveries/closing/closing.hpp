@@ -3,8 +3,8 @@
 //
 // Closing a control recomputes its quantity, value and number of lines from its lines and marks
 // the lines and the control closed; reopening turns the closed lines and the control back to
-// open. Each control changes with its lines in one transaction: a failure rolls that control
-// back, is told, and ends the walk. The user marks rows and processes them ("Procesar
+// open. The controls of one press change with their lines in one transaction: a failure is told
+// and leaves every one of them as it was, with its mark. The user marks rows and processes them ("Procesar
 // Marcados"), or takes every control that the list's filter passes ("Todos"), however many the
 // list shows at a time. A check box limits the list to open controls; the list is in element
 // order and its entry locates by element.
