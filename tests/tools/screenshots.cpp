@@ -14,6 +14,12 @@
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "common/context.hpp"
+#include "deliveries/by_hand/assignment_lookup.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/by_hand/line_form.hpp"
+#include "deliveries/closing/closing.hpp"
+#include "deliveries/closing/control_totals.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
@@ -33,6 +39,23 @@ struct Shot {
     std::function<void(qvdt::Context&)> procedure;
     std::function<void(ui::Driver&)> before;  // what the user does before the picture
 };
+
+// The demo's delivery control, opened again as the closing window would, in the DLC buffer, with
+// its period and the element range as the delivery manager leaves them.
+void openControlPeriod(qvdt::Context& ctx) {
+    auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+    if (!control) return;
+    {
+        db::Transaction tx{ctx.db()};
+        qvdt::reopenControl(ctx.db(), control->cnsdlc);
+        tx.commit();
+    }
+    ctx.buffer<suite::Dlc>() = *db::fetch<suite::Dlc>(ctx.db(), {control->cnsdlc});
+    ctx.glo.fch_ini = control->fini;
+    ctx.glo.fch_fnl = control->ffin;
+    ctx.glo.dte_d = std::string{};
+    ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+}
 
 std::vector<Shot> shots() {
     return {
@@ -82,6 +105,43 @@ std::vector<Shot> shots() {
              qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
          },
          {}},
+        {"movimiento_de_elementos.png",
+         "Wvdt:BrwDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             qvdt::BrwDlc(ctx);
+         },
+         {}},
+        {"registro_historia_entregas.png",
+         "Wvdt:FrmDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDlc(ctx);
+         },
+         {}},
+        {"registro_movimiento_elementos.png",
+         "Wvdt:FrmDLE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             auto line = db::first<suite::Dle>(ctx.db(), db::Sql{" WHERE CNSDLC = "}
+                                                             << ctx.buffer<suite::Dlc>().cnsdlc
+                                                             << " ORDER BY EMPLEADO");
+             if (line) ctx.buffer<suite::Dle>() = *line;
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDle(ctx);
+         },
+         {}},
+        {"consulta_dotacion_por_empleado.png",
+         "Wvdt:BrwDTE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::SelectRecord;
+             qvdt::BrwDte(ctx);
+         },
+         {}},
+        {"cierre_de_entregas.png", "Qvdt:TagDLCc", qvdt::TagDlcc,
+         [](ui::Driver& app) { app.activate("?List", 1).activate("?List", 2); }},
     };
 }
 

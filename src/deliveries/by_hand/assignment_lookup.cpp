@@ -34,7 +34,7 @@ void BrwDte(Context& ctx) {
          {"Descripción", 30, [&](const Dte& d) { return element({d.clase_dota}); }},
          {"Talla", 8, &Dte::talla},
          {"Cantidad", 9, &Dte::cantidad, "@n6"},
-         {"Fecha de Ultima Entrega", 12, &Dte::ult_etg, "@d6."}}};
+         {"Fecha de Ultima Entrega", 24, &Dte::ult_etg, "@d6."}}};
     assignments.setOrder(Sql{"CLASE_DOTA, EMPLEADO"});
     Sql range = Sql{"CLASE_DOTA = "} << control.clase_dota;
     // A control by trade offers the employees of its trade only.

@@ -66,16 +66,16 @@ void BrwDlc(Context& ctx) {
     Browse<Dlc> controls{ctx,
                          {{"Elemento", 12, &Dlc::clase_dota},
                           {"Descripción", 30, [&](const Dlc& c) { return element({c.clase_dota}); }},
-                          {"Fecha", 10, &Dlc::fch_etg, "@d6."},
-                          {"Nro Entrega", 11, &Dlc::nro_etg},
-                          {"Fecha Inicial", 13, &Dlc::fini, "@d6."},
+                          {"Fecha", 11, &Dlc::fch_etg, "@d6."},
+                          {"Nro Entrega", 12, &Dlc::nro_etg},
+                          {"Fecha Inicial", 14, &Dlc::fini, "@d6."},
                           {"Fecha Final", 12, &Dlc::ffin, "@d6."},
                           {"Descripcion", 30, structure},
                           {"Estructura", 14, &Dlc::codindice},
                           {"Indice", 14, &Dlc::indice},
-                          {"Cantidad Entregada", 19, &Dlc::cnt_etg, "@n10.2"},
-                          {"Valor Dotacion", 15, &Dlc::valor, "@n14.2"},
-                          {"Total Empleado", 15, &Dlc::totalemp, "@n10.2"},
+                          {"Cantidad Entregada", 21, &Dlc::cnt_etg, "@n10.2"},
+                          {"Valor Dotacion", 17, &Dlc::valor, "@n14.2"},
+                          {"Total Empleado", 17, &Dlc::totalemp, "@n10.2"},
                           {"Cns", 18, &Dlc::cnsdlc},
                           {"Estado de La entrega", 8, &Dlc::estado}}};
     controls.setOrder(Sql{"CLASE_DOTA"});
@@ -84,7 +84,7 @@ void BrwDlc(Context& ctx) {
     Browse<Dle> lines{ctx,
                       {{"Empleado", 14, &Dle::empleado},
                        {"Apellidos y Nombre", 45, [&](const Dle& d) { return employee({d.empleado}); }},
-                       {"Cantidad Entregada", 19, &Dle::cnt_etg, "@n-7.0"},
+                       {"Cantidad Entregada", 21, &Dle::cnt_etg, "@n-7.0"},
                        {"Talla", 12, &Dle::tll_dte}}};
     lines.setOrder(Sql{"EMPLEADO"});
 

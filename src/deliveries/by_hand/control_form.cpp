@@ -67,14 +67,14 @@ class ControlForm {
                     {ui::Tab{
                         "General",
                         {ui::Form{
-                             ui::Row{ui::Entry{"?DLC:CLASE_DOTA", "&Elemento:", control_.clase_dota, "@s12"}
+                             ui::Entry{"?DLC:CLASE_DOTA", "&Elemento:", control_.clase_dota, "@s12"}
                                          .isRequired()
                                          .isReadOnly(fixed)
                                          .onAccepted([&] { elementEntered(); })
                                          .onLookup([&] {
                                              if (chooseElement()) applyElement();
                                          }),
-                                     ui::Label{"?CDT:DESCRIPCION", "", element_.descripcion, "@s40"}},
+                             ui::Label{"?CDT:DESCRIPCION", "Descripción:", element_.descripcion, "@s40"},
                              ui::Entry{"?DLC:INDICE", "Estructura:", control_.indice, "@s20"}.isReadOnly(),
                              ui::Entry{"?DLC:CODINDICE", "C&odigo:", control_.codindice, "@s20"}
                                  .onAccepted([&] { codeEntered(); }),

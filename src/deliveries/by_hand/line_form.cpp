@@ -87,14 +87,11 @@ class LineForm {
                           tab_,
                           {ui::Tab{"General",
                                    {ui::Form{
-                                       ui::Row{ui::Entry{"?DLE:CLASE_DOTA", "Elemento :", line_.clase_dota, "@s12"}
-                                                   .isReadOnly(),
-                                               ui::Label{"?CDT:DESCRIPCION", "", description_, "@s40"}},
-                                       ui::Row{ui::Entry{"?DLE:EMPLEADO", "&Empleado :", line_.empleado, "@s12"}
-                                                   .isReadOnly(!inserting || form.viewOnly())
-                                                   .onAccepted([&] { employeeEntered(); })
-                                                   .onLookup([&] { lookup(); }),
-                                               ui::Label{"?LOC:APENOM", "", name_, "@s45"}},
+                                       ui::Entry{"?DLE:CLASE_DOTA", "Elemento :", line_.clase_dota, "@s12"}
+                                           .isReadOnly(),
+                                       ui::Label{"?CDT:DESCRIPCION", "Descripción :", description_, "@s40"},
+                                       employeeEntry(inserting && !form.viewOnly()),
+                                       ui::Label{"?LOC:APENOM", "Nombre :", name_, "@s45"},
                                        ui::Entry{"?DLE:TLL_DTE", "&Talla :", line_.tll_dte, "@s12"},
                                        ui::Entry{"?DLE:CNT_ETG", "&Cantidad Entregada :", line_.cnt_etg, "@n-7.0"},
                                        ui::Memo{"?DLE:OBSERVACION", "&Observación :", line_.observacion, 3}}}}}},
@@ -110,6 +107,13 @@ class LineForm {
     }
 
   private:
+    // The employee: looked up on a new line, the line's key otherwise.
+    ui::Node employeeEntry(bool editable) {
+        ui::Entry entry{"?DLE:EMPLEADO", "&Empleado :", line_.empleado, "@s12"};
+        if (!editable) return entry.isReadOnly();
+        return entry.onAccepted([this] { employeeEntered(); }).onLookup([this] { lookup(); });
+    }
+
     // A new line of the current control.
     void prime() {
         line_ = Dle{};
