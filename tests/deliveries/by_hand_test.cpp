@@ -6,6 +6,7 @@
 
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/closing/closing.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -53,7 +54,7 @@ TEST(ProposeNextDelivery, FollowsTheControlWithTheLatestDeliveryDate) {
 class ByHand : public ::testing::TestWithParam<db::Engine> {
   protected:
     void SetUp() override {
-        data.grant({"Wvdt:BrwDLC", "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wvdt:BrwDTE"});
+        data.grant({"Wvdt:BrwDLC", "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wvdt:BrwDTE", "Qvdt:TagDLCc"});
         for (const char* file : {"DLC", "DLE"}) {
             suite::Sfl rights{file, "ENTREGAS", "", "", ""};
             db::insert(data.db(), rights);
@@ -310,6 +311,44 @@ TEST_P(ByHand, DeletingAControlTakesItsLinesInTheSameChange) {
     auto entries = audit("DLC");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].accion, suite::DeleteRecord);
+}
+
+TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
+    open();
+    app.select("?Browse:2", 0).press("?Change:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    app.type("?DLE:CNT_ETG", "2").press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    auto entries = audit("DLE");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].accion, 9);
+    EXPECT_EQ(entries[1].accion, suite::ChangeRecord);
+    EXPECT_NE(entries[0].imagen, entries[1].imagen) << "the line before and after the correction";
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.expectWindow("Cierre de Entregas");
+    app.activate("?List", 0).press("Procesar Marcados");  // K1, the first by element
+    Dlc k1 = stored("K1");
+    EXPECT_EQ(k1.estado, "1");
+    EXPECT_EQ(k1.cnt_etg, 2);
+    EXPECT_EQ(k1.valor, 7500) << "the value of its lines";
+    EXPECT_EQ(line("K1", "E009")->estado, "1");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    open();
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"OVE01"})
+        << "a closed control is not corrected";
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.expectWindow("Cierre de Entregas");
+    app.activate("?List", 0).press("Deshacer");
+    EXPECT_EQ(stored("K1").estado, "");
+    EXPECT_EQ(line("K1", "E009")->estado, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
