@@ -39,7 +39,8 @@ const char* kUsage =
     "  --demo                         llena una base nueva con la compañía de demostración\n"
     "  --company CODIGO               compañía con la que se trabaja\n"
     "  --user USUARIO                 usuario (solo con SQLite; por omisión la cuenta del sistema)\n"
-    "  --open NOMBRE [ARG...]         abre un procedimiento exportado en lugar del menú\n"
+    "  --open NOMBRE [ARG...]         abre un procedimiento exportado, o una ventana de otro módulo, en "
+    "lugar del menú\n"
     "  --list                         lista los procedimientos exportados, uno por línea\n"
     "  --help                         esta ayuda\n";
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
 
     if (!options.open.empty()) {
         const auto* procedure = qvdt::shell::findExported(options.open);
+        if (!procedure) procedure = qvdt::shell::findSibling(options.open);  // a window the tree opens
         if (!procedure) fail("el módulo no exporta " + options.open + " (dotacion --list los muestra)", 2);
         auto run = procedure->run;
         auto arguments = options.openArguments;

@@ -8,10 +8,19 @@
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/level_form.hpp"
+#include "common/classification/window.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
@@ -42,6 +51,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
         plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
+        plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
         plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
         plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
         plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),
@@ -53,12 +64,25 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
          }},
         plain<ExpDleSiesa>("QVDT:EXPDLESIESA", "Qvdt:ExpDleSiesa"),
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
+        plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
+        plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
         plain<BrwDlc>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
         plain<TagDlcc>("QVDT:TAGDLCC", "Qvdt:TagDLCc"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
          }},
+        plain<FrmDteQcl>("QVDT:FRMDTEQCL", "Qvdt:FrmDTEQCL"),
+        plain<WinClaDle>("QVDT:WINCLADLE", "Qvdt:WinClaDLE"),
+        plain<WinDteCla>("WNDT:WINDTECLA", "wndt:WinDteCla"),
+        plain<WinClaDleComp>("QVDT:WINCLADLECOMP", "Qvdt:WinClaDLEComp"),
+        plain<WinRptDleDrs>("WNDT:WINRPTDLEDRS", "wndt:WinRptDleDrs"),
+        plain<WinRptCdt>("WNDT:WINRPTCDT", "Wndt:WinRptCdt"),
+        plain<RptCdt>("WNDT:RPTCDT", "Wndt:RptCdt"),
+        plain<SlcExisCdt>("QVDT:SLCEXISCDT", "Qvdt:SlcExisCDT"),
+        plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
+        plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
+        plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
     };
     return table;
 }
@@ -90,8 +114,13 @@ const ExportedProcedure* findSibling(std::string_view name) {
     auto& entry = made[sibling->name];
     if (entry.name.empty()) {
         auto run = sibling->run;
+        // Its texts, when the caller gives any, travel as a sibling call's parameters.
         entry = ExportedProcedure{sibling->name, sibling->name,
-                                  [run](Context& ctx, const std::vector<std::string>&) { run(ctx); }};
+                                  [run](Context& ctx, const std::vector<std::string>& arguments) {
+                                      if (!arguments.empty())
+                                          ctx.buffer<suite::SiblingCall>().arguments = arguments;
+                                      run(ctx);
+                                  }};
     }
     return &entry;
 }

@@ -85,7 +85,15 @@ struct SelfService {
     X(pathdll, std::string, {}, "GLO:PATHDLL folder of the external voucher libraries")                   \
     X(formatofecha, std::string, "@d6.", "GLO:FORMATOFECHA the suite's date picture")                     \
     X(w_ccosto, std::string, {}, "GLO:W_CCOSTO cost centre from, for the voucher library")                \
-    X(nomccj, std::string, {}, "GLO:NOMCCJ cost centre to, for the voucher library")
+    X(nomccj, std::string, {}, "GLO:NOMCCJ cost centre to, for the voucher library")                      \
+    X(trcindicecia, std::string, {}, "GLO:TRCINDICECIA structure kind that identifies the company")       \
+    X(activaemprestruc, std::uint8_t, 0, "GLO:ACTIVAEMPRESTRUC 1 = companies by that structure kind")     \
+    X(cia_trc_d, std::string, {}, "GLO:CIA_TRC_D company-code range from, of that kind")                  \
+    X(cia_trc_h, std::string, {}, "GLO:CIA_TRC_H company-code range to")                                  \
+    X(f_inicial, values::Date, {}, "GLO:F_INICIAL period start handed to the voucher library")            \
+    X(f_final, values::Date, {}, "GLO:F_FINAL period end handed to the voucher library")                  \
+    X(f_cierre, values::Date, {}, "GLO:F_CIERRE delivery date handed to the voucher library")             \
+    X(tmp, std::string, {}, "GLO:TMP voucher kind handed to the voucher library")
 
 // BRF: system settings of the suite.
 #define SUITE_BRF_FIELDS(X)                                                                 \

@@ -13,21 +13,36 @@
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
+#include "assignments/queries/stock_by_element.hpp"
+#include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
+#include "common/classification/definitions_window.hpp"
+#include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "common/run_log.hpp"
+#include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/by_hand/control_form.hpp"
 #include "deliveries/by_hand/line_form.hpp"
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/closing/control_totals.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
 
@@ -57,12 +72,70 @@ void openControlPeriod(qvdt::Context& ctx) {
     ctx.glo.dte_h = "ZZZZZZZZZZZZ";
 }
 
+// A sibling window, opened by its exported name as the module opens it.
+std::function<void(qvdt::Context&)> sibling(std::string name) {
+    return [name](qvdt::Context& ctx) {
+        suite::installSiblings();
+        suite::callSibling(ctx, name);
+    };
+}
+
+// An options window of the element reports opened on the whole catalogue.
+std::function<void(qvdt::Context&)> withRange(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "0";
+        ctx.glo.clase_dota_h = "ZZZZ";
+        window(ctx);
+    };
+}
+
+// The delivery by employee as the choice of delivery form opens it, with today's delivery date.
+void byEmployee(qvdt::Context& ctx) {
+    ctx.glo.fch_etg = values::Clock::today();
+    qvdt::SlcEntEmp(ctx);
+}
+
+// The delivery windows by element, over the demo's current four-month period and every element.
+std::function<void(qvdt::Context&)> byElement(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        values::Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
+        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        ctx.glo.fch_etg = ctx.glo.fch_fnl;
+        ctx.glo.dte_d = "BLUSA";
+        ctx.glo.dte_h = "TAPABOCAS";
+        ctx.glo.claestru = "0";
+        ctx.glo.qcl.clear();
+        window(ctx);
+    };
+}
+
+// The same, once the period's controls are made.
+std::function<void(qvdt::Context&)> withControls(std::function<void(qvdt::Context&)> window) {
+    return [window](qvdt::Context& ctx) {
+        byElement([](qvdt::Context&) {})(ctx);
+        if (!db::first<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+            qvdt::generation::createControls(ctx, {});
+        window(ctx);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2); }},
+        {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
+         [](ui::Driver& app) { app.select("?Browse", 2).press("Cambiar"); }},
+        {"empleado_cambiar.png", "QVCO5:BRWEMP", sibling("QVCO5:BRWEMP"),
+         [](ui::Driver& app) { app.select("?Browse", 1).press("Cambiar"); }},
+        {"asignacion_agregar.png", "QVCO9:BRWDTE", sibling("QVCO9:BRWDTE"),
+         [](ui::Driver& app) { app.press("Agregar"); }},
+        {"seleccionar_bodega.png", "HUNO1:WINSLCBDG", sibling("HUNO1:WINSLCBDG"), {}},
         {"forma_definir_asignacion.png", "Qvdt:SlcForDef", qvdt::SlcForDef,
          [](ui::Driver& app) {
              app.pick("?LOC:FORMADEF", "Estructura Definida").type("?GLO:CODIGO_ESTRUC", "SOL");
@@ -105,6 +178,71 @@ std::vector<Shot> shots() {
              qvdt::SlcDle(ctx, control ? control->cnsdlc : std::string{});
          },
          {}},
+        {"listado_elementos.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt), {}},
+        {"salida_informe.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
+        {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Elementos");
+         }},
+        {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+        {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias").press("Exportacion");
+             app.expectWindow("Exportar Informe");
+         }},
+        {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
+        {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
+        {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"forma_entrega.png", "Wndt:WinSlcForEtg", qvdt::WinSlcForEtg,
+         [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
+        {"entrega_elementos.png", "Wvdt:MnjDteRls", byElement(qvdt::MnjDteRls),
+         [](ui::Driver& app) {
+             app.press("?GLO:FCH_INI:buscar").within("Calendario de Entregas");
+             app.select("?Browse", 3 + static_cast<int>(values::Clock::today().month() - 1) / 4)
+                 .press("Seleccionar");
+             app.within("Entrega de Elementos").settle();
+         }},
+        {"control_entregas.png", "Qvdt:SlcTagDLC",
+         withControls([](qvdt::Context& ctx) { qvdt::SlcTagDlc(ctx, {}); }),
+         [](ui::Driver& app) {
+             app.within("Control de Entregas de Elementos de Dotacion")
+                 .select("?List", 2)
+                 .activate("?List", 2);
+         }},
+        {"informe_generacion.png", "Qvdt:RptGenDLE", withControls([](qvdt::Context& ctx) {
+             qvdt::RunLog::setViewer([](qvdt::Context&, const std::string&) {});
+             for (const auto& c :
+                  db::select<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+                 ctx.glo.qtx.push_back(c.cnsdlc);
+             qvdt::RptGenDle(ctx);
+         }),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Generacion de Entregas");
+         }},
+        {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
+        {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
+         [](ui::Driver& app) {
+             app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+         }},
+        {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
+        {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
+        {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},
+        {"registro_entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
+         [](ui::Driver& d) {
+             d.type("?GLO:FCH_FNL", "31.12.2026").press("Insertar").type("?DLE:CLASE_DOTA", "CAMISA");
+         }},
         {"movimiento_de_elementos.png",
          "Wvdt:BrwDLC",
          [](qvdt::Context& ctx) {

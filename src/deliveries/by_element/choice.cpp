@@ -1,5 +1,6 @@
 #include "deliveries/by_element/choice.hpp"
 
+#include "common/classification/queue.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
 #include "deliveries/by_element/manager.hpp"
@@ -72,7 +73,7 @@ void WinSlcForEtg(Context& ctx) {
                 ui::message(ctx.option(), "No se Puede Indicar mas de un clasificador", "Revise");
                 return;
             }
-            if (glo.qestru.empty()) glo.claestru = "0";
+            classification::fillStructureCodes(ctx);
         }
         MnjDteRls(ctx);
         window.close();

@@ -2,6 +2,7 @@
 
 #include "common/audited_form.hpp"
 #include "common/security.hpp"
+#include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/closing/control_totals.hpp"
 #include "runtime/db/records.hpp"
@@ -20,36 +21,6 @@ using suite::Emp;
 
 std::string employeeName(const Emp& employee) {
     return std::string{values::clip(employee.apellido)} + " " + std::string{values::clip(employee.nombre)};
-}
-
-void copyEmployee(Dle& line, const Emp& e, const Dte& assignment) {
-    line.tll_dte = assignment.talla;
-    line.cnt_etg = assignment.cantidad;
-    line.apellido = employeeName(e);
-    line.ccosto = e.ccosto;
-    line.sexo = e.sexo;
-    line.oficio = e.oficio;
-    line.fch_ret = e.f_retiro;
-    line.compania = e.compania;
-    line.tipo_nom = e.tipo_nom;
-    line.clase_nom = e.clase_nom;
-    line.cod_nom3 = e.cod_nom3;
-    line.cod_nom4 = e.cod_nom4;
-    line.rel_laboral = e.rel_laboral;
-    line.rel_sindical = e.rel_sindical;
-    line.area = e.area;
-    line.dpto = e.dpto;
-    line.grupo = e.grupo;
-    line.subgrupo = e.subgrupo;
-    line.ubicacion = e.ubicacion;
-    line.nivel = e.nivel;
-    line.seccion = e.seccion;
-    line.sucursal = e.suc_cia;
-    line.clase_emp = e.clase_emp;
-    line.division = e.division;
-    line.subdivision = e.subdivision;
-    line.proyecto = e.proyecto;
-    line.estado = " ";
 }
 
 namespace {
@@ -179,7 +150,9 @@ class LineForm {
         showName();
         if (form_->request() != suite::InsertRecord || copiedFor_ == line_.empleado) return;
         auto employee = db::fetch<Emp>(ctx_.db(), {line_.empleado});
-        copyEmployee(line_, employee.value_or(Emp{}), assignment);
+        by_employee::copyEmployee(line_, employee.value_or(Emp{}));
+        line_.tll_dte = assignment.talla;
+        line_.cnt_etg = assignment.cantidad;
         copiedFor_ = line_.empleado;
     }
 

@@ -20,10 +20,6 @@
 
 namespace qvdt {
 
-// The employee's data that a new line copies: the assignment's size and quantity and the
-// employee's name and organisational fields.
-void copyEmployee(suite::Dle& line, const suite::Emp& employee, const suite::Dte& assignment);
-
 // The employee's surname, one blank and first names, each clipped.
 std::string employeeName(const suite::Emp& employee);
 

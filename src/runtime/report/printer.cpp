@@ -55,6 +55,36 @@ bool printPages(QPrinter& printer, const Document& document, int from, int to) {
     return painter.end();
 }
 
+std::vector<std::string> printerNames() {
+    std::vector<std::string> names;
+    QString preferred = QPrinterInfo::defaultPrinterName();
+    if (!preferred.isEmpty()) names.push_back(preferred.toStdString());
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        if (name != preferred) names.push_back(name.toStdString());
+    return names;
+}
+
+bool printOn(ui::Option& option, std::shared_ptr<const Document> document, const std::string& printer,
+             int copies) {
+    int answer =
+        ui::askOnScreen(option, [document, printer, copies](QWidget*, std::function<void(int)> done) {
+            if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);
+            QPrinterInfo chosen = QPrinterInfo::printerInfo(QString::fromStdString(printer));
+            if (chosen.isNull()) chosen = QPrinterInfo::defaultPrinter();
+            QPrinter device{chosen, QPrinter::HighResolution};
+            device.setCopyCount(std::max(1, copies));
+            done(printPages(device, *document) ? kPrinted : kFailed);
+        });
+    if (answer == kNoPrinter)
+        ui::message(option, ui::Message{"No hay ninguna impresora instalada en este equipo.|"
+                                        "Elija la vista previa u otro destino para el informe.",
+                                        "Imprimir", ui::Icon::Exclamation});
+    if (answer == kFailed)
+        ui::message(option, ui::Message{"No se pudo imprimir el informe: la impresora no respondió.",
+                                        "Imprimir", ui::Icon::Error});
+    return answer == kPrinted;
+}
+
 bool printDocument(ui::Option& option, std::shared_ptr<const Document> document) {
     int answer = ui::askOnScreen(option, [document](QWidget* parent, std::function<void(int)> done) {
         if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);

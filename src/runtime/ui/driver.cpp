@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,10 @@ Driver& Driver::type(const std::string& control, const std::string& text) {
         memo->setFocus();
         memo->setPlainText(q(text));
         memo->clearFocus();
+        // Leaving the memo is what hands its text over; without an active window (offscreen)
+        // clearing the focus sends no event, so the leaving is sent as it would come.
+        QFocusEvent left{QEvent::FocusOut, Qt::OtherFocusReason};
+        QApplication::sendEvent(memo, &left);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         spin->setValue(std::stoi(text));
         emit spin->editingFinished();

@@ -245,6 +245,13 @@ class GuiWindow final : public QWidget {
                 case Update::Current:
                     setCurrent(c, u.index);
                     break;
+                case Update::Items:
+                    if (auto* drop = qobject_cast<QComboBox*>(c.widget)) {
+                        drop->clear();
+                        for (const auto& item : u.items) drop->addItem(q(item));
+                        drop->setCurrentIndex(drop->findText(q(u.text)));
+                    }
+                    break;
             }
         }
     }

@@ -43,7 +43,20 @@ struct Spec {
 
 // What changed in one control since the screen last heard of it.
 struct Update {
-    enum What { Text, Enabled, Visible, Focus, Caption, Rows, TreeRows, Current, Refocus, Page, Reload };
+    enum What {
+        Text,
+        Enabled,
+        Visible,
+        Focus,
+        Caption,
+        Rows,
+        TreeRows,
+        Current,
+        Refocus,
+        Page,
+        Reload,
+        Items
+    };
     Update(int c, What w, std::string value = {}, bool on = false)
         : control{c}, what{w}, text{std::move(value)}, flag{on} {}
     int control = 0;
@@ -54,6 +67,7 @@ struct Update {
     int total = -1;  // Reload: rows in the list now
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
+    std::vector<std::string> items;  // Items: a drop list's new choices; `text` is its value
 };
 
 // Prepares the GUI thread to receive tasks; called once, on it, when the application starts.

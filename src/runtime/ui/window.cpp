@@ -470,6 +470,17 @@ void Window::setCaption(const std::string& control, std::string caption) {
     }
 }
 
+void Window::setItems(const std::string& control, std::vector<std::string> items) {
+    if (ControlState* c = find(control)) {
+        c->node.items = items;
+        if (open_) {
+            gui::Update update{c->id, gui::Update::Items, presentRaw(*c)};
+            update.items = std::move(items);
+            gui::updateWindow(id_, {std::move(update)});
+        }
+    }
+}
+
 void Window::post(const std::string& control, Event::Type type) {
     if (ControlState* c = find(control)) {
         Event e{type, id_, c->id};

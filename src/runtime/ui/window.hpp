@@ -67,6 +67,8 @@ class Window {
     bool has(const std::string& control) const;
     void setTitle(std::string title);
     void setCaption(const std::string& control, std::string caption);
+    // Replaces the choices of a drop list; it goes on showing its variable's value.
+    void setItems(const std::string& control, std::vector<std::string> items);
     // Makes a control's handler run as if the user had done it (the runtime's "post").
     void post(const std::string& control, Event::Type type = Event::Accepted);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/report/export.hpp"
+#include "runtime/report/page.hpp"
 #include "suite/context.hpp"
 
 namespace brf55 {
@@ -76,5 +78,55 @@ void brf045(suite::Context& ctx, const std::vector<std::string>& controls,
 
 // O_CALENDAR: the date the user picks, starting at `start`; `start` itself when cancelled.
 values::Date o_calendar(suite::Context& ctx, values::Date start = {});
+
+// Report output: the device a report goes to, the numbering of its pages, its mail and the export
+// of its rows.
+
+// O_GETDEV: the output device dialog. The user chooses where the report goes: "" the preview (the
+// default, which needs no printer), "Impresora" the printer at once, "Disco" a PDF with selectable
+// text, "Archivo" the report text file, "MetaFile" the page metafiles with their index, "Email"
+// those pages by mail; the base name of its files, the printer and the copies, the orientation,
+// a font for every text of the report, and the logo (the setting "Rpt:Logo" until one is chosen).
+// The choice is left in ctx.brf (DESTINO, TMPFILE, GENPRINT, NCOPIAS, LANDSCAPE, FUENTE, LOGO),
+// where the next report of the process finds it, and GLOBALREQUEST is 0. A cancelled choice
+// leaves GLOBALREQUEST 2 and ctx.brf as it was.
+void o_getdev(suite::Context& ctx);
+
+// The font that BRF:FUENTE names ("Tahoma,9": family and points); nullopt when it is blank or
+// malformed, and the report keeps its own fonts.
+std::optional<report::Font> chosenFont(std::string_view fuente);
+
+// CONTEOPAGINAS: writes the page's number and the number of pages into its placeholder
+// "Pagina xxxxx de xxxxx"; a page without it is left alone.
+void conteopaginas(report::Page& page, int total, int number);
+
+// O_ENVIARMAIL: asks for the recipients and the subject, then mails the page set that the index
+// file lists (the index first, then its metafiles). Server, port, security ("STARTTLS", "TLS" or
+// "NINGUNA", which only this machine's own server accepts), sender and login are the settings
+// "Brf:MailServidor", "Brf:MailPuerto", "Brf:MailSeguridad", "Brf:MailRemitente" and
+// "Brf:MailUsuario"; the password is read from the environment variable that "Brf:MailClaveVar"
+// names, and "Brf:MailCertificados" may name a file of trusted certificates. Certificates are
+// always verified. True when the server took the message; a mail that cannot be sent is told to
+// the user, and so is a cancelled one.
+bool o_enviarmail(suite::Context& ctx, std::string_view company, std::string_view indexFile,
+                  std::string_view process);
+
+// One column of an export: its number (from 1), its heading, its width (100) and the display
+// picture of its values ("@s12", "@n10.2", "@d6.").
+struct ExportColumnEntry {
+    int number = 0;
+    std::string heading;
+    int width = 100;
+    std::string picture;
+};
+
+// BRF55:WINEXPEXCEL: the export window of a report's rows. The user chooses one of the formats
+// that the options list names (its eighth line, "HTML|EXCEL|WORD|ASCII|XML|") and the file, whose
+// name starts as `fileBase` with the format's extension; the columns that its first line lists
+// ("1,2,3,") are written, with the rows as the report printed them. A file that cannot be written
+// is told and the window stays open for another name.
+void winexpexcel(suite::Context& ctx, const std::vector<ExportColumnEntry>& columns,
+                 const std::vector<std::vector<report::ExportCell>>& rows,
+                 const std::vector<std::string>& options, std::string_view title, std::string_view fileBase);
 
 }  // namespace brf55

@@ -146,4 +146,42 @@ std::string failureWithFilesLimitedTo(long bytes, const std::function<void()>& a
         attempt);
 }
 
+SmtpSink::SmtpSink(const std::filesystem::path& folder, const std::string& mode,
+                   const std::filesystem::path& keys) {
+    std::vector<std::string> argv{OUTPUT_TEST_PYTHON, OUTPUT_TEST_SMTP_SINK, folder.string(), mode};
+    if (!keys.empty()) {
+        argv.push_back((keys / "cert.pem").string());
+        argv.push_back((keys / "key.pem").string());
+    }
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error{"pipe"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    pid_ = spawned == 0 ? child : 0;
+    // The first line is the port; anything else is the reason it did not start.
+    std::string said;
+    char c = 0;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') said += c;
+    close(ends[0]);
+    port_ = std::atoi(said.c_str());
+    if (port_ <= 0) throw std::runtime_error{"the test mail server did not start: " + said};
+}
+
+SmtpSink::~SmtpSink() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
 }  // namespace output_test

@@ -46,4 +46,21 @@ std::string failureInReadOnlyFolder(const std::filesystem::path& folder,
 // Returns the exception's text, or "(sin error)".
 std::string failureWithFilesLimitedTo(long bytes, const std::function<void()>& attempt);
 
+// The test mail server (a Python script on a free loopback port), keeping each message it takes
+// in `folder`; `mode` is "plain", "login", "starttls" or "tls", the last ones with the certificate
+// and key that `keys` holds. Stopped with the object.
+class SmtpSink {
+  public:
+    SmtpSink(const std::filesystem::path& folder, const std::string& mode,
+             const std::filesystem::path& keys = {});
+    ~SmtpSink();
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+    int port() const { return port_; }
+
+  private:
+    int pid_ = 0;
+    int port_ = 0;
+};
+
 }  // namespace output_test

@@ -1,0 +1,86 @@
+#include "assignments/reports/element_options.hpp"
+
+#include "common/security.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/brf55.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
+
+namespace qvdt {
+
+bool lookUpElement(Context& ctx, int request, std::string& code) {
+    ctx.buffer<suite::Cdt>() = suite::Cdt{};
+    ctx.buffer<suite::Cdt>().clase_dota = values::clip(code);
+    ctx.globalRequest = request;
+    ctx.globalResponse = suite::NoResponse;
+    bool opened = suite::callSibling(ctx, "QVCO9:BRWCDT");
+    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
+    ctx.globalRequest = suite::NoRequest;
+    if (chosen) code = ctx.buffer<suite::Cdt>().clase_dota;
+    return chosen;
+}
+
+void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec) {
+    bool protection = ctx.glo.boton[239] == 'P';
+    SecuredWindow window{ctx,
+                         spec.key,
+                         protection ? spec.protectionTitle : spec.title,
+                         {"?Button3", "?Close", "?glo:clase_dota_d", "?glo:clase_dota_h",
+                          "?glo:clase_dota_d:buscar", "?glo:clase_dota_h:buscar"}};
+    if (!window) return;
+
+    std::string& from = ctx.glo.clase_dota_d;
+    std::string& to = ctx.glo.clase_dota_h;
+    std::string& type = ctx.glo.clasif_tpasig;
+    auto offerPrint = [&] {
+        window.show("?Button3", !values::clip(from).empty() && !values::clip(to).empty());
+    };
+    auto lookupButton = [&](std::string& code, bool isFrom) {
+        return [&, isFrom] {
+            if (lookUpElement(ctx, window.requestFor(suite::SelectRecord), code) && isFrom &&
+                values::clip(to).empty())
+                to = code;
+            offerPrint();
+        };
+    };
+    // A typed code must be in the catalogue; one that is not opens the lookup.
+    auto typed = [&](std::string& code, const char* control) {
+        return [&, control] {
+            if (!values::clip(code).empty() &&
+                !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(code)}})) {
+                std::string chosen = code;
+                if (!lookUpElement(ctx, window.requestFor(suite::SelectRecord), chosen)) {
+                    window.focus(control);
+                    return;
+                }
+                code = chosen;
+            }
+            if (spec.followsTyping) offerPrint();
+        };
+    };
+    auto print = [&] { spec.print(ctx); };
+
+    window.run(
+        ui::Column{
+            ui::Group{"Elemento:",
+                      {ui::Form{
+                          ui::Entry{"?glo:clase_dota_d", "&Desde", from, "@s12"}
+                              .onAccepted(typed(from, "?glo:clase_dota_d"))
+                              .onLookup(lookupButton(from, true)),
+                          ui::Entry{"?glo:clase_dota_h", "&Hasta", to, "@s12"}
+                              .onAccepted(typed(to, "?glo:clase_dota_h"))
+                              .onLookup(lookupButton(to, false)),
+                      }}},
+            ui::Form{
+                ui::Drop{"?glo:clasif_tpasig", "&Tipo Asignación:", type, {"Manual", "Automatica", "Todos"}}
+                    .onAccepted([&] {
+                        if (spec.followsTyping) offerPrint();
+                    })},
+            ui::Buttons{ui::Button{"?Button3", "&Imprimir", print}.asDefault(),
+                        ui::Close{"&Salir", "?Close"}},
+        },
+        offerPrint);
+}
+
+}  // namespace qvdt

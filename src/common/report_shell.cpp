@@ -1,0 +1,233 @@
+#include "common/report_shell.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/module.hpp"
+#include "common/security.hpp"
+#include "runtime/files/replacing_file.hpp"
+#include "runtime/report/files.hpp"
+#include "runtime/report/preview.hpp"
+#include "runtime/report/printer.hpp"
+#include "runtime/report/wmf_pages.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/values/text.hpp"
+#include "suite/services/brf55.hpp"
+
+namespace qvdt {
+namespace {
+
+// The destination as the shell acts on it.
+std::string canonical(std::string_view destino) {
+    for (const char* name : {"Disco", "Impresora", "Archivo", "MetaFile", "Email"})
+        if (isDestination(destino, name)) return name;
+    return "";
+}
+
+std::string pdfName(const std::string& base) {
+    std::filesystem::path path{base};
+    return values::equalsNoCase(path.extension().string(), ".pdf") ? base : base + ".pdf";
+}
+
+// "Se escribió 1 línea", "Se escribieron 3 líneas".
+std::string counted(long count, const char* verbOne, const char* verbMany, const char* one,
+                    const char* many) {
+    return std::string{count == 1 ? verbOne : verbMany} + " " + std::to_string(count) + " " +
+           (count == 1 ? one : many);
+}
+
+}  // namespace
+
+bool isDestination(std::string_view destino, std::string_view name) {
+    if (name == "Disco") return values::clip(destino) == "Disco";
+    return values::equalsNoCase(destino, name);
+}
+
+ReportShell::ReportShell(Context& ctx, ReportSpec spec) : ctx_{ctx}, spec_{std::move(spec)} {
+    ErrorHandler& errors = Module::instance().globalErrors();
+    previousProcedure_ = errors.procedureName();
+    errors.setProcedureName(spec_.key);
+    ctx_.brf.proceso = spec_.key;
+    started_ = values::Clock::now();
+
+    brf55::o_getdev(ctx_);
+    if (ctx_.globalRequest == suite::ChangeRecord || values::clip(ctx_.brf.proceso).empty()) return;
+    ctx_.globalRequest = suite::NoRequest;
+    ctx_.globalResponse = suite::NoResponse;
+    ctx_.brf.proceso = spec_.key;
+    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, spec_.key)) return;
+
+    destination_ = canonical(ctx_.brf.destino);
+    base_ = values::clip(ctx_.brf.tmpfile);
+    if (destination_ == "Archivo") {
+        ctx_.glo.nombreasc = report::textFileName(base_);
+        try {
+            textFile_.emplace(ctx_.glo.nombreasc);
+        } catch (const std::exception& e) {
+            tell(e.what(), true);
+            return;
+        }
+    }
+    granted_ = true;
+}
+
+ReportShell::~ReportShell() {
+    Module::instance().globalErrors().setProcedureName(previousProcedure_);
+}
+
+report::Run& ReportShell::start(report::Layout layout, long rows) {
+    if (auto font = brf55::chosenFont(ctx_.brf.fuente)) layout.fontOverride = font;
+    layout.paper.landscape = ctx_.brf.landscape != 0;
+    if (layout.title.empty()) layout.title = spec_.title;
+    run_.emplace(std::move(layout));
+    run_->set("GLO:EMPRESA", ctx_.glo.empresa)
+        .set("GLO:USUARIO", ctx_.glo.usuario)
+        .set("GLO:FECHA", started_.date)
+        .set("GLO:HORA", started_.time)
+        .set("BRF:LOGO", std::string{values::clip(ctx_.brf.logo)});
+    progress_.emplace(ctx_.option(), spec_.progressTitle, rows);
+    progress_->setText({});
+    return *run_;
+}
+
+void ReportShell::requireStarted() const {
+    if (!run_ || !progress_)
+        throw std::logic_error{"ReportShell: start() comes before the rows and finish()"};
+}
+
+bool ReportShell::next() {
+    requireStarted();
+    if (progress_->cancelled()) return false;
+    progress_->step();
+    return true;
+}
+
+void ReportShell::textLine(const report::TextLine& line) {
+    if (!textFile_) return;
+    textFile_->line(line);
+    ++textLines_;
+}
+
+void ReportShell::exportRow(std::vector<report::ExportCell> cells) {
+    if (!spec_.exportColumns.empty()) exportRows_.push_back(std::move(cells));
+}
+
+void ReportShell::row(std::vector<report::ExportCell> cells) {
+    if (textFile_) textLine(textLineOf(cells));
+    exportRow(std::move(cells));
+}
+
+void ReportShell::tell(const std::string& text, bool failure) {
+    ui::message(ctx_.option(),
+                ui::Message{text, spec_.title, failure ? ui::Icon::Error : ui::Icon::Information});
+}
+
+void ReportShell::finish() {
+    requireStarted();
+    bool completed = !progress_->cancelled();
+    progress_.reset();
+    auto document = std::make_shared<report::Document>(run_->finish());
+    document->title = spec_.title;
+    int total = static_cast<int>(document->pages.size());
+    for (int i = 0; i < total; ++i)
+        brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
+    if (!completed) {
+        textFile_.reset();  // never committed: no half file takes the place of a whole one
+        return;
+    }
+
+    try {
+        if (textFile_) {
+            textFile_->close();
+            tell(counted(textLines_, "Se escribió", "Se escribieron", "línea", "líneas") + " en el archivo " +
+                     textFile_->target().string() + ".",
+                 false);
+        }
+        if (destination_ == "Disco") {
+            std::string pdf = pdfName(base_);
+            report::writePdf(*document, pdf);
+            tell("El informe se guardó en el archivo " + pdf + ".", false);
+        }
+        if ((destination_ == "MetaFile" || destination_ == "Email") && total > 0) {
+            report::PageSet set = report::writePageSet(document->pages, base_, spec_.geometry);
+            if (set.index.empty()) {
+                tell("El informe no tiene páginas con contenido: no se escribió ningún archivo.", false);
+            } else if (destination_ == "Email") {
+                brf55::o_enviarmail(ctx_, ctx_.brf.compania, set.index, ctx_.brf.proceso);
+            } else {
+                tell(counted(static_cast<long>(set.metafiles.size()), "Se guardó", "Se guardaron", "página",
+                             "páginas") +
+                         " con su índice " + set.index + ".",
+                     false);
+            }
+        }
+    } catch (const std::exception& e) {
+        tell(e.what(), true);
+    }
+
+    if (destination_ == "Impresora") {
+        report::printOn(ctx_.option(), document, ctx_.brf.genprint, ctx_.brf.ncopias);
+        return;
+    }
+    report::PreviewOptions options{.title = spec_.title, .settingsKey = spec_.key};
+    if (!spec_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
+    report::preview(ctx_.option(), document, options);
+}
+
+void ReportShell::offerExport() {
+    std::vector<brf55::ExportColumnEntry> columns;
+    std::string list;
+    for (std::size_t i = 0; i < spec_.exportColumns.size(); ++i) {
+        int number = static_cast<int>(i) + 1;
+        columns.push_back({number, spec_.exportColumns[i].heading, 100, spec_.exportColumns[i].picture});
+        list += std::to_string(number) + ",";
+    }
+    std::vector<std::string> options{
+        list,    ";", "Spanish", "", "1", "", std::to_string(columns.size()), "HTML|EXCEL|WORD|ASCII|XML|",
+        "REPORT"};
+    std::error_code error;
+    std::string base = (std::filesystem::current_path(error) / helpKey(spec_.key)).string();
+    brf55::winexpexcel(ctx_, columns, exportRows_, options, spec_.exportTitle, base);
+}
+
+report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {
+    static const values::Picture kDate{"@d6."};
+    report::TextLine line;
+    for (const auto& cell : cells) {
+        if (const auto* text = std::get_if<std::string>(&cell)) {
+            line.text(*text);
+        } else if (const auto* number = std::get_if<double>(&cell)) {
+            line.number(*number);
+        } else if (const auto* date = std::get_if<values::Date>(&cell)) {
+            line.date(*date, kDate);
+        } else {
+            line.text({});
+        }
+    }
+    return line;
+}
+
+report::Band commonHeader(const std::string& title, const std::string& reference, int height,
+                          std::vector<report::Field> below, PageNumbering numbering) {
+    using namespace report;
+    const Font company{"Arial", 10, true};
+    const Font heading{"Arial", 11, true};
+    const Font small{"Arial", 7};
+    Band band{"",
+              height,
+              {Image{0, 0, 750, 600, "BRENAK.JPG"}.from("BRF:LOGO"),
+               Value{"GLO:EMPRESA", 900, 0, "@s100"}.withWidth(5300).center().withFont(company),
+               numbering == PageNumbering::OfTotal ? Field{PageOfTotal{6300, 0}.withWidth(1620).right()}
+                                                   : Field{PageNumber{6300, 0}.withWidth(1620).right()},
+               Text{title, 900, 250}.withWidth(5300).center().withFont(heading), Text{"Fecha :", 6300, 250},
+               Value{"GLO:FECHA", 6900, 250, "@d6."}.withWidth(1020).right(),
+               Text{reference, 900, 480}.withWidth(5300).center().withFont(small), Text{"Hora :", 6300, 420},
+               Value{"GLO:HORA", 6900, 420, "@t4."}.withWidth(1020).right(), Text{"Usuario :", 6300, 590},
+               Value{"GLO:USUARIO", 6900, 590, "@s12"}.withWidth(1020).right(),
+               Text{"Sistema - Kestrova", 0, 640}.withFont(small)}};
+    for (auto& field : below) band.fields.push_back(std::move(field));
+    return band;
+}
+
+}  // namespace qvdt

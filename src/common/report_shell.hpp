@@ -1,0 +1,152 @@
+#pragma once
+// The frame that every report of the module runs in: the clerk chooses the output device, the
+// right to the report is checked, the rows are fed with a progress window on screen, and at the
+// end the pages are numbered and go where the clerk chose.
+//
+//     ReportShell shell{ctx, kCatalogueReport};
+//     if (!shell) return;                     // choice cancelled, right refused: nothing shown
+//     report::Run& run = shell.start(catalogueLayout(ctx));
+//     shell.forEach<Cdt>(condition, [&](const Cdt& element) {
+//         run.set("CDT:CLASE_DOTA", element.clase_dota) ...;
+//         shell.print("detalle");
+//         shell.row({element.clase_dota, element.descripcion, element.vlr_unit});
+//     });
+//     shell.finish();
+//
+// Destinations (BRF:DESTINO, left by the device dialog): "Disco" exactly as written, a PDF with
+// selectable text; "Archivo" in any case, the report text file (".syt"), one line per printed
+// row; "MetaFile" in any case, one metafile per page and their index (".wsy"); "Email" in any
+// case, those files by mail; "Impresora" in any case, the printer at once. Every destination but
+// the printer ends in the preview, whose "Exportacion" offers the printed rows for export when
+// the report has export columns. Files are named from BRF:TMPFILE, in full however long.
+//
+// A cancelled run (the progress window's "Cancelar") leaves no file and sends nothing: the text
+// file is dropped and no page is written. A file that cannot be created or written, and a mail
+// that cannot be sent, are told to the clerk.
+//
+// A shell belongs to the option's thread and to one run.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/context.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/report/export.hpp"
+#include "runtime/report/layout.hpp"
+#include "runtime/report/progress.hpp"
+#include "runtime/report/run.hpp"
+#include "runtime/report/text_file.hpp"
+#include "runtime/values/clock.hpp"
+
+namespace qvdt {
+
+// A column of a report's export: its heading and the picture of its values ("@s12", "@n10.2").
+struct ExportColumnSpec {
+    std::string heading;
+    std::string picture;
+};
+
+// What a report tells the shell about itself.
+struct ReportSpec {
+    std::string key;       // procedure key ("Qvdt:RptExisCDT"): the right, BRF:PROCESO, file names
+    std::string title;     // the preview's title and the PDF's
+    std::string geometry;  // the first line of the page index
+    std::string progressTitle = "Generando Reporte ...";
+    std::string exportTitle;                      // the title handed to the export window
+    std::vector<ExportColumnSpec> exportColumns;  // none: the preview has no "Exportacion"
+};
+
+// Destinations compared as the reports compare them: "Disco" exactly, trailing blanks aside;
+// the others without regard to case.
+bool isDestination(std::string_view destino, std::string_view name);
+
+class ReportShell {
+  public:
+    // Chooses the device, then checks the right to the report; when the choice was cancelled or the
+    // right refused the shell is false and nothing was shown. With "Archivo" the text file of an
+    // earlier run is replaced by an empty one; when that fails the clerk is told and the shell is
+    // false.
+    ReportShell(Context& ctx, ReportSpec spec);
+    ~ReportShell();
+    ReportShell(const ReportShell&) = delete;
+    ReportShell& operator=(const ReportShell&) = delete;
+
+    explicit operator bool() const { return granted_; }
+    // BRF:DESTINO as chosen, for reports that print differently per destination.
+    const std::string& destination() const { return destination_; }
+
+    // Makes the run of `layout` with the clerk's font and orientation, sets the values of the
+    // common header (GLO:EMPRESA, GLO:USUARIO, GLO:FECHA, GLO:HORA, BRF:LOGO) and shows the
+    // progress window; `rows` is the count of rows when it is known (0 otherwise).
+    report::Run& start(report::Layout layout, long rows = 0);
+    report::Run& run() { return *run_; }
+    report::Progress& progress() { return *progress_; }
+
+    // Counts one more row; false once the clerk has cancelled.
+    bool next();
+    // The rows of a table that `tail` chooses (" WHERE … ORDER BY …"), one at a time, counted,
+    // until they end or the clerk cancels.
+    template <db::Declared R, typename Each>
+    void forEach(const db::Sql& tail, Each&& each) {
+        auto cursor = ctx_.db().query(db::Sql{db::selectAll<R>()} << tail);
+        db::Row row;
+        while (cursor->next(row)) {
+            if (!next()) break;
+            each(db::fromRow<R>(row));
+        }
+    }
+
+    void print(std::string_view band) {
+        requireStarted();
+        run_->print(band);
+    }
+    // The report text file's line of the row printed last; ignored unless the output is "Archivo".
+    void textLine(const report::TextLine& line);
+    // The export row of the row printed last, in the order of the export columns.
+    void exportRow(std::vector<report::ExportCell> cells);
+    // Both of them from the same values, for a report whose text line holds its export columns.
+    void row(std::vector<report::ExportCell> cells);
+
+    // Ends the run: numbers the pages, writes the files or sends the mail of the destination, then
+    // prints or shows the preview, which returns when the clerk closes it. A cancelled run ends here
+    // with nothing written.
+    void finish();
+
+  private:
+    // start() must come first; a report that forgets it ends with a message, not a crash.
+    void requireStarted() const;
+    void tell(const std::string& text, bool failure);
+    void offerExport();
+
+    Context& ctx_;
+    ReportSpec spec_;
+    std::string previousProcedure_;
+    values::Moment started_;
+    bool granted_ = false;
+    std::string destination_;  // the canonical name: "", "Impresora", "Disco", "Archivo", "MetaFile", "Email"
+    std::string base_;         // BRF:TMPFILE without trailing blanks
+    std::optional<report::TextFileWriter> textFile_;
+    long textLines_ = 0;
+    std::optional<report::Run> run_;
+    std::optional<report::Progress> progress_;
+    std::vector<std::vector<report::ExportCell>> exportRows_;
+};
+
+// The text line of a row's values: texts clipped, numbers with two decimals in fifteen zero-filled
+// characters, dates as day, month and year.
+report::TextLine textLineOf(const std::vector<report::ExportCell>& cells);
+
+// How a page header numbers its page: "Pagina 3 de 12", filled in once the run is over, or
+// "Pagina 3", the engine's running number.
+enum class PageNumbering { OfTotal, Running };
+
+// The page header that the module's reports share: the logo, the company, the page number,
+// "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
+// time, in the band's first 760 thousandths. The report adds below them its heading and its
+// column captions in `below`, and gives the band's whole height.
+report::Band commonHeader(const std::string& title, const std::string& reference, int height,
+                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal);
+
+}  // namespace qvdt

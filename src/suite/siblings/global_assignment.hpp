@@ -1,0 +1,18 @@
+#pragma once
+// QVCO9:WINASIGLODTE: the global assignment of one element to every active employee who holds
+// one structure code. Its five texts, in the caller's order (ctx.buffer<SiblingCall>()):
+// structure kind, structure code, the code's description, element code, element description.
+// The user gives the size and quantity; employees who already hold the element keep their row.
+// A failed write is left in SiblingCall::fileError for the caller to show.
+
+#include "suite/context.hpp"
+
+namespace suite::siblings {
+
+void globalAssignment(Context& ctx);
+
+// The employees who would be given the element: active, holding the code, without the element.
+int employeesToAssign(Context& ctx, const std::string& kind, const std::string& code,
+                      const std::string& element);
+
+}  // namespace suite::siblings

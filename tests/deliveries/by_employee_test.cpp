@@ -1,0 +1,405 @@
+// Delivery by employee, pressed through its window and its delivery form on both engines: the
+// generation for one employee, a line recorded, corrected and deleted with its audit entries, the
+// stock that leaves and comes back, and a write that fails leaving nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/procedure_calls.hpp"
+#include "common/run_log.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
+#include "suite/tables/employees.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/inventory.hpp"
+#include "suite/tables/payroll.hpp"
+#include "suite/tables/system.hpp"
+#include "support/module_fixture.hpp"
+
+namespace {
+
+using db::Sql;
+using suite::Aud;
+using suite::Cdt;
+using suite::Dlc;
+using suite::Dle;
+using suite::Dte;
+using suite::Emp;
+using values::Date;
+
+const Date kDelivery = Date::fromYmd(2026, 2, 1);
+
+// Stores a record made in place.
+template <typename R>
+void put(db::Connection& connection, R record) {
+    db::insert(connection, record);
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in{path};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ByEmployee : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    void SetUp() override {
+        values::Clock::fix({Date::fromYmd(2026, 2, 10), values::Time::fromHms(9, 30, 0)});
+        data.grant({"Qvdt:SlcEntEMP", "Wndt:FrmDLEporEmp"});
+        auto& c = data.db();
+        put(c, suite::Esso{"2026", "SALARIOS", 1300000});
+        put(c, suite::Sfl{"DLE", "ENTREGAS", "", "", ""});
+        struct Person {
+            const char* code;
+            const char* surname;
+            const char* sex;
+            const char* company;
+            const char* state;
+        };
+        for (Person p :
+             {Person{"E000001", "Gómez Pérez", "F", "01", ""}, Person{"E000002", "López", "M", "01", ""},
+              Person{"E000003", "Ñúñez", "M", "02", "R"}}) {
+            Emp e;
+            e.empleado = p.code;
+            e.apellido = p.surname;
+            e.nombre = "Ana";
+            e.sexo = p.sex;
+            e.compania = p.company;
+            e.estado = p.state;
+            e.oficio = "001";
+            e.ccosto = "100";
+            e.f_antiguedad = Date::fromYmd(2020, 1, 1);
+            put(c, e);
+        }
+        Cdt shirt{"CAM01", "Camisa de dril", "U", 20000};
+        shirt.indestruadm = "1";
+        shirt.indice = "Oficio";
+        shirt.articulo = "ART-CAM";
+        Cdt boots{"BOT01", "Botas de seguridad", "M", 90000};
+        Cdt gloves{"GUA01", "Guantes", "U", 5000};
+        for (const Cdt& e : {shirt, boots, gloves}) put(c, e);
+        put(c, suite::Drs{"CAM01", "Oficio", "001", 30});
+        for (const char* employee : {"E000001", "E000002"}) {
+            put(c, Dte{employee, "CAM01", "M", 2});
+            put(c, Dte{employee, "BOT01", "38", 1});
+        }
+        qvdt::RunLog::setViewer(
+            [this](qvdt::Context&, const std::string& path) { logs.push_back(contents(path)); });
+    }
+    void TearDown() override {
+        app.closeEverything();
+        qvdt::RunLog::setViewer({});
+        values::Clock::release();
+    }
+
+    void open() {
+        qvdt::startProcedure("Qvdt:SlcEntEMP", [](qvdt::Context& ctx) {
+            ctx.glo.fch_etg = kDelivery;
+            ctx.glo.compania = ctx.glo.ciausr = "01";
+            ctx.glo.bodega = "01";
+            ctx.glo.traninvsalida = "02";
+            ctx.glo.traninvdevolu = "03";
+            ctx.glo.usuario = "prueba";
+            qvdt::SlcEntEmp(ctx);
+        });
+        app.expectWindow("Entrega de Elementos por Empleado");
+    }
+    // Opens the window and sets the period January to April.
+    void openForPeriod() {
+        open();
+        app.type("?GLO:FCH_INI", "01.01.2026").type("?GLO:FCH_FNL", "30.04.2026");
+    }
+    std::vector<Dle> lines(const std::string& employee) {
+        return db::select<Dle>(data.db(), Sql{" WHERE EMPLEADO = "} << employee << " ORDER BY CLASE_DOTA");
+    }
+    std::vector<Aud> audit() { return db::select<Aud>(data.db(), Sql{" ORDER BY CNSAUD"}); }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+    std::vector<std::string> logs;
+};
+
+TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
+    open();
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E000001", "E000002", "E000003"}));
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the period starts on the delivery date";
+    EXPECT_TRUE(app.text("?GLO:FCH_FNL").empty());
+    app.press("Por Apellido").type("?EMP:APELLIDO", "L");
+    EXPECT_EQ(app.text("?EMP:CCOSTO"), "100");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    data.setting("EmpXCia", "1");
+    data.setting("EmpRet", "S");
+    data.setting("EmpRetprueba", "S");
+    open();
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E000001", "E000002"}))
+        << "another company's and the retired employee are not listed";
+}
+
+TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice) {
+    openForPeriod();
+    app.press("Generar Entregas");
+    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
+    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    EXPECT_EQ(app.messageText(), "") << "the last assignment passed";
+    EXPECT_TRUE(app.checked("?LOC:SOLOESTE"));
+    EXPECT_EQ(app.rows("?LIST"), std::vector<std::string>{"CAM01"});
+
+    auto written = lines("E000001");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].valor, 40000) << "unit value times quantity";
+    EXPECT_EQ(written[0].dia_prd, 120) << "calendar days of the period";
+    EXPECT_EQ(written[0].nro_etg, "1");
+    EXPECT_EQ(written[0].apellido, "Gómez Pérez Ana");
+    auto control = db::fetch<Dlc>(data.db(), {written[0].cnsdlc});
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->codindice, "001");
+    EXPECT_EQ(control->cnsdlc.substr(0, 8), "20260201");
+    EXPECT_EQ(control->valor, 0) << "the totals stay at zero";
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("Para el Empleado E000001 La Dotacion BOT01 Sexo no corresponde: F - M"),
+              std::string::npos)
+        << logs[0];
+
+    app.press("Generar Entregas");
+    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
+    app.expectMessage("Generados 1 Elementos").answer("Aceptar");
+    app.expectMessage("Elemento ya entregado: CAM01").answer("Aceptar");
+    EXPECT_EQ(lines("E000001").size(), 1u) << "no second line";
+
+    // The window's counter numbers the next control, whoever it is for.
+    app.press("Por Empleado").type("?EMP:EMPLEADO", "E000002").press("Generar Entregas");
+    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    auto other = lines("E000002");
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].nro_etg, "2");
+    EXPECT_EQ(db::select<Dlc>(data.db()).size(), 2u);
+}
+
+TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
+    struct Seen {
+        Date from, to;
+        std::string employeeFrom, employeeTo, costCentre;
+        int fromDelivery = 0;
+    };
+    std::vector<Seen> seen;
+    qvdt::setProcedureFinder([&](std::string_view name) -> qvdt::Procedure {
+        if (name != "NOM02866") return {};
+        return [&](qvdt::Context& ctx) {
+            seen.push_back({ctx.glo.fch_ini, ctx.glo.fch_fnl, ctx.suiteGlo().e_d, ctx.suiteGlo().e_h,
+                            ctx.glo.cco_ini, ctx.glo.desde_entrega});
+        };
+    });
+    openForPeriod();
+    app.press("Generar Entregas");
+    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
+    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    app.type("?GLO:FCH_INI", "1.02.2026").press("Ver sólo este periodo");  // unticked: every line
+    EXPECT_EQ(app.rows("?LIST"), std::vector<std::string>{"CAM01"});
+    app.select("?LIST", 0).press("Recibo");
+    app.press("Ver sólo este periodo");
+    EXPECT_TRUE(app.rows("?LIST").empty()) << "no control has the window's period";
+    app.press("Recibo");
+    qvdt::setProcedureFinder({});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].from, Date::fromYmd(2026, 1, 1)) << "the period of the line's control";
+    EXPECT_EQ(seen[0].to, Date::fromYmd(2026, 4, 30));
+    EXPECT_EQ(seen[0].employeeFrom, "E000001");
+    EXPECT_EQ(seen[0].employeeTo, "E000001");
+    EXPECT_EQ(seen[0].costCentre, "100");
+    EXPECT_EQ(seen[0].fromDelivery, 1);
+    EXPECT_EQ(seen[1].from, Date::fromYmd(2026, 2, 1)) << "with the box ticked, the window's own period";
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the window's period comes back";
+}
+
+TEST_P(ByEmployee, ALineIsRecordedCorrectedAndDeletedWithItsAuditEntries) {
+    openForPeriod();
+    app.press("Insertar").expectWindow("Insertando Movimiento de Dotacion");
+    app.type("?DLE:CLASE_DOTA", "CAM01");
+    EXPECT_EQ(app.text("?DLE:CNT_ETG"), "2") << "the assignment's quantity";
+    EXPECT_EQ(app.text("?DLE:TLL_DTE"), "M");
+    app.type("?DLE:CNT_ETG", "3").type("?DLE:VALOR", "1").press("Aceptar");
+    app.expectMessage("Desea Actualizar los datos de la Dotación").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto recorded = lines("E000001");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].valor, 60000) << "unit value times quantity, not what was typed";
+    EXPECT_EQ(db::fetch<Dte>(data.db(), {std::string{"E000001"}, std::string{"CAM01"}})->cantidad, 2)
+        << "the answer No leaves the assignment";
+    auto control = db::fetch<Dlc>(data.db(), {recorded[0].cnsdlc});
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->nro_etg, "1");
+    EXPECT_EQ(control->codindice, "001");
+    auto entries = audit();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].imagen, "") << "an insert's first image is blank";
+    EXPECT_EQ(entries[1].accion, 1);
+
+    // An element the employee holds no assignment of gets one, without a question.
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "GUA01").type("?DLE:CNT_ETG", "1").press("Aceptar");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto made = db::fetch<Dte>(data.db(), {std::string{"E000001"}, std::string{"GUA01"}});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->estado, 1);
+    EXPECT_EQ(made->ult_etg, kDelivery);
+
+    // A change keeps a typed value and, with Sí, brings the assignment in step.
+    app.select("?LIST", 0).press("Cambiar").expectWindow("Cambiando Movimiento de Dotacion");
+    EXPECT_FALSE(app.enabled("?DLE:CLASE_DOTA"));
+    app.type("?DLE:CNT_ETG", "4").type("?DLE:VALOR", "12345").press("Aceptar");
+    app.expectMessage("Desea Actualizar los datos de la Dotación").answer("Sí");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    recorded = lines("E000001");
+    EXPECT_EQ(recorded[0].valor, 12345);
+    EXPECT_EQ(recorded[0].cnt_etg, 4);
+    EXPECT_EQ(db::fetch<Dte>(data.db(), {std::string{"E000001"}, std::string{"CAM01"}})->cantidad, 4);
+    entries = audit();
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[4].accion, 9);
+    EXPECT_EQ(entries[5].accion, 2);
+    EXPECT_NE(entries[4].imagen, entries[5].imagen) << "both images, before and after";
+
+    // Deleting a line of an element without an assignment makes none.
+    db::remove(data.db(), *made);
+    app.select("?LIST", 1).press("Borrar").press("Aceptar");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    EXPECT_EQ(lines("E000001").size(), 1u);
+    EXPECT_FALSE(db::fetch<Dte>(data.db(), {std::string{"E000001"}, std::string{"GUA01"}}));
+    entries = audit();
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[7].accion, 3);
+
+    // A closed control takes no new line: the next one gets a control of its own.
+    data.db().execute(Sql{"UPDATE DLC SET ESTADO = "} << std::string{"1"});
+    app.press("Por Empleado").type("?EMP:EMPLEADO", "E000002");
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").press("Aceptar");
+    app.expectMessage("Desea Actualizar los datos de la Dotación").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto second = lines("E000002");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].cnsdlc, recorded[0].cnsdlc);
+}
+
+TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
+    data.setting("Qvdt:MnjInv", "S");
+    data.setting("Qvdt:Descarga", "G");
+    suite::Sai balance{"01", "01", "2026", "02", "ART-CAM", "M", 5};
+    balance.saldo = 5;
+    db::insert(data.db(), balance);
+    openForPeriod();
+
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").type("?DLE:CNT_ETG", "6").press("Aceptar");
+    app.expectMessage("No hay existencias del artículo 6").answer("Aceptar");
+    app.type("?DLE:CNT_ETG", "5").press("Aceptar");  // all there is passes
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectMessage("Desea Dar salida a artículos de Bodega ?").answer("Sí");
+    app.expectMessage("no se dio salida a los artículos").answer("Aceptar");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto first = lines("E000001");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].mvi_salida, 0) << "without an inventory month nothing moved";
+    EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
+
+    put(data.db(), suite::Cai{"01", "01", "2026", "1", ""});
+    app.press("Por Empleado").type("?EMP:EMPLEADO", "E000002");
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").type("?DLE:CNT_ETG", "1").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectMessage("Desea Dar salida a artículos de Bodega ?").answer("Sí");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto issued = lines("E000002");
+    ASSERT_EQ(issued.size(), 1u);
+    EXPECT_NE(issued[0].mvi_salida, 0);
+    auto moved = db::select<suite::Mvm>(data.db());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].db_cr, "CR");
+    EXPECT_EQ(moved[0].q_mvmes, 1);
+
+    // Four are left; a change counts the one this line already took, and no more.
+    app.select("?LIST", 0).press("Cambiar").type("?DLE:CNT_ETG", "6").press("Aceptar");
+    app.expectMessage("No hay existencias del artículo 6").answer("Aceptar");
+    app.type("?DLE:CNT_ETG", "5").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    EXPECT_EQ(lines("E000002")[0].cnt_etg, 5);
+
+    app.select("?LIST", 0).press("Borrar").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectMessage("Desea Devolver artículos a Bodega ?").answer("Sí");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    EXPECT_TRUE(lines("E000002").empty());
+    moved = db::select<suite::Mvm>(data.db(), Sql{" ORDER BY CNSMVM"});
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].db_cr, "DB");
+
+    // The first line's stock never left: deleting it offers no return.
+    app.press("Por Empleado").type("?EMP:EMPLEADO", "E000001");
+    app.select("?LIST", 0).press("Borrar").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    EXPECT_TRUE(lines("E000001").empty());
+    EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
+}
+
+TEST_P(ByEmployee, AFailedWriteLeavesNoAssignmentControlLineNorAuditEntry) {
+    // Stored settings are read without a write, so the writes counted are the form's own.
+    data.setting("Qvdt:Descarga", "R");
+    data.setting("Qvdt:MnjInv", "N");
+    const std::string employee = "E000001", element = "GUA01";
+    auto nothingKept = [&] {
+        EXPECT_FALSE(db::fetch<Dte>(data.db(), {employee, element}));
+        EXPECT_TRUE(db::select<Dlc>(data.db()).empty());
+        EXPECT_TRUE(lines(employee).empty());
+        EXPECT_TRUE(audit().empty());
+    };
+    // The assignment, the control, the line, the two audit entries and the commit may each fail.
+    int failuresSeen = 0;
+    for (int failing = 1; failing <= 10; ++failing) {
+        SCOPED_TRACE(failing);
+        int response = 0;
+        qvdt::startProcedure("Wndt:FrmDLEporEmp", [&, failing](qvdt::Context& ctx) {
+            ctx.glo.fch_ini = Date::fromYmd(2026, 1, 1);
+            ctx.glo.fch_fnl = Date::fromYmd(2026, 4, 30);
+            ctx.glo.fch_etg = kDelivery;
+            ctx.buffer<Emp>() = *db::fetch<Emp>(ctx.db(), {employee});
+            ctx.globalRequest = suite::InsertRecord;
+            ctx.db().faults().failWrite(failing);
+            qvdt::FrmDlePorEmp(ctx);
+            ctx.db().faults().failWrite(0);
+            response = ctx.globalResponse;
+        });
+        app.expectWindow("Insertando Movimiento de Dotacion");
+        app.type("?DLE:CLASE_DOTA", element).type("?DLE:CNT_ETG", "1").press("Aceptar");
+        if (app.messageText().find("fallo de escritura provocado") == std::string::npos) {
+            ui::waitForAllOptions();
+            EXPECT_EQ(response, suite::RequestCompleted);
+            break;
+        }
+        ++failuresSeen;
+        app.answer("Continuar");
+        nothingKept();
+        // The form is still open with what was typed, and the next try keeps everything.
+        app.expectWindow("Insertando Movimiento de Dotacion").press("Aceptar");
+        ui::waitForAllOptions();
+        EXPECT_EQ(response, suite::RequestCompleted);
+        ASSERT_EQ(lines(employee).size(), 1u);
+        EXPECT_EQ(lines(employee)[0].valor, 5000);
+        EXPECT_TRUE(db::fetch<Dte>(data.db(), {employee, element}));
+        EXPECT_EQ(audit().size(), 2u);
+        for (const char* table : {"DLE", "DLC", "AUD"})
+            data.db().execute(Sql{"DELETE FROM "} << Sql::identifier(table));
+        data.db().execute(Sql{"DELETE FROM DTE WHERE CLASE_DOTA = "} << element);
+    }
+    EXPECT_GE(failuresSeen, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ByEmployee, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace
