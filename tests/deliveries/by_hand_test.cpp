@@ -216,14 +216,15 @@ TEST_P(ByHand, ALineOfAControlByTradeOffersTheTradesEmployeesAndAChangeKeepsTheK
     EXPECT_EQ(made->codindice, "SOLDADOR");
     EXPECT_EQ(made->valor, 40000);
 
-    // A change: the employee stays, the quantity is recounted, the value stays as it was.
+    // A change: the employee stays, the quantity is recounted, the value follows at the line's
+    // own unit value.
     app.select("?Browse:1", 1).select("?Browse:2", 0).press("?Change:2");
     app.expectWindow("Registro de Movimiento de Elementos");
     EXPECT_EQ(app.text("?DLE:EMPLEADO"), "E001");
     app.type("?DLE:CNT_ETG", "4").press("Aceptar");
     app.expectWindow("Movimiento de Elementos de Dotacion");
     EXPECT_EQ(line("K4", "E001")->cnt_etg, 4);
-    EXPECT_EQ(line("K4", "E001")->valor, 40000);
+    EXPECT_EQ(line("K4", "E001")->valor, 160000);
     EXPECT_EQ(stored("K4").cnt_etg, 4);
     EXPECT_EQ(audit("DLE").size(), 4u);
 }
@@ -333,7 +334,7 @@ TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
     Dlc k1 = stored("K1");
     EXPECT_EQ(k1.estado, "1");
     EXPECT_EQ(k1.cnt_etg, 2);
-    EXPECT_EQ(k1.valor, 7500) << "the value of its lines";
+    EXPECT_EQ(k1.valor, 30000) << "the value of its lines: 2 at 15,000";
     EXPECT_EQ(line("K1", "E009")->estado, "1");
     app.press("Salir");
     ui::waitForAllOptions();

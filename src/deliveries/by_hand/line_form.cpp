@@ -187,9 +187,19 @@ class LineForm {
                 db::insert(conn, line_);
                 break;
             }
-            case suite::ChangeRecord:
-                if (!db::update(conn, line_)) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+            case suite::ChangeRecord: {
+                auto before = db::fetch<Dle>(conn, {line_.cnsdlc, line_.empleado});
+                if (!before) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+                // A new quantity at the line's own unit value (the element's, for a line without one).
+                if (line_.cnt_etg != before->cnt_etg) {
+                    double unit = before->cnt_etg != 0 ? before->valor / before->cnt_etg : 0;
+                    if (before->cnt_etg == 0)
+                        if (auto element = db::fetch<Cdt>(conn, {line_.clase_dota})) unit = element->vlr_unit;
+                    line_.valor = unit * line_.cnt_etg;
+                }
+                db::update(conn, line_);
                 break;
+            }
             case suite::DeleteRecord:
                 if (!db::remove(conn, line_)) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
                 break;

@@ -7,7 +7,8 @@
 // in GLO:INPUT. The user names the employee by code or through the lookup of the employee's
 // assignments of the element; the line then takes the assignment's size and quantity and a copy
 // of the employee's personal and organisational data as they are that day. A size or quantity
-// typed afterwards is kept. The line's value is the element's unit value times its quantity.
+// typed afterwards is kept. A new line's value is the element's unit value times its quantity;
+// a new quantity on a change keeps the line's own unit value.
 // The element and, on a change, the employee (the line's key) are not edited.
 //
 // The line, the control's recounted quantity and number of lines, and the audit entries commit
