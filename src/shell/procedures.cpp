@@ -23,6 +23,8 @@
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
@@ -80,6 +82,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
         plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
         plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
+        plain<BrwDlc>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
+        plain<TagDlcc>("QVDT:TAGDLCC", "Qvdt:TagDLCc"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
