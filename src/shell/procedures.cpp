@@ -23,6 +23,9 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/classified_assignments.hpp"
+#include "reports/assignments/general_definition.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -76,6 +79,11 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<WinRptExisCdt>("QVDT:WINRPTEXISCDT", "Qvdt:WinRptExisCdt"),
         plain<RptExisCdt>("QVDT:RPTEXISCDT", "Qvdt:RptExisCDT"),
         plain<RptExisCdt_antes>("QVDT:RPTEXISCDT_ANTES", "Qvdt:RptExisCDT_antes"),
+        plain<RptDteEmpClaCtl>("WNDT:RPTDTEEMPCLACTL", "Wndt:RptDteEmpClaCtl"),
+        plain<RptDteEmpCla>("WNDT:RPTDTEEMPCLA", "Wndt:RptDteEmpCla"),
+        plain<RptDteCla>("WNDT:RPTDTECLA", "Wndt:RptDteCla"),
+        plain<RptDteG>("WNDT:RPTDTEG", "Wndt:RptDteG"),
+        plain<RptDteResumido>("WNDT:RPTDTERESUMIDO", "Wndt:RptDteResumido"),
     };
     return table;
 }
