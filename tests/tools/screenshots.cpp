@@ -22,6 +22,7 @@
 #include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -145,6 +146,21 @@ std::vector<Shot> shots() {
         {"clasificacion_asignaciones.png", "wndt:WinDteCla", qvdt::WinDteCla,
          [](ui::Driver& app) { app.press("?GLO:POR_EMPLEADO"); }},
         {"clasificacion_recibos.png", "Qvdt:WinClaDLEComp", qvdt::WinClaDleComp, {}},
+        {"vista_previa_clasificado.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) {
+             // The options stand as the last visit left them.
+             for (const char* option : {"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"})
+                 if (!app.checked(option)) app.press(option);
+             app.press("?ContinuarInforme");
+             app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+         }},
+        {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Necesidades Dotacion");
+         }},
         {"informe_definicion_entregas.png", "wndt:WinRptDleDrs", qvdt::WinRptDleDrs, {}},
         {"entrega_por_empleado.png", "Qvdt:SlcEntEMP", byEmployee,
          [](ui::Driver& d) { d.type("?GLO:FCH_FNL", "31.12.2026"); }},

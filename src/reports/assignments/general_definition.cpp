@@ -52,7 +52,7 @@ Layout generalLayout(const Glo& glo) {
          Text{"Hora :", 6427, 365}, Value{"GLO:HORA", 6900, 365, "@t4."},
          Text{"General", 2385, 531}.withWidth(2900).center().withFont(bold),
          Value{"GLO:USUARIO", 6427, 531, "@s12"}, Text{"Empleado", 52, 927}.withFont(bold),
-         Text{"Apellidos          Nombres", 938, 927}.withFont(bold), Text{"Talla", 5156, 927}.withFont(bold),
+         Text{"Apellidos          Nombres", 938, 927}.withFont(bold), Text{"Talla", 4948, 927}.withFont(bold),
          Text{"Cantidad", 5948, 927}.withWidth(510).right().withFont(bold),
          Text{"Sexo", 7063, 927}.withFont(bold),
          Rule{63, 1115,
