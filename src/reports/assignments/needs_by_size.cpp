@@ -204,4 +204,16 @@ void RptDteResumido(Context& ctx) {
     if (ran) shell.finish();
 }
 
+void startNeedsReport(Context& ctx) {
+    startProcedure("Wndt:RptDteResumido",
+                   [from = ctx.glo.clase_dota_d, to = ctx.glo.clase_dota_h, retirados = ctx.glo.retirados,
+                    boton = ctx.glo.boton](Context& report) {
+                       report.glo.clase_dota_d = from;
+                       report.glo.clase_dota_h = to;
+                       report.glo.retirados = retirados;
+                       report.glo.boton = boton;
+                       RptDteResumido(report);
+                   });
+}
+
 }  // namespace qvdt

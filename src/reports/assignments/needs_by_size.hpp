@@ -24,6 +24,11 @@ namespace qvdt {
 
 void RptDteResumido(Context& ctx);  // WNDT:RPTDTERESUMIDO
 
+// Starts the needs report on a thread of its own, as "Resumido por Talla" does, and returns at
+// once. The report takes the caller's range, GLO:RETIRADOS and handling mode as they stand now:
+// what the caller or anyone else changes afterwards does not reach a report already started.
+void startNeedsReport(Context& ctx);
+
 namespace assignment_reports {
 
 // One line of the report (QLOC): an element in one size.

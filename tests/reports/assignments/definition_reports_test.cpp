@@ -230,6 +230,22 @@ TEST_P(NeedsReport, GoesToPdfAndAnEmptyRangeLeavesAnEmptyTextFile) {
     EXPECT_EQ(output_test::readBytes(base + ".syt"), "");
 }
 
+TEST_P(NeedsReport, TakesTheRangeAsItStoodWhenItWasStarted) {
+    qvdt::startProcedure("Wndt:WinInfGen", [](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "CAMISA";
+        ctx.glo.clase_dota_h = "GAFAS";
+        ctx.glo.retirados = 0;
+        qvdt::startNeedsReport(ctx);
+        // The window goes on; a reversed range would print nothing.
+        ctx.glo.clase_dota_d = "H";
+        ctx.publish();
+    });
+    app.within("Salida del Informe").expectWindow("Salida del Informe").press("Archivo de texto");
+    app.type("?BRF:TMPFILE", base).press("Aceptar");
+    app.within("").expectMessage("Se escribieron 4 líneas").answer("Aceptar");
+    app.expectWindow("Necesidades Dotacion").press("Cerrar");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DefinitionReports,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
