@@ -73,7 +73,7 @@ class DefinitionReports : public ::testing::TestWithParam<db::Engine> {
     // values to the next one).
     void withRange(qvdt::Context& ctx) {
         ctx.glo.clase_dota_d = "CAMISA";
-        ctx.glo.clase_dota_h = "GAFAS";
+        ctx.glo.clase_dota_h = "ZZ";
         ctx.glo.retirados = ctx.glo.salto = 0;
         ctx.glo.boton[239] = ' ';
     }
@@ -125,19 +125,21 @@ TEST_P(DefinitionReports, TheGeneralReportTotalsEachElementAndNumbersPagesStraig
     auto lines = assignment_test::allLines(fed);
     EXPECT_EQ(count(lines, "Elemento : | CAMISA | Camisa de dril"), 1);
     EXPECT_EQ(count(lines, "Total : | " + totalOf("CAMISA")), 1) << testing::PrintToString(lines);
-    EXPECT_EQ(count(lines, "Total : | " + totalOf("GAFAS")), 2) << "CASCO and GAFAS hold one each";
+    EXPECT_EQ(count(lines, "Total : | " + totalOf("GAFAS")), 3) << "CASCO, GAFAS and ZAPATO hold one each";
+    EXPECT_EQ(count(lines, "E02 | Gómez Ana | 41 | 1"), 1) << "an element not in the catalogue: no sex";
+    EXPECT_EQ(count(lines, "Elemento : | ZAPATO"), 1);
     EXPECT_EQ(count(lines, "Elementos de Dotación"), 1);
     EXPECT_EQ(count(lines, "E99 | M | 9 | U"), 1) << "the employee not on file, with a blank name";
     EXPECT_EQ(count(lines, "E04"), 0) << "retired";
-    EXPECT_EQ(fed.output.text.size(), 8u);
+    EXPECT_EQ(fed.output.text.size(), 9u);
 
     auto broken = general([](qvdt::Context& ctx) {
         ctx.glo.salto = 1;
         ctx.glo.retirados = 1;
         ctx.glo.boton[239] = 'P';
     });
-    ASSERT_EQ(broken.pages.size(), 3u) << "a page after each element's total";
-    for (int page = 1; page <= 3; ++page) {
+    ASSERT_EQ(broken.pages.size(), 4u) << "a page after each element's total";
+    for (int page = 1; page <= 4; ++page) {
         const auto& on = broken.pages[static_cast<std::size_t>(page - 1)];
         EXPECT_EQ(count(on, "Pagina " + std::to_string(page)), 1) << testing::PrintToString(on);
         EXPECT_EQ(count(on, "Elementos de Protección Personal"), 1);
@@ -205,7 +207,8 @@ TEST_P(NeedsReport, SetsTheNeedsBesideTheStockAndThePendingLinesWithTotalsUnderT
     EXPECT_EQ(count(lines, "CASCO | Casco de seguridad | U | 1 | 0 | 0"), 1);
     EXPECT_EQ(count(lines, "GAFAS"), 0) << "its one assignment has no size";
     EXPECT_EQ(count(lines, "| L |"), 0) << "inactive";
-    ASSERT_EQ(fed.output.text.size(), 4u);
+    EXPECT_EQ(count(lines, "ZAPATO | 41 | 1 | 0 | 0"), 1) << "an element not in the catalogue";
+    ASSERT_EQ(fed.output.text.size(), 5u);
     EXPECT_EQ(fed.output.text[0],
               "CAMISA,Camisa de dril,M,000000000000017,000000000000010,000000000000002,000000000000019,");
     EXPECT_EQ(fed.output.rows[0].size(), 6u);
