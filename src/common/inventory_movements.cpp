@@ -6,15 +6,19 @@
 #include "runtime/db/records.hpp"
 #include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
-#include "suite/demo/batch.hpp"
 #include "suite/services/article_stock.hpp"
 #include "suite/tables/inventory.hpp"
 
 namespace qvdt {
 
 struct InventoryMovements::Pending {
-    explicit Pending(db::Connection& connection) : lines{connection} {}
-    suite::demo::BatchInsert<suite::Mvm> lines;
+    explicit Pending(db::Connection& connection) : connection{connection} {}
+    void flush() {
+        db::load(connection, lines);
+        lines.clear();
+    }
+    db::Connection& connection;
+    std::vector<suite::Mvm> lines;
     std::set<std::tuple<std::string, std::string, std::string>> moved;  // article, year, month
 };
 
@@ -78,14 +82,15 @@ bool InventoryMovements::move(suite::Dle& line, std::string_view article, values
     mvm.usuario = ctx_.glo.usuario;
     mvm.fecha = now.date;
     mvm.hora = now.time;
-    pending_->lines.add(mvm);
+    pending_->lines.push_back(std::move(mvm));
+    if (pending_->lines.size() == 5000) pending_->flush();
     pending_->moved.insert({std::string{article}, year, month});
     line.mvi_salida = issue ? header_ : 0;
     return true;
 }
 
 void InventoryMovements::recalculate() {
-    pending_->lines.flush();
+    pending_->flush();
     for (const auto& [article, year, month] : pending_->moved) {
         qvlqfi::Ptr ptr;
         ptr.trans = transaction_;

@@ -1,6 +1,7 @@
 #include "common/report_shell.hpp"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/module.hpp"
@@ -90,7 +91,13 @@ report::Run& ReportShell::start(report::Layout layout, long rows) {
     return *run_;
 }
 
+void ReportShell::requireStarted() const {
+    if (!run_ || !progress_)
+        throw std::logic_error{"ReportShell: start() comes before the rows and finish()"};
+}
+
 bool ReportShell::next() {
+    requireStarted();
     if (progress_->cancelled()) return false;
     progress_->step();
     return true;
@@ -117,6 +124,11 @@ void ReportShell::tell(const std::string& text, bool failure) {
 }
 
 void ReportShell::finish() {
+    finish(nullptr);
+}
+
+bool ReportShell::finish(const std::function<bool()>& commit) {
+    requireStarted();
     bool completed = !progress_->cancelled();
     progress_.reset();
     auto document = std::make_shared<report::Document>(run_->finish());
@@ -126,7 +138,7 @@ void ReportShell::finish() {
         brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
     if (!completed) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
-        return;
+        return false;
     }
 
     try {
@@ -156,15 +168,18 @@ void ReportShell::finish() {
         }
     } catch (const std::exception& e) {
         tell(e.what(), true);
+        if (commit) return false;
     }
+    if (commit && !commit()) return false;
 
     if (destination_ == "Impresora") {
         report::printOn(ctx_.option(), document, ctx_.brf.genprint, ctx_.brf.ncopias);
-        return;
+        return true;
     }
     report::PreviewOptions options{.title = spec_.title, .settingsKey = spec_.key};
     if (!spec_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
     report::preview(ctx_.option(), document, options);
+    return true;
 }
 
 void ReportShell::offerExport() {
@@ -201,7 +216,7 @@ report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {
 }
 
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below) {
+                          std::vector<report::Field> below, PageNumbering numbering) {
     using namespace report;
     const Font company{"Arial", 10, true};
     const Font heading{"Arial", 11, true};
@@ -210,7 +225,8 @@ report::Band commonHeader(const std::string& title, const std::string& reference
               height,
               {Image{0, 0, 750, 600, "BRENAK.JPG"}.from("BRF:LOGO"),
                Value{"GLO:EMPRESA", 900, 0, "@s100"}.withWidth(5300).center().withFont(company),
-               PageOfTotal{6300, 0}.withWidth(1620).right(),
+               numbering == PageNumbering::OfTotal ? Field{PageOfTotal{6300, 0}.withWidth(1620).right()}
+                                                   : Field{PageNumber{6300, 0}.withWidth(1620).right()},
                Text{title, 900, 250}.withWidth(5300).center().withFont(heading), Text{"Fecha :", 6300, 250},
                Value{"GLO:FECHA", 6900, 250, "@d6."}.withWidth(1020).right(),
                Text{reference, 900, 480}.withWidth(5300).center().withFont(small), Text{"Hora :", 6300, 420},

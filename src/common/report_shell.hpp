@@ -26,6 +26,7 @@
 //
 // A shell belongs to the option's thread and to one run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,7 +99,10 @@ class ReportShell {
         }
     }
 
-    void print(std::string_view band) { run_->print(band); }
+    void print(std::string_view band) {
+        requireStarted();
+        run_->print(band);
+    }
     // The report text file's line of the row printed last; ignored unless the output is "Archivo".
     void textLine(const report::TextLine& line);
     // The export row of the row printed last, in the order of the export columns.
@@ -110,8 +114,16 @@ class ReportShell {
     // prints or shows the preview, which returns when the clerk closes it. A cancelled run ends here
     // with nothing written.
     void finish();
+    // Ends the run as finish() does, with `commit` in between: it runs once the pages are made and
+    // the destination's files are written, before the printer or the preview gets the pages. When
+    // the run was cancelled, a file could not be written, or `commit` returns false, the pages go
+    // nowhere and false comes back, so that a report that changes data on printing changes nothing
+    // for pages that were never given out.
+    bool finish(const std::function<bool()>& commit);
 
   private:
+    // start() must come first; a report that forgets it ends with a message, not a crash.
+    void requireStarted() const;
     void tell(const std::string& text, bool failure);
     void offerExport();
 
@@ -133,11 +145,15 @@ class ReportShell {
 // characters, dates as day, month and year.
 report::TextLine textLineOf(const std::vector<report::ExportCell>& cells);
 
-// The page header of the element reports: the logo, the company, the page and the count of pages,
+// How a page header numbers its page: "Pagina 3 de 12", filled in once the run is over, or
+// "Pagina 3", the engine's running number.
+enum class PageNumbering { OfTotal, Running };
+
+// The page header that the module's reports share: the logo, the company, the page number,
 // "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
 // time, in the band's first 760 thousandths. The report adds below them its heading and its
 // column captions in `below`, and gives the band's whole height.
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below);
+                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal);
 
 }  // namespace qvdt

@@ -8,7 +8,8 @@
 // Moving to the first tab shows every row whose key is not blank (the show-all filter), in the
 // first tab's order; moving to the second keeps the filter and orders by the second tab's order.
 // Accepting the description entry filters with "DESCRIPCION LIKE" and the text as typed followed
-// by "%". Each filter is also left in GLO:FILTRADO for the report that reads it next.
+// by "%" ("%" and "_" typed are wildcards too), without regard to case or accents. Each filter is also left
+// in GLO:FILTRADO for the report that reads it next.
 
 #include <functional>
 #include <string>
@@ -99,7 +100,9 @@ class SortAndSearch {
     void search() {
         std::string pattern = std::string{values::clip(search_)} + "%";
         if (spec_.searchAnywhere) pattern = "%" + pattern;
-        db::Sql filter = db::Sql{"DESCRIPCION LIKE "} << pattern;
+        // Descriptions compare without regard to case or accents, as every description search.
+        db::Sql filter = ctx_.db().dialect().folded(db::Sql{"DESCRIPCION"})
+                         << " LIKE " << values::fold(pattern);
         ctx_.glo.filtrado = filter;
         list_.setFilter(filter);
         list_.current = 0;

@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
     if (!options.company.empty() && !db::fetch<suite::Epr>(*connection, {options.company}))
         refuse("la compañía " + options.company + " no existe en la base de datos", 2);
     glo.ciausr = glo.compania = brf.compania = company;
+    // The external voucher formats sit in the folder "formatos" beside the program.
+    std::error_code noProgram;
+    glo.pathdll =
+        (std::filesystem::canonical("/proc/self/exe", noProgram).parent_path() / "formatos").string() + "/";
     if (auto epr = db::fetch<suite::Epr>(*connection, {company})) {
         glo.empresa = epr->nombre;
         glo.nit = epr->nit;

@@ -7,10 +7,13 @@
 #include "assignments/definitions/assignment_form_choice.hpp"
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/level_form.hpp"
 #include "common/classification/window.hpp"
@@ -26,6 +29,9 @@
 #include "reports/assignments/classified_assignments.hpp"
 #include "reports/assignments/general_definition.hpp"
 #include "reports/assignments/needs_by_size.hpp"
+#include "reports/deliveries/normal_voucher.hpp"
+#include "reports/deliveries/personal_voucher.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 
 #include "runtime/values/text.hpp"
 #include "shell/tree.hpp"
@@ -47,10 +53,17 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
     static const std::vector<ExportedProcedure> table{
         plain<TreeApp>("QVDTM:TREEAPP", "Qvdtm:TreeApp"),
         plain<SlcDrsCdt>("QVDT:SLCDRSCDT", "Qvdt:SlcDrsCdt"),
+        plain<Nom02866>("NOM02866", "nom02866"),
+        plain<Nom02866R>("NOM02866R", "nom02866r"),
+        plain<Nom02866R2>("NOM02866R2", "nom02866r2"),
+        plain<SlcDte>("QVDT:SLCDTE", "Qvdt:SlcDTE"),
+        plain<SlcEmpDte>("QVDT:SLCEMPDTE", "Qvdt:SlcEMPDTE"),
         plain<WinSlcForEtg>("WNDT:WINSLCFORETG", "Wndt:WinSlcForEtg"),
         plain<MnjDteRls>("WVDT:MNJDTERLS", "Wvdt:MnjDteRls"),
         plain<static_cast<void (*)(Context&)>(SlcTagDlc)>("QVDT:SLCTAGDLC", "Qvdt:SlcTagDLC"),
         plain<RptGenDle>("QVDT:RPTGENDLE", "Qvdt:RptGenDLE"),
+        plain<WndFichaCdt>("QVDT:WNDFICHACDT", "Qvdt:WndFichaCDT"),
+        plain<RptFichaCdt>("QVDT:RPTFICHACDT", "Qvdt:RptFichaCDT"),
         plain<SlcForDef>("QVDT:SLCFORDEF", "Qvdt:SlcForDef"),
         plain<BrwDefPorEstru>("QVDT:BRWDEFPORESTRU", "Qvdt:BrwDefPorEstru"),
         plain<TagCdt>("QVDT:TAGCDT", "Qvdt:TagCDT"),

@@ -133,6 +133,47 @@ TEST_P(StockReport, ByTheInventoryOnlyLinesNotYetSignedCountAndTheStockIsThatOfT
               "A10,Camisa de dril,000000000010.00,000000000008.00,000000000026.00,Automatica,\r\n");
 }
 
+TEST_P(StockReport, TheExportRepeatsTheBalanceAsItsSeventhColumn) {
+    qvdt::startProcedure("Qvdt:WinRptExisCdt", [](qvdt::Context& ctx) {
+        ctx.glo.clase_dota_d = "A10";
+        ctx.glo.clase_dota_h = "A10";
+        qvdt::WinRptExisCdt(ctx);
+    });
+    app.within(kOptions).expectWindow(kOptions).press("Imprimir");
+    app.within("Salida del Informe").press("Aceptar");
+    app.within("").expectWindow("Informe de Existencias").press("Exportacion");
+    std::string xlsx = (folder / "existencias.xlsx").string();
+    app.within("Exportar Informe").type("?LOC:ARCHIVO", xlsx).press("Exportar");
+    app.within("").answer("Aceptar");
+    app.expectWindow("Informe de Existencias").press("Cerrar");
+    auto read = output_test::python(
+        "import sys, openpyxl\n"
+        "for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True): "
+        "print(repr(row))\n",
+        {xlsx});
+    EXPECT_NE(read.output.find("('A10', 'Camisa de dril', 10, 12, -2, 'Automatica', -2)"), std::string::npos)
+        << read.output;
+}
+
+TEST_P(StockReport, TheEarlierReportListsWhatItsCallerChoseByTheCatalogueWithoutExport) {
+    data.setting("Qvdt:MnjInv", "S");  // the earlier report never asks the inventory
+    data.grant({"Qvdt:RptExisCDT_antes"});
+    qvdt::startProcedure("Qvdt:RptExisCDT_antes", [](qvdt::Context& ctx) {
+        ctx.glo.filtrado = db::Sql{"TP_ASIG = "} << std::string{"Automatica"};
+        qvdt::RptExisCdt_antes(ctx);
+    });
+    app.within("Salida del Informe").press("Archivo de texto").type("?BRF:TMPFILE", base).press("Aceptar");
+    app.within("").answer("Aceptar");
+    app.expectWindow("Informe de Existencias");
+    EXPECT_FALSE(app.visible("Exportacion"));
+    EXPECT_TRUE(app.visible("Cerrar"));
+    app.press("Cerrar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(output_test::readBytes(base + ".syt"),
+              "A10,Camisa de dril,000000000010.00,000000000012.00,-00000000002.00,Automatica,\r\n"
+              "A30,Casco,000000000004.00,000000000000.00,000000000004.00,Automatica,\r\n");
+}
+
 TEST_P(StockReport, TheBrowseShowsTheFiguresOfEachRow) {
     qvdt::startProcedure("Qvdt:SlcExisCDT", qvdt::SlcExisCdt);
     app.expectWindow("Existencias por Elemento");

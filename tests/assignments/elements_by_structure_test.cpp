@@ -20,7 +20,7 @@ class ElementsByStructure : public ::testing::TestWithParam<db::Engine> {
     void SetUp() override {
         data.grant({"Qvdt:SlcDrsCdt"});
         for (Dts code : {Dts{"Oficio", "001", "Soldador"}, Dts{"Oficio", "002", "Pintor de obra"},
-                         Dts{"Ccosto", "001", "Planta principal"}})
+                         Dts{"Ccosto", "001", "Almacén principal"}})
             db::insert(data.db(), code);
         for (Cdt element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"}})
             db::insert(data.db(), element);
@@ -44,10 +44,17 @@ TEST_P(ElementsByStructure, ListsTheRulesOfTheHighlightedCodeAndSearchesByDescri
 
     app.select("?Browse:1", 1);
     EXPECT_EQ(app.rows("?Browse:4"), (std::vector<std::string>{"BOT01", "CAM01", "VIEJO"}));
+    EXPECT_EQ(app.rows("?Browse:4", 1),
+              (std::vector<std::string>{"Botas de seguridad", "Camisa de dril", ""}))
+        << "an element no longer in the catalogue shows a blank description";
 
     app.press("Por Descripción");
+    app.type("?loc:DescripDTS", "pIN");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Oficio"}) << "without regard to case";
+    app.type("?loc:DescripDTS", "ALMACEN");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Ccosto"}) << "nor to accents";
     app.type("?loc:DescripDTS", "Pin");
-    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"Oficio"});
+    EXPECT_TRUE(app.rows("?Browse:4").empty()) << "the rules follow the code that the search found";
     app.type("?loc:DescripDTS", "x' OR '1'='1");
     EXPECT_TRUE(app.rows("?Browse:1").empty()) << "a typed quote is a value";
     app.press("Por Estructura");  // back to the first tab: every row whose kind is not blank
@@ -56,16 +63,20 @@ TEST_P(ElementsByStructure, ListsTheRulesOfTheHighlightedCodeAndSearchesByDescri
     app.press("Salir");
 }
 
-TEST_P(ElementsByStructure, AsALookupLeavesTheChosenCode) {
+TEST_P(ElementsByStructure, AsALookupStartsOnTheCallersCodeAndLeavesTheChosenOne) {
     Dts chosen;
     int response = 0;
     qvdt::startProcedure("Qvdt:SlcDrsCdt", [&](qvdt::Context& ctx) {
         ctx.globalRequest = suite::SelectRecord;
+        ctx.glo.boton[239] = 'P';
+        ctx.buffer<Dts>() = Dts{"Oficio", "001"};
         qvdt::SlcDrsCdt(ctx);
         chosen = ctx.buffer<Dts>();
         response = ctx.globalResponse;
     });
-    app.expectWindow("Elementos de Dotación por Estructura Administrativa");
+    app.expectWindow("Elementos de Protección Personal por Estructura Administrativa");
+    EXPECT_EQ(app.current("?Browse:1"), 1);
+    EXPECT_EQ(app.rows("?Browse:4").size(), 3u);
     app.select("?Browse:1", 2).press("Seleccionar");
     ui::waitForAllOptions();
     EXPECT_EQ(response, suite::RequestCompleted);

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
+#include <thread>
 
+#include "common/run_log.hpp"
+#include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/eligibility.hpp"
@@ -17,8 +22,10 @@
 #include "suite/demo/demo.hpp"
 #include "suite/services/article_stock.hpp"
 #include "suite/services/qvlq.hpp"
+#include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/structure.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -184,6 +191,263 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
         EXPECT_EQ(again.written, static_cast<std::int64_t>(shirtLines.size()));
     });
 }
+
+// The manager's extraction and its removal of the lines without a size reach the open controls of
+// the range and period only, and by structure only the codes chosen, matched exactly (A1 is not
+// A10).
+TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        auto control = [&](const char* number, const char* element, const char* kind, const char* code,
+                           const char* state) {
+            Dlc c;
+            c.cnsdlc = number;
+            c.clase_dota = element;
+            c.indice = kind;
+            c.codindice = code;
+            c.fch_etg = ctx.glo.fch_etg;
+            c.fini = ctx.glo.fch_ini;
+            c.ffin = ctx.glo.fch_fnl;
+            c.estado = state;
+            db::insert(ctx.db(), c);
+        };
+        auto line = [&](const char* number, const char* element, const char* employee, const char* size) {
+            Dle l;
+            l.cnsdlc = number;
+            l.clase_dota = element;
+            l.empleado = employee;
+            l.tll_dte = size;
+            l.cnt_etg = 1;
+            db::insert(ctx.db(), l);
+        };
+        control("00000001#OficioA1", "JEAN", "Oficio", "A1", "");
+        control("00000002#OficioA10", "JEAN", "Oficio", "A10", "");
+        control("00000003#OficioA1", "CHALECO", "Oficio", "A1", "1");  // closed
+        for (const char* n : {"00000001#OficioA1", "00000002#OficioA10"}) line(n, "JEAN", "E000001", "32");
+        line("00000001#OficioA1", "JEAN", "E000002", "");
+        line("00000003#OficioA1", "CHALECO", "E000001", "");
+        suite::Dte unsized{"E000002", "JEAN", "", 1};
+        db::insert(ctx.db(), unsized);
+        ctx.glo.qestru = {{"Oficio", "A1"}};
+        auto count = [&](const char* table, const char* number) {
+            return db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM "}
+                                                 << Sql::identifier(table)
+                                                 << " WHERE CNSDLC = " << std::string{number}));
+        };
+
+        using namespace qvdt::delivery_manager;
+        EXPECT_EQ(removeUnsizedLines(ctx, true), 1) << "the line without a size of A1's open control";
+        EXPECT_EQ(count("DLE", "00000001#OficioA1"), 1);
+        EXPECT_EQ(count("DLE", "00000003#OficioA1"), 1) << "a closed control is never touched";
+        EXPECT_FALSE(db::fetch<suite::Dte>(ctx.db(), {std::string{"E000002"}, std::string{"JEAN"}}))
+            << "the assignment without a size went with it";
+        EXPECT_EQ(count("DLC", "00000001#OficioA1"), 1) << "a control keeps existing while a line has a size";
+
+        EXPECT_EQ(extractOpenControls(ctx, true), 1);
+        EXPECT_EQ(count("DLC", "00000001#OficioA1") + count("DLE", "00000001#OficioA1"), 0);
+        EXPECT_EQ(count("DLC", "00000002#OficioA10"), 1) << "A10 is not A1";
+        EXPECT_EQ(count("DLE", "00000002#OficioA10"), 1);
+        EXPECT_EQ(count("DLC", "00000003#OficioA1"), 1);
+
+        // By element every open control of the range and period goes, of both forms.
+        EXPECT_EQ(extractOpenControls(ctx, false), 1);
+        EXPECT_EQ(count("DLC", "00000002#OficioA10") + count("DLE", "00000002#OficioA10"), 0);
+        EXPECT_EQ(count("DLC", "00000003#OficioA1") + count("DLE", "00000003#OficioA1"), 2);
+    });
+}
+
+// An extraction that fails gives nothing back and deletes nothing; the next one writes its own
+// document header, never the one that was rolled back.
+TEST_P(Generation, AFailedExtractionLeavesEverythingAndTheNextWritesItsOwnHeader) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        createControls(ctx, {});
+        ASSERT_GT(generateLines(ctx, controlsOf(ctx), settings(ctx)).written, 0);
+        auto shirt =
+            db::first<Dlc>(ctx.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{"CAMISA"}
+                                                                 << " AND FINI = " << ctx.glo.fch_ini);
+        ASSERT_TRUE(shirt);
+        auto lines = db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << shirt->cnsdlc);
+        ASSERT_GT(lines.size(), 1u);
+        std::vector<bool> giveBack(lines.size(), true);
+        auto returns = [&] {
+            return db::select<suite::Mvm>(ctx.db(), Sql{" WHERE DB_CR = "} << std::string{"DB"});
+        };
+        std::unique_ptr<qvdt::InventoryMovements> writer;
+        ctx.db().faults().failWrite(4);  // after the header and some movements
+        auto copy = lines;
+        EXPECT_EQ(qvdt::extractControl(ctx, shirt->cnsdlc, copy, giveBack, writer), qvdt::Extraction::Failed);
+        EXPECT_EQ(db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << shirt->cnsdlc).size(), lines.size());
+        EXPECT_TRUE(returns().empty());
+
+        copy = lines;
+        EXPECT_EQ(qvdt::extractControl(ctx, shirt->cnsdlc, copy, giveBack, writer), qvdt::Extraction::Done);
+        EXPECT_TRUE(db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << shirt->cnsdlc).empty());
+        auto back = returns();
+        ASSERT_FALSE(back.empty());
+        for (const auto& m : back) EXPECT_TRUE(db::fetch<suite::Mvi>(ctx.db(), {m.cnsmvi})) << m.cnsmvi;
+    });
+}
+
+// A structure kind that no employee column holds generates nothing for its control, and the run
+// log says so; it never takes the filter of the control before it.
+TEST_P(Generation, AKindWithoutAnEmployeeColumnGeneratesNothingAndSaysSo) {
+    std::vector<std::string> shown;
+    qvdt::RunLog::setViewer([&](qvdt::Context&, const std::string& path) {
+        std::ifstream in{path};
+        for (std::string l; std::getline(in, l);) shown.push_back(l);
+    });
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        suite::Drs rule{"JEAN", "Producto", "P1", 0, 0, {}, "0", 0};
+        db::insert(ctx.db(), rule);
+        Dlc byProduct;
+        byProduct.cnsdlc = "00000009#ProductoP1";
+        byProduct.clase_dota = "JEAN";
+        byProduct.indice = "Producto";
+        byProduct.codindice = "P1";
+        byProduct.fch_etg = ctx.glo.fch_etg;
+        byProduct.fini = ctx.glo.fch_ini;
+        byProduct.ffin = ctx.glo.fch_fnl;
+        db::insert(ctx.db(), byProduct);
+        qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
+        GenerationResult result = generateLines(ctx, {byProduct.cnsdlc}, settings(ctx));
+        EXPECT_EQ(result.written, 0);
+        EXPECT_TRUE(result.rows.empty());
+        log.end();
+    });
+    qvdt::RunLog::setViewer({});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[2].find("La estructura Producto no corresponde"), std::string::npos) << shown[2];
+}
+
+// Two clerks who generate the same period at once, each on a connection and thread of its own:
+// one control per element, one line per employee and element.
+TEST_P(Generation, TwoUsersAtOnceMakeNoSecondControlOrLine) {
+    std::int64_t written[2] = {0, 0};
+    auto clerk = [&](int which) {
+        qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+            period(ctx);
+            createControls(ctx, {});
+            written[which] = generateLines(ctx, controlsOf(ctx), settings(ctx)).written;
+        });
+    };
+    std::thread first{clerk, 0}, second{clerk, 1};
+    first.join();
+    second.join();
+    auto& conn = data.db();
+    Date start = values::Clock::today();
+    auto controls =
+        db::select<Dlc>(conn, Sql{" WHERE FINI > "} << start.plusDays(-130) << " AND FINI <= " << start);
+    std::set<std::string> elements;
+    for (const auto& c : controls) EXPECT_TRUE(elements.insert(c.clase_dota).second) << c.clase_dota;
+    auto duplicates =
+        conn.rows(Sql{"SELECT EMPLEADO, CLASE_DOTA FROM DLE WHERE FCH_ETG = "}
+                  << controls.front().fch_etg << " GROUP BY EMPLEADO, CLASE_DOTA HAVING COUNT(*) > 1");
+    EXPECT_TRUE(duplicates.empty());
+    auto lines = db::asInteger(
+        conn.single(Sql{"SELECT COUNT(*) FROM DLE WHERE FCH_ETG = "} << controls.front().fch_etg));
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(written[0] + written[1], lines) << "what each clerk was told was written is what is stored";
+}
+
+// The detailed run log follows each assignment through its checks, line by line, in the words the
+// clerks know.
+class Trace : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    testsupport::ModuleDatabase data{GetParam()};
+};
+
+TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
+    data.setting("Wvdt:GenDte", "1");
+    const Date first = Date::fromYmd(2026, 1, 1), last = Date::fromYmd(2026, 4, 30);
+    suite::Cdt shirt;
+    shirt.clase_dota = "CAM";
+    shirt.descripcion = "Camisa";
+    shirt.sexo = "U";
+    shirt.vlr_unit = 1000;
+    shirt.tp_asig = "Automatica";
+    shirt.indnrosalmin = "0";
+    shirt.dia_min = 30;
+    shirt.periodicidad = 90;
+    db::insert(data.db(), shirt);
+    for (const char* code : {"E1", "E2"}) {
+        suite::Emp e;
+        e.empleado = code;
+        e.apellido = "Rojas";
+        e.nombre = code;
+        e.sexo = "M";
+        e.f_antiguedad = Date::fromYmd(2020, 1, 1);
+        if (std::string{code} == "E2") e.f_retiro = Date::fromYmd(2025, 12, 31);
+        db::insert(data.db(), e);
+        suite::Dte a{code, "CAM", "M", 2};
+        db::insert(data.db(), a);
+    }
+    Dlc control;
+    control.cnsdlc = "2026043000000001";
+    control.clase_dota = "CAM";
+    control.fch_etg = control.ffin = last;
+    control.fini = first;
+    control.nro_etg = "1";
+    db::insert(data.db(), control);
+
+    std::vector<std::string> shown;
+    qvdt::RunLog::setViewer([&](qvdt::Context&, const std::string& path) {
+        std::ifstream in{path};
+        for (std::string l; std::getline(in, l);) shown.push_back(l);
+    });
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = first;
+        ctx.glo.fch_fnl = last;
+        ctx.glo.fch_etg = last;
+        qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
+        GenerationResult result = generateLines(ctx, {control.cnsdlc}, readGenerationSettings(ctx));
+        EXPECT_EQ(result.written, 1);
+        log.end();
+    });
+    qvdt::RunLog::setViewer({});
+    // The period is long enough for the periodicity, neither employee had the shirt before, E1 gets
+    // it and E2, retired before the period, does not.
+    auto assignment = [](const std::string& employee, const std::string& retired) {
+        return std::vector<std::string>{"PERIODICIDAD 90",
+                                        " dias prd    120",
+                                        " Dias desde ultima entrega",
+                                        std::string(52, '*'),
+                                        "EMPLEADO Rojas " + employee,
+                                        " CONTEODLE# Adelantos0",
+                                        " Antiguedad  1.01.2020",
+                                        " Retiro" + retired,
+                                        " Dias Rango 120",
+                                        " Dias empleado 120",
+                                        " Despues de TomarDiaTrb 120 Tope 30"};
+    };
+    std::vector<std::string> expected{"Para El proceso qvdt:rptGenDLE",
+                                      "        El Usuario prueba De la Empresa",
+                                      "Records(glo:qtx) 1",
+                                      "i# 1",
+                                      "CDT:TP_ASIG Automatica CDT:IND_PER 0 CDT:INDESTRUADM",
+                                      "FILTRO"};
+    for (const auto& l : assignment("E1", "")) expected.push_back(l);
+    for (const char* l :
+         {"DLE:Cnt_Etg 2", "DLE:Dia_Prd 120", "CDT:VLR_UNIT 1000", "DLE:VALOR 2000", "SALIDA  0"})
+        expected.push_back(l);
+    for (const auto& l : assignment("E2", " 31.12.2025")) expected.push_back(l);
+    expected.push_back("Empleado Retirado Para DTE:EMPLEADO E2 DTE.CLASE_DOTA = CAM");
+    expected.push_back("SALIDA  1");
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "FILTRO") {
+            // The statement follows a carriage return.
+            EXPECT_EQ(shown[i].rfind("FILTRO \r", 0), 0u) << shown[i];
+            EXPECT_NE(shown[i].find("FROM DTE WHERE CLASE_DOTA = 'CAM'"), std::string::npos) << shown[i];
+            continue;
+        }
+        EXPECT_EQ(shown[i], expected[i]) << "line " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Trace, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
 
 INSTANTIATE_TEST_SUITE_P(Engines, Generation, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});

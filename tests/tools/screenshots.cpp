@@ -12,17 +12,27 @@
 #include "assignments/definitions/assignment_form_choice.hpp"
 #include "assignments/definitions/definition_by_structure.hpp"
 #include "assignments/definitions/element_marking.hpp"
+#include "assignments/queries/assignments_by_element.hpp"
+#include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/elements_by_structure.hpp"
 #include "assignments/queries/stock_by_element.hpp"
 #include "assignments/reports/catalogue_listing.hpp"
 #include "assignments/reports/element_stock.hpp"
+#include "assignments/reports/technical_sheet.hpp"
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/window.hpp"
 #include "common/context.hpp"
+#include "common/run_log.hpp"
+#include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/needs_by_size.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
 #include "runtime/ui/driver.hpp"
@@ -66,12 +76,69 @@ void byEmployee(qvdt::Context& ctx) {
     qvdt::SlcEntEmp(ctx);
 }
 
+// The delivery windows by element, over the demo's current four-month period and every element.
+std::function<void(qvdt::Context&)> byElement(void (*window)(qvdt::Context&)) {
+    return [window](qvdt::Context& ctx) {
+        values::Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
+        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        ctx.glo.fch_etg = ctx.glo.fch_fnl;
+        ctx.glo.dte_d = "BLUSA";
+        ctx.glo.dte_h = "TAPABOCAS";
+        ctx.glo.claestru = "0";
+        ctx.glo.qcl.clear();
+        window(ctx);
+    };
+}
+
+// The same, once the period's controls are made.
+std::function<void(qvdt::Context&)> withControls(std::function<void(qvdt::Context&)> window) {
+    return [window](qvdt::Context& ctx) {
+        byElement([](qvdt::Context&) {})(ctx);
+        if (!db::first<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+            qvdt::generation::createControls(ctx, {});
+        window(ctx);
+    };
+}
+
+// The voucher window on the latest delivery period of the demo, for the first employee with lines.
+void vouchersOfTheLatestPeriod(qvdt::Context& ctx) {
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT FINI, FFIN, FCH_ETG FROM DLC ORDER BY FINI DESC"})) {
+        ctx.glo.fch_ini = db::asDate((*row)[0]);
+        ctx.glo.fch_fnl = db::asDate((*row)[1]);
+        ctx.glo.fch_etg = db::asDate((*row)[2]);
+    }
+    if (auto row = ctx.db().firstRow(db::Sql{"SELECT MIN(EMPLEADO) FROM DLE"})) {
+        ctx.glo.e_d = db::asText((*row)[0]);
+        ctx.glo.e_h = db::asText((*row)[0]);
+    }
+    ctx.glo.tiporecibo = "Copia";
+    if (auto epr = db::first<suite::Epr>(ctx.db(), db::Sql{" ORDER BY COMPANIA"}))
+        ctx.glo.empresa = epr->nombre;
+    ctx.glo.observacion = "Dotación del segundo periodo del año";
+    qvdt::Nom02866(ctx);
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
          [](ui::Driver& app) { app.press("Expandir Todo").select("?LIST1", 6); }},
+        {"comprobantes_entrega.png", "nom02866", vouchersOfTheLatestPeriod, {}},
+        {"vista_previa_comprobante.png", "nom02866", vouchersOfTheLatestPeriod,
+         [](ui::Driver& app) {
+             app.pick("?GLO:TIPORECIBO", "Copia").press("Informe").choosePopup("Personalizado");
+             app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
+             if (!app.within("").messageText().empty()) app.answer("Aceptar");  // no level classifies
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Comprobante de Entrega Personalizado");
+         }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
+        {"dotacion_por_elemento.png", "Qvdt:SlcDTE", qvdt::SlcDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 4); }},
+        {"historia_entregas.png", "Qvdt:SlcEMPDTE", qvdt::SlcEmpDte,
+         [](ui::Driver& app) { app.select("?Browse:1", 7).lettersIn("?Browse:2", "CAM"); }},
         {"elementos.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
          [](ui::Driver& app) { app.select("?Browse", 2); }},
         {"elemento_cambiar.png", "QVCO9:BRWCDT", sibling("QVCO9:BRWCDT"),
@@ -131,12 +198,47 @@ std::vector<Shot> shots() {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Elementos");
          }},
+        {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+        {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
+         [](ui::Driver& app) {
+             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Informe de Existencias").press("Exportacion");
+             app.expectWindow("Exportar Informe");
+         }},
         {"existencias_por_elemento.png", "Qvdt:SlcExisCDT", qvdt::SlcExisCdt, {}},
         {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
         {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Informe de Existencias");
+         }},
+        {"forma_entrega.png", "Wndt:WinSlcForEtg", qvdt::WinSlcForEtg,
+         [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
+        {"entrega_elementos.png", "Wvdt:MnjDteRls", byElement(qvdt::MnjDteRls),
+         [](ui::Driver& app) {
+             app.press("?GLO:FCH_INI:buscar").within("Calendario de Entregas");
+             app.select("?Browse", 3 + static_cast<int>(values::Clock::today().month() - 1) / 4)
+                 .press("Seleccionar");
+             app.within("Entrega de Elementos").settle();
+         }},
+        {"control_entregas.png", "Qvdt:SlcTagDLC",
+         withControls([](qvdt::Context& ctx) { qvdt::SlcTagDlc(ctx, {}); }),
+         [](ui::Driver& app) {
+             app.within("Control de Entregas de Elementos de Dotacion")
+                 .select("?List", 2)
+                 .activate("?List", 2);
+         }},
+        {"informe_generacion.png", "Qvdt:RptGenDLE", withControls([](qvdt::Context& ctx) {
+             qvdt::RunLog::setViewer([](qvdt::Context&, const std::string&) {});
+             for (const auto& c :
+                  db::select<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+                 ctx.glo.qtx.push_back(c.cnsdlc);
+             qvdt::RptGenDle(ctx);
+         }),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Generacion de Entregas");
          }},
         {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
         {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,

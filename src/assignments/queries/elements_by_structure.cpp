@@ -48,9 +48,11 @@ void SlcDrsCdt(Context& ctx) {
         rules.setRange(Sql{"INDICE = "} << shown.indice << " AND CODINDICE = " << shown.codigo);
         rules.current = 0;
     };
-    // The rule list starts on the code that the caller left current.
+    // The lists start on the code that the caller left current.
     const Dts& primed = ctx.buffer<Dts>();
-    if (!primed.indice.empty()) codes.locate(Sql{"INDICE"}, primed.indice);
+    if (!primed.indice.empty())
+        codes.locate(Sql{"(INDICE, CODIGO)"}, Sql{"("} << primed.indice << ", " << primed.codigo << ")");
+    family.onChanged(follow);
     follow();
 
     auto choose = [&] {
@@ -60,9 +62,6 @@ void SlcDrsCdt(Context& ctx) {
             window.close();
         }
     };
-    // The Select button is there only for a lookup.
-    ui::Button select{"?Select:2", "&Seleccionar", choose};
-    select.hidden = !lookup;
     int rulesTab = 0;
 
     window.run(ui::Column{
@@ -70,7 +69,7 @@ void SlcDrsCdt(Context& ctx) {
             if (lookup) choose();
         }),
         family.sheet(),
-        ui::Buttons{select,
+        ui::Buttons{selectButton(window, choose),
                     ui::Button{"?Help", "&Ayuda",
                                [&] {
                                    brf55::o_traertf(ctx, "Qvdt_SlcDrsCdt", ctx.brf.aplicacion, "QVDT",

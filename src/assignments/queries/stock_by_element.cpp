@@ -43,11 +43,11 @@ void SlcExisCdt(Context& ctx) {
     Browse<Cdt> elements{
         ctx,
         {{"Elemento", 12, &Cdt::clase_dota},
-         {"Descripción", 60, &Cdt::descripcion},
-         {"Tipo de Asignación", 10, &Cdt::tp_asig},
-         {"Existencia Inicial", 10, [&](const Cdt& c) { return shown(c.cnt_exis); }, ui::Align::Right},
-         {"Total Entregas", 10, [&](const Cdt& c) { return shown(stockOf(c).delivered); }, ui::Align::Right},
-         {"Saldo Final", 10, [&](const Cdt& c) { return shown(stockOf(c).balance); }, ui::Align::Right}}};
+         {"Descripción", 36, &Cdt::descripcion},
+         {"Tipo de Asignación", 21, &Cdt::tp_asig},
+         {"Existencia Inicial", 20, &Cdt::cnt_exis, "@n10.2"},
+         {"Total Entregas", 17, [&](const Cdt& c) { return shown(stockOf(c).delivered); }, ui::Align::Right},
+         {"Saldo Final", 14, [&](const Cdt& c) { return shown(stockOf(c).balance); }, ui::Align::Right}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
     SortAndSearch family{ctx, elements,
                          SortAndSearchSpec{"Por Elemento", Sql{"CLASE_DOTA"}, "?CDT:CLASE_DOTA", "Elemento :",

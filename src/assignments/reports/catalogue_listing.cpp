@@ -38,16 +38,16 @@ Layout listingLayout(bool protection) {
             1180,
             {Rule{0, 860, 7927}, Text{"Elemento", 0, 1000}.withFont(captions),
              Text{"Descripción", 1000, 1000}.withFont(captions), Text{"Sexo", 4400, 1000}.withFont(captions),
-             Text{"Vlr. Unitario", 4850, 1000}.withWidth(1000).right().withFont(captions),
-             Text{"Tipo", 6050, 880}.withFont(captions), Text{"Asignación", 6050, 1000}.withFont(captions),
+             Text{"Vlr. Unitario", 4700, 1000}.withWidth(1000).right().withFont(captions),
+             Text{"Tipo", 6000, 880}.withFont(captions), Text{"Asignación", 6000, 1000}.withFont(captions),
              Text{"Permanente", 7100, 1000}.withFont(captions), Rule{0, 1160, 7927}})
             .at(333, 300);
     layout.details = {
         Band{"detalle",
              188,
              {Value{"CDT:CLASE_DOTA", 0, 10, "@s12"}, Value{"CDT:DESCRIPCION", 1000, 10, "@s34"},
-              Value{"CDT:SEXO", 4400, 10, "@s1"}, Value{"CDT:VLR_UNIT", 4850, 10, "@n10.2"}.withWidth(1000),
-              Value{"CDT:TP_ASIG", 6050, 10, "@s10"},
+              Value{"CDT:SEXO", 4400, 10, "@s1"}, Value{"CDT:VLR_UNIT", 4700, 10, "@n10.2"}.withWidth(1000),
+              Value{"CDT:TP_ASIG", 6000, 10, "@s10"},
               Value{"CDT:IND_PER", 7100, 10, "@n1"}.withWidth(600).center()}}};
     return layout;
 }

@@ -31,6 +31,26 @@ ElementStock inventoryStock(std::span<const DeliveredSize> sizes,
     return stock;
 }
 
+StockOfElements::StockOfElements(suite::Context& ctx, bool inventory) : ctx_{ctx}, inventory_{inventory} {
+    // Every element's sums at once: as cheap as the sums of the few printed, and no join.
+    Sql statement = inventory ? Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE ESTADO IN ("}
+                                    << std::string{"I"} << ", " << std::string{"1"}
+                                    << ") GROUP BY CLASE_DOTA, TLL_DTE ORDER BY CLASE_DOTA, TLL_DTE"
+                              : Sql{"SELECT CLASE_DOTA, '', SUM(CNT_ETG) FROM DLE GROUP BY CLASE_DOTA"};
+    for (const auto& row : ctx.db().rows(statement))
+        delivered_[db::asText(row[0])].push_back({db::asText(row[1]), db::asReal(row[2])});
+}
+
+ElementStock StockOfElements::of(const suite::Cdt& element) const {
+    auto found = delivered_.find(element.clase_dota);
+    std::span<const DeliveredSize> sizes;
+    if (found != delivered_.end()) sizes = found->second;
+    if (!inventory_) return catalogueStock(element.cnt_exis, sizes.empty() ? 0 : sizes.front().quantity);
+    return inventoryStock(sizes, [&](const std::string& size) {
+        return qvco9::verificaexistdte(ctx_, element.articulo, size);
+    });
+}
+
 namespace {
 
 constexpr const char* kGeometry = "#REPORT,AT(333,1542,7927,8833),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)";
@@ -70,7 +90,7 @@ const StockReport& earlierStockReport() {
     return report;
 }
 
-Layout stockLayout(const StockReport& report, bool protection) {
+Layout stockLayoutOf(const StockReport& report, bool protection) {
     Layout layout;
     layout.paper = Paper::letter();
     layout.area = {333, 1542, 7927, 8833};
@@ -101,36 +121,6 @@ Layout stockLayout(const StockReport& report, bool protection) {
     return layout;
 }
 
-// The figures of every element that `elements` chooses, from one statement over the delivery
-// lines rather than one per element.
-class StockOfElements {
-  public:
-    StockOfElements(Context& ctx, const Sql& elements, bool inventory) : ctx_{ctx}, inventory_{inventory} {
-        Sql statement = inventory ? Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE ESTADO IN ("}
-                                        << std::string{"I"} << ", " << std::string{"1"} << ") AND "
-                                  : Sql{"SELECT CLASE_DOTA, '', SUM(CNT_ETG) FROM DLE WHERE "};
-        statement << "CLASE_DOTA IN (SELECT CLASE_DOTA FROM CDT" << elements << ") GROUP BY CLASE_DOTA"
-                  << (inventory ? Sql{", TLL_DTE ORDER BY CLASE_DOTA, TLL_DTE"} : Sql{});
-        for (const auto& row : ctx.db().rows(statement))
-            delivered_[db::asText(row[0])].push_back({db::asText(row[1]), db::asReal(row[2])});
-    }
-
-    ElementStock of(const suite::Cdt& element) const {
-        auto found = delivered_.find(element.clase_dota);
-        std::span<const DeliveredSize> sizes;
-        if (found != delivered_.end()) sizes = found->second;
-        if (!inventory_) return catalogueStock(element.cnt_exis, sizes.empty() ? 0 : sizes.front().quantity);
-        return inventoryStock(sizes, [&](const std::string& size) {
-            return qvco9::verificaexistdte(ctx_, element.articulo, size);
-        });
-    }
-
-  private:
-    Context& ctx_;
-    bool inventory_;
-    std::map<std::string, std::vector<DeliveredSize>> delivered_;
-};
-
 void printStock(Context& ctx, const StockReport& report) {
     ReportShell shell{ctx, report.spec};
     if (!shell) return;
@@ -145,10 +135,10 @@ void printStock(Context& ctx, const StockReport& report) {
     bool inventory = report.byRange && values::upper(qvlq::leervsv(ctx, "Qvdt:MnjInv", 0,
                                                                    "Indica si maneja la tabla de articulos",
                                                                    "Alfanumerica", "N")) == "S";
-    StockOfElements stock{ctx, where, inventory};
+    StockOfElements stock{ctx, inventory};
     const std::string type{values::clip(ctx.glo.clasif_tpasig)};
     long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM CDT"} << where));
-    Run& run = shell.start(stockLayout(report, ctx.glo.boton[239] == 'P'), count);
+    Run& run = shell.start(stockLayoutOf(report, ctx.glo.boton[239] == 'P'), count);
     shell.forEach<suite::Cdt>(
         Sql{where} << " ORDER BY DESCRIPCION, CLASE_DOTA", [&](const suite::Cdt& element) {
             if (report.byRange && type != "Todos" && std::string{values::clip(element.tp_asig)} != type)
@@ -192,6 +182,10 @@ void RptExisCdt(Context& ctx) {
 
 void RptExisCdt_antes(Context& ctx) {
     printStock(ctx, earlierStockReport());
+}
+
+report::Layout stockLayout(bool earlier, bool protection) {
+    return stockLayoutOf(earlier ? earlierStockReport() : stockReport(), protection);
 }
 
 }  // namespace qvdt

@@ -10,10 +10,15 @@
 // export row.
 
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/context.hpp"
+#include "runtime/db/sql.hpp"
+#include "runtime/report/layout.hpp"
+#include "suite/tables/endowment.hpp"
 
 namespace qvdt {
 
@@ -37,6 +42,23 @@ struct DeliveredSize {
 // adds to the total but not to the balance.
 ElementStock inventoryStock(std::span<const DeliveredSize> sizes,
                             const std::function<double(const std::string&)>& stockOf);
+
+// The figures of the elements, from one statement over the delivery lines read when it is made;
+// by the inventory's stock when `inventory`, asked per element and size delivered as the rows are
+// printed.
+class StockOfElements {
+  public:
+    StockOfElements(suite::Context& ctx, bool inventory);
+    ElementStock of(const suite::Cdt& element) const;
+
+  private:
+    suite::Context& ctx_;
+    bool inventory_;
+    std::map<std::string, std::vector<DeliveredSize>> delivered_;
+};
+
+// The layout of the stock report, or of its earlier form, in the module's handling mode.
+report::Layout stockLayout(bool earlier, bool protection);
 
 void WinRptExisCdt(Context& ctx);
 void RptExisCdt(Context& ctx);

@@ -103,21 +103,8 @@ class Manager {
     }
 
   private:
-    // The controls of the range and period that the manager works on, by element or of the
-    // structure codes chosen; `openOnly` leaves out the closed ones.
     std::vector<Sql> selections(bool openOnly) const {
-        const auto& glo = ctx_.glo;
-        Sql base = Sql{" WHERE CLASE_DOTA >= "} << glo.dte_d << " AND CLASE_DOTA <= " << glo.dte_h
-                                                << " AND FINI = " << glo.fch_ini
-                                                << " AND FFIN = " << glo.fch_fnl;
-        if (openOnly) base << " AND ESTADO = " << std::string{};
-        if (!byStructure_) return {base};
-        std::vector<Sql> out;
-        for (const auto& code : glo.qestru)
-            if (!values::clip(code.codigo).empty())
-                out.push_back(Sql{base} << " AND INDICE = " << code.indice
-                                        << " AND CODINDICE = " << code.codigo);
-        return out;
+        return delivery_manager::controlsOfPeriod(ctx_, byStructure_, openOnly);
     }
 
     struct Existing {
@@ -257,39 +244,15 @@ class Manager {
     // Every open control of the range and period, with its lines, in one transaction.
     void extract() {
         if (!confirm("Generacion de Entregas")) return;
-        unitOfWork(ctx_, StopForm::Full, "DLC", [&] {
-            for (const Sql& where : selections(true)) {
-                ctx_.db().execute(Sql{"DELETE FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where
-                                                                                                 << ")");
-                ctx_.db().execute(Sql{"DELETE FROM DLC"} << where);
-            }
-        });
+        unitOfWork(ctx_, StopForm::Full, "DLC",
+                   [&] { delivery_manager::extractOpenControls(ctx_, byStructure_); });
         refresh();
     }
 
-    // The lines without a size of the open controls, the assignments without a size of their
-    // employees, and the controls left without lines.
     void removeUnsized() {
         if (!confirm("Borrar Elementos No Asigandos")) return;
-        unitOfWork(ctx_, StopForm::Full, "DLC", [&] {
-            auto& conn = ctx_.db();
-            for (const Sql& where : selections(true)) {
-                Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"}
-                                 << where << ") AND TLL_DTE = " << std::string{};
-                conn.execute(Sql{"DELETE FROM DTE WHERE TALLA = "}
-                             << std::string{} << " AND EXISTS (SELECT 1 FROM DLE" << ofControls
-                             << " AND DLE.EMPLEADO = DTE.EMPLEADO AND DLE.CLASE_DOTA = DTE.CLASE_DOTA)");
-                std::vector<std::string> touched;
-                for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
-                    touched.push_back(db::asText(row[0]));
-                conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
-                // Only the controls that lost lines here, once they have none left.
-                for (const auto& number : touched)
-                    conn.execute(Sql{"DELETE FROM DLC WHERE CNSDLC = "}
-                                 << number
-                                 << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
-            }
-        });
+        unitOfWork(ctx_, StopForm::Full, "DLC",
+                   [&] { delivery_manager::removeUnsizedLines(ctx_, byStructure_); });
         refresh();
     }
 
@@ -307,5 +270,52 @@ class Manager {
 void MnjDteRls(Context& ctx) {
     Manager{ctx}.run();
 }
+
+namespace delivery_manager {
+
+std::vector<Sql> controlsOfPeriod(const Context& ctx, bool byStructure, bool openOnly) {
+    const auto& glo = ctx.glo;
+    Sql base = Sql{" WHERE CLASE_DOTA >= "} << glo.dte_d << " AND CLASE_DOTA <= " << glo.dte_h
+                                            << " AND FINI = " << glo.fch_ini << " AND FFIN = " << glo.fch_fnl;
+    if (openOnly) base << " AND ESTADO = " << std::string{};
+    if (!byStructure) return {base};
+    std::vector<Sql> out;
+    for (const auto& code : glo.qestru)
+        if (!values::clip(code.codigo).empty())
+            out.push_back(Sql{base} << " AND INDICE = " << code.indice << " AND CODINDICE = " << code.codigo);
+    return out;
+}
+
+std::int64_t extractOpenControls(Context& ctx, bool byStructure) {
+    std::int64_t removed = 0;
+    for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
+        ctx.db().execute(Sql{"DELETE FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where << ")");
+        removed += ctx.db().execute(Sql{"DELETE FROM DLC"} << where);
+    }
+    return removed;
+}
+
+std::int64_t removeUnsizedLines(Context& ctx, bool byStructure) {
+    auto& conn = ctx.db();
+    std::int64_t removed = 0;
+    for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
+        Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"}
+                         << where << ") AND TLL_DTE = " << std::string{};
+        conn.execute(Sql{"DELETE FROM DTE WHERE TALLA = "}
+                     << std::string{} << " AND EXISTS (SELECT 1 FROM DLE" << ofControls
+                     << " AND DLE.EMPLEADO = DTE.EMPLEADO AND DLE.CLASE_DOTA = DTE.CLASE_DOTA)");
+        std::vector<std::string> touched;
+        for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
+            touched.push_back(db::asText(row[0]));
+        removed += conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
+        // Only the controls that lost lines here, once they have none left.
+        for (const auto& number : touched)
+            conn.execute(Sql{"DELETE FROM DLC WHERE CNSDLC = "}
+                         << number << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
+    }
+    return removed;
+}
+
+}  // namespace delivery_manager
 
 }  // namespace qvdt

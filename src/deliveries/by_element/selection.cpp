@@ -81,14 +81,14 @@ class Selection {
   private:
     static std::vector<ui::ListColumn> columns() {
         return {{"Procesar", 8, ui::Align::Right},
-                {"Fecha", 10},
+                {"Fecha", 11},
                 {"Nro Entrega", 11, ui::Align::Right},
                 {"Elemento", 12},
                 {"Descripción", 30},
-                {"Inicial", 10},
-                {"Final", 10},
-                {"Indice", 20},
-                {"Codigo", 20},
+                {"Inicial", 11},
+                {"Final", 11},
+                {"Indice", 14},
+                {"Codigo", 14},
                 {"CNSDLC", 30}};
     }
 

@@ -21,7 +21,7 @@ Verdict judge(const AssignmentCase& c) {
         reason = kAlreadyDelivered;
     } else if (!c.member) {
         member = false;
-    } else if (c.stockChecked && c.quantity > c.stock) {
+    } else if (c.stockChecked && c.stock && c.quantity > c.stock()) {
         reason = kNoStock;
     } else if (std::string cap = c.salaryCap ? c.salaryCap() : std::string{}; !values::clip(cap).empty()) {
         reason = std::string{values::cutToCharacters(cap, 40)};

@@ -1,10 +1,7 @@
 #include "deliveries/generation/generation_report.hpp"
 
+#include "common/one_row_report.hpp"
 #include "common/run_log.hpp"
-#include "common/security.hpp"
-#include "runtime/report/preview.hpp"
-#include "runtime/report/progress.hpp"
-#include "runtime/report/run.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/clock.hpp"
 #include "runtime/values/picture.hpp"
@@ -15,53 +12,92 @@ namespace qvdt {
 
 namespace generation {
 
+const ReportSpec& resultSpec() {
+    static const ReportSpec spec{
+        .key = "Qvdt:RptGenDLE",
+        .title = "Generacion de Entregas",
+        .geometry = "#REPORT,AT(354,1729,7896,8781),PAPER(PAPER:LETTER)#DETAIL,AT(,,,219)",
+        .progressTitle = "Generando Reporte...",
+        .exportTitle = "Report the VSY",
+        .exportColumns = {{"ESTRUCTURA", "@s61"},
+                          {"DESCRIPCION", "@s100"},
+                          {"EMPLEADO", "@s20"},
+                          {"NOMBRE", "@S40"},
+                          {"SALARIO", "@N12"},
+                          {"F_ANTIGUEDAD", "@d6."},
+                          {"CLASE_DOTA", "@s12"},
+                          {"DESCRIPCION", "@s60"},
+                          {"DIAS", "@n5"},
+                          {"TALLA", "@s12"},
+                          {"CANTIDAD DE ENTREGA", "@n-7.0"},
+                          {"OBSERVACION", "@s40"}},
+    };
+    return spec;
+}
+
 report::Layout resultLayout() {
     using namespace report;
+    const Font captions{"Arial", 8, true};
     Layout layout;
     layout.title = "Generacion de Entregas";
     layout.paper = Paper::letter();
     layout.area = {354, 1729, 7896, 8781};
-    layout.pageHeader = Band{
-        "encabezado",
-        1180,
-        {Value{"GLO:EMPRESA", 0, 0, "@s60"},
-         PageOfTotal{6400, 0},
-         Text{"Sistema - Kestrova", 0, 170},
-         Text{"Generacion de Entregas", 2800, 170},
-         Text{"Detallado", 3400, 340},
-         Text{"Del :", 2400, 510},
-         Value{"GLO:FCH_INI", 2800, 510, "@d6."},
-         Text{"Al ", 3800, 510},
-         Value{"GLO:FCH_FNL", 4100, 510, "@d6."},
-         Value{"FECHA", 6400, 170, "@d6."},
-         Text{"Ref - Qvdt:RptGenDLE", 6400, 340},
-         Value{"GLO:USUARIO", 6400, 510, "@s20"},
-         Value{"HORA", 6400, 680, "@t4"},
-         Text{"Empleado:", 0, 900},
-         Text{"Elemento", 1300, 900},
-         Text{"Descripcion", 2500, 900},
-         Text{"Observaciones", 4400, 900},
-         Text{"Salario", 6500, 900},
-         Text{"Dias", 5800, 1040},
-         Text{"Talla", 6250, 1040},
-         Text{"Cantidad", 7100, 900},
-         Text{"Entregar", 7100, 1040},
-         Rule{0, 1170,
-              7896}}}.at(354, 500);
+    layout.pageHeader =
+        commonHeader(
+            "Generacion de Entregas", "Ref - Qvdt:RptGenDLE", 1240,
+            {Text{"Detallado", 900, 660}.withWidth(5300).center().withFont(captions),
+             Text{"Del :", 2600, 830}, Value{"GLO:FCH_INI", 3000, 830, "@d6."}, Text{"Al ", 4000, 830},
+             Value{"GLO:FCH_FNL", 4300, 830, "@d6."}, Rule{0, 1010, 7896},
+             Text{"Empleado:", 0, 1040}.withFont(captions), Text{"Elemento", 0, 1190}.withFont(captions),
+             Text{"Descripcion", 1400, 1040}.withFont(captions),
+             Text{"Observaciones", 4400, 1040}.withFont(captions),
+             Text{"Salario", 6500, 1040}.withWidth(700).right().withFont(captions),
+             Text{"Dias", 5500, 1190}.withWidth(400).right().withFont(captions),
+             Text{"Talla", 6050, 1190}.withFont(captions),
+             Text{"Cantidad", 7150, 1040}.withWidth(746).right().withFont(captions),
+             Text{"Entregar", 7150, 1190}.withWidth(746).right().withFont(captions), Rule{0, 1340, 7896}})
+            .at(354, 300);
     layout.groups.push_back(Group{"estructura", "LOC:ESTRUCTURA"}.withHeader(
         Band{"estructura",
-             200,
-             {Text{"Estructura :", 0, 0}, Value{"LOC:ESTRUCTURA", 900, 0, "@s61"},
-              Value{"LOC:DESCRIPEST", 3400, 0, "@s100"}}}));
-    layout.details.push_back(
-        Band{"detalle",
-             380,
-             {Value{"LOC:CAMPO1", 0, 0, "@s20"}, Value{"LOC:DESCCAMPO1", 1300, 0, "@s30"},
-              Value{"QDLC:F_ANTIGUEDAD", 3500, 0, "@d6."}, Value{"QDLC:OBSERVACION", 4400, 0, "@s40"},
-              Value{"QDLC:SALARIO", 6500, 0, "@n12"}, Value{"LOC:CAMPO2", 0, 180, "@s20"},
-              Value{"LOC:DESCCAMPO2", 1300, 180, "@s30"}, Value{"LOC:DIAS", 5800, 180, "@n5"},
-              Value{"QDLC:TALLA", 6250, 180, "@s12"}, Value{"QDLC:CNT_ETG", 7200, 180, "@n-7.0"}}});
+             220,
+             {Text{"Estructura :", 0, 20}.withFont(captions), Value{"LOC:ESTRUCTURA", 900, 20, "@s61"},
+              Value{"LOC:DESCRIPEST", 3400, 20, "@s100"}}}));
+    layout.details.push_back(Band{
+        "detalle",
+        380,
+        {Value{"LOC:CAMPO1", 0, 0, "@s20"}, Value{"LOC:DESCCAMPO1", 1400, 0, "@s30"},
+         Value{"QDLC:F_ANTIGUEDAD", 3500, 0, "@d6."}, Value{"QDLC:OBSERVACION", 4400, 0, "@s40"},
+         Value{"QDLC:SALARIO", 6500, 0, "@n12"}.withWidth(700), Value{"LOC:CAMPO2", 0, 180, "@s20"},
+         Value{"LOC:DESCCAMPO2", 1400, 180, "@s30"}, Value{"LOC:DIAS", 5500, 180, "@n5"}.withWidth(400),
+         Value{"QDLC:TALLA", 6050, 180, "@s12"}, Value{"QDLC:CNT_ETG", 7150, 180, "@n-7.0"}.withWidth(746)}});
     return layout;
+}
+
+std::vector<report::ExportCell> exportCells(const ResultRow& row) {
+    return {row.estructura, row.descripest,  row.empleado,
+            row.nombre,     row.salario,     row.f_antiguedad,
+            row.clase_dota, row.descripcion, static_cast<double>(row.diasprd),
+            row.talla,      row.cnt_etg,     row.observacion};
+}
+
+void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+                 const std::function<void(const ResultRow&)>& each) {
+    for (const ResultRow& row : rows) {
+        run.set("LOC:ESTRUCTURA", row.estructura)
+            .set("LOC:DESCRIPEST", row.descripest)
+            .set("LOC:CAMPO1", byElement ? row.clase_dota : row.empleado)
+            .set("LOC:DESCCAMPO1", byElement ? row.descripcion : row.nombre)
+            .set("LOC:CAMPO2", byElement ? row.empleado : row.clase_dota)
+            .set("LOC:DESCCAMPO2", byElement ? row.nombre : row.descripcion)
+            .set("QDLC:F_ANTIGUEDAD", row.f_antiguedad)
+            .set("QDLC:OBSERVACION", row.observacion)
+            .set("QDLC:SALARIO", row.salario)
+            .set("LOC:DIAS", row.diasprd)
+            .set("QDLC:TALLA", row.talla)
+            .set("QDLC:CNT_ETG", row.cnt_etg);
+        run.print("detalle");
+        if (each) each(row);
+    }
 }
 
 double runMinimumSalary(Context& ctx) {
@@ -83,58 +119,34 @@ double runMinimumSalary(Context& ctx) {
 
 void RptGenDle(Context& ctx) {
     using namespace generation;
-    SecuredWindow rights{ctx, "Qvdt:RptGenDLE", "Generacion de Entregas"};
-    if (!rights) return;
+    ReportShell shell{ctx, resultSpec()};
+    if (!shell) return;
     GenerationSettings settings = readGenerationSettings(ctx);
     settings.minimumSalary = runMinimumSalary(ctx);
 
-    values::Picture d6{"@d6."};
-    RunLog log{ctx, "Para El proceso qvdt:rptGenDLE " + values::format(d6, values::Clock::today())};
-    GenerationResult result;
-    {
-        report::Progress progress{ctx.option(), "Generando Reporte...", 0};
-        result = generateLines(ctx, ctx.glo.qtx, settings, [&](const std::string& employee) {
-            progress.setText(employee);
-            progress.step();
-            return !progress.cancelled();
+    report::Run& run = shell.start(resultLayout());
+    run.set("GLO:FCH_INI", ctx.glo.fch_ini).set("GLO:FCH_FNL", ctx.glo.fch_fnl);
+    overLogoRow(ctx, [&] {
+        RunLog log{ctx, "Para El proceso qvdt:rptGenDLE " +
+                            values::format(values::Picture{"@d6."}, values::Clock::today())};
+        ctx.glo.treg = 0;
+        GenerationResult result = generateLines(ctx, ctx.glo.qtx, settings, [&](const std::string& employee) {
+            shell.progress().setText(employee);
+            return shell.next();
         });
-    }
-    if (result.written == 0) {
-        log.line(" Para esa Generacion No se pudieron incluir Empleados ");
-        log.line(" Debe Verificar el RRU y el INforme ");
-        log.line(" Extraer y volver a Generar ");
-    }
-
-    sortResult(result.rows, settings.orderByElement);
-    report::Run run{resultLayout()};
-    values::Moment now = values::Clock::now();
-    run.set("GLO:EMPRESA", ctx.glo.empresa)
-        .set("GLO:USUARIO", ctx.glo.usuario)
-        .set("GLO:FCH_INI", ctx.glo.fch_ini)
-        .set("GLO:FCH_FNL", ctx.glo.fch_fnl)
-        .set("FECHA", now.date)
-        .set("HORA", now.time);
-    for (const ResultRow& row : result.rows) {
-        bool byElement = settings.orderByElement;
-        run.set("LOC:ESTRUCTURA", row.estructura)
-            .set("LOC:DESCRIPEST", row.descripest)
-            .set("LOC:CAMPO1", byElement ? row.clase_dota : row.empleado)
-            .set("LOC:DESCCAMPO1", byElement ? row.descripcion : row.nombre)
-            .set("LOC:CAMPO2", byElement ? row.empleado : row.clase_dota)
-            .set("LOC:DESCCAMPO2", byElement ? row.nombre : row.descripcion)
-            .set("QDLC:F_ANTIGUEDAD", row.f_antiguedad)
-            .set("QDLC:OBSERVACION", row.observacion)
-            .set("QDLC:SALARIO", row.salario)
-            .set("LOC:DIAS", row.diasprd)
-            .set("QDLC:TALLA", row.talla)
-            .set("QDLC:CNT_ETG", row.cnt_etg);
-        run.print("detalle");
-    }
-    report::preview(ctx.option(), std::make_shared<const report::Document>(run.finish()),
-                    {.title = "Generacion de Entregas", .settingsKey = "Qvdt:RptGenDLE", .exportRows = {}});
-    ctx.glo.treg = 0;
-    log.end();
-    ctx.glo.qtx.clear();
+        if (result.written == 0) {
+            log.line(" Para esa Generacion No se pudieron incluir Empleados ");
+            log.line(" Debe Verificar el RRU y el INforme ");
+            log.line(" Extraer y volver a Generar ");
+        }
+        sortResult(result.rows, settings.orderByElement);
+        printResult(run, result.rows, settings.orderByElement,
+                    [&](const ResultRow& row) { shell.row(exportCells(row)); });
+        ctx.glo.treg = 0;
+        log.end();
+        ctx.glo.qtx.clear();
+    });
+    shell.finish();
 }
 
 }  // namespace qvdt

@@ -1,23 +1,37 @@
 #pragma once
 // QVDT:RPTGENDLE, "Generacion de Entregas": generates the delivery lines of the controls in
-// GLO:QTX, writes their totals, prints the result report (every assignment examined, with its
-// reason) and shows the run log when the run wrote into it. GLO:QTX is emptied at the end.
-// The run is on the option's thread, with a progress window whose "Cancelar" stops it between
-// controls.
+// GLO:QTX, writes their totals, shows the run log when the run wrote into it, and prints the
+// result report (every assignment examined, with its reason) where the clerk chose in the output
+// device dialog; its preview exports the rows, and its text file holds one line per row with the
+// export's columns. GLO:QTX is emptied at the end. The run is on the option's thread, with a
+// progress window whose "Cancelar" stops it between controls; a cancelled run shows no report.
 
 #include <vector>
 
 #include "common/context.hpp"
+#include "common/report_shell.hpp"
 #include "deliveries/generation/lines.hpp"
 #include "runtime/report/layout.hpp"
+#include "runtime/report/run.hpp"
 
 namespace qvdt {
 
 void RptGenDle(Context& ctx);
 
 namespace generation {
-// The result report's layout and its pages for the rows, in the order of the setting.
+// What the report tells the output shell: its key, title, page index line and export columns.
+const ReportSpec& resultSpec();
+// The result report's layout.
 report::Layout resultLayout();
+// The values of one result row as the report's export (and text file) takes them: structure,
+// its description, employee, name, salary, seniority, element, its description, days, size,
+// quantity and reason.
+std::vector<report::ExportCell> exportCells(const ResultRow& row);
+// Feeds the rows, already in the report's order, to `run`: the first code of a row is the
+// element when `byElement`, else the employee. `each` (when given) is called after each row is
+// printed.
+void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+                 const std::function<void(const ResultRow&)>& each = {});
 // The minimum salary of the run: the legal one of the delivery year, else "Qvdt:Salminimo";
 // tells the clerk when there is none.
 double runMinimumSalary(Context& ctx);

@@ -1,6 +1,7 @@
 #include "deliveries/generation/lines.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,7 +17,6 @@
 #include "runtime/values/clock.hpp"
 #include "runtime/values/picture.hpp"
 #include "runtime/values/text.hpp"
-#include "suite/demo/batch.hpp"
 #include "suite/services/article_stock.hpp"
 #include "suite/services/qvlq.hpp"
 #include "suite/tables/employees.hpp"
@@ -40,7 +40,13 @@ std::string up(std::string_view text) {
 }
 
 std::string plain(double value) {
-    return values::format(values::Picture{""}, value);
+    static const values::Picture picture{""};
+    return values::format(picture, value);
+}
+
+std::string n6(double value) {
+    static const values::Picture picture{"@n6"};
+    return values::format(picture, value);
 }
 
 std::string setting(Context& ctx, std::string_view key, std::string_view description, std::string_view type,
@@ -54,6 +60,25 @@ struct Rules {
     std::string capFlag;
     double cap = 0;
     std::int32_t periodicity = 0;
+};
+
+// Writes a control's lines in bulk loads of a few thousand, inside the control's transaction.
+class LineWriter {
+  public:
+    explicit LineWriter(db::Connection& connection) : connection_{connection} {}
+    void add(const Dle& line) {
+        pending_.push_back(line);
+        if (pending_.size() == kPerLoad) flush();
+    }
+    void flush() {
+        db::load(connection_, pending_);
+        pending_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kPerLoad = 5000;
+    db::Connection& connection_;
+    std::vector<Dle> pending_;
 };
 
 class Generation {
@@ -78,22 +103,110 @@ class Generation {
         trace("Records(glo:qtx) " + std::to_string(controls.size()));
         for (std::size_t i = 0; i < controls.size() && !result_.cancelled; ++i) {
             trace("i# " + std::to_string(i + 1));
+            beginGroup();
             try {
+                db::Transaction ofControl{ctx_.db()};
                 control(std::string{values::clip(controls[i])});
+                ofControl.commit();
             } catch (const db::Error& error) {
-                // A statement that reads what a control needs stops the run.
+                // A statement that reads what a control needs stops the run; what the controls
+                // before it wrote stays.
+                commitGroup();
                 stopForStatement(ctx_, error, StopForm::Full, error.table.empty() ? "DTE" : error.table);
                 result_.cancelled = true;
+                return;
             }
+            if (linesInGroup() >= kLinesPerCommit ||
+                std::chrono::steady_clock::now() - groupStarted_ >= kTimePerCommit)
+                commitGroup();
         }
+        commitGroup();
     }
 
   private:
+    // Controls commit in groups: each control is whole or absent (a savepoint of its own), and a
+    // group commits once it holds many lines or has kept other writers waiting long enough.
+    static constexpr std::int64_t kLinesPerCommit = 50000;
+    static constexpr auto kTimePerCommit = std::chrono::seconds{3};
+
+    struct Undo {
+        std::size_t firstRow = 0;
+        std::int64_t written = 0;
+        bool header = false;
+        std::map<std::pair<std::string, std::string>, double> stock;
+    };
+
+    Undo undoPoint() const {
+        return {result_.rows.size(), result_.written, issues_ && issues_->header() != 0, stock_};
+    }
+
+    // What was written since `point` is gone: the rows tell why, and none counts as written.
+    void undo(Undo point, const db::Error& error) {
+        if (issues_) {
+            issues_->discardPending();
+            if (!point.header) issues_->forgetHeader();
+        }
+        stock_ = std::move(point.stock);
+        result_.written = point.written;
+        std::string reason{values::cutToCharacters(error.driverMessage, 40)};
+        for (std::size_t i = point.firstRow; i < result_.rows.size(); ++i)
+            if (result_.rows[i].observacion.empty()) {
+                result_.rows[i].observacion = reason;
+                result_.rows[i].cnt_etg = 0;
+            }
+        trace("ERROR DLE " + error.driverMessage + " TABLA DLE");
+    }
+
+    void beginGroup() {
+        if (group_) return;
+        group_.emplace(ctx_.db());
+        groupUndo_ = undoPoint();
+        groupStarted_ = std::chrono::steady_clock::now();
+    }
+    std::int64_t linesInGroup() const { return result_.written - groupUndo_.written; }
+    void commitGroup() {
+        if (!group_) return;
+        try {
+            group_->commit();
+        } catch (const db::Error& error) {
+            undo(std::move(groupUndo_), error);
+        }
+        group_.reset();
+    }
+
+    bool tracing() const { return s_.debug && log_; }
     void trace(const std::string& text) {
-        if (s_.debug && log_) log_->line(text);
+        if (tracing()) log_->line(text);
     }
     void always(const std::string& text) {
         if (log_) log_->line(text);
+    }
+
+    // The employees of the control's assignments, read once per run: controls of the same
+    // employees read none again.
+    void loadEmployees(const std::vector<Dte>& dtes, const Sql& ofControl) {
+        std::vector<std::string> missing;
+        for (const Dte& d : dtes)
+            if (!employees_.count(d.empleado) && !absent_.count(d.empleado)) missing.push_back(d.empleado);
+        if (missing.empty()) return;
+        auto keep = [&](Emp e) {
+            std::string code = e.empleado;
+            employees_.emplace(std::move(code), std::move(e));
+        };
+        if (missing.size() > 2000) {
+            db::forEach<Emp>(ctx_.db(), ofControl, [&](Emp e) {
+                if (!employees_.count(e.empleado)) keep(std::move(e));
+            });
+        } else {
+            for (std::size_t from = 0; from < missing.size(); from += 500) {
+                Sql in{" WHERE EMPLEADO IN ("};
+                for (std::size_t i = from; i < std::min(missing.size(), from + 500); ++i)
+                    in << (i == from ? Sql{} : Sql{", "}) << missing[i];
+                db::forEach<Emp>(ctx_.db(), in << ")", keep);
+            }
+        }
+        for (const auto& code : missing)
+            if (!employees_.count(code)) absent_.insert(code);
     }
 
     void control(const std::string& number) {
@@ -145,8 +258,7 @@ class Generation {
 
         // What the control needs, in a few statements.
         auto dtes = db::select<Dte>(conn, Sql{assignments} << " ORDER BY CLASE_DOTA, EMPLEADO");
-        std::unordered_map<std::string, Emp> employees;
-        db::forEach<Emp>(conn, ofControl, [&](Emp e) { employees.emplace(e.empleado, std::move(e)); });
+        loadEmployees(dtes, ofControl);
 
         const auto& glo = ctx_.glo;
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
@@ -171,10 +283,7 @@ class Generation {
                 Sql{ofControl} << " AND FECHA <= " << values::Clock::today() << " ORDER BY EMPLEADO, FECHA",
                 [&](suite::Hsl h) { salaries[h.empleado] = std::move(h); });
 
-        const std::size_t firstRow = result_.rows.size();
-        const std::int64_t writtenBefore = result_.written;
-        const bool headerBefore = issues_ && issues_->header() != 0;
-        auto stockBefore = stock_;
+        Undo point = undoPoint();
         try {
             db::Transaction tx{conn};
             Sql lock = conn.dialect().exclusiveLock("DLE " + std::string{values::clip(dlc->clase_dota)});
@@ -189,15 +298,22 @@ class Generation {
                            << " AND FFIN = " << glo.fch_fnl << ")"))
                 delivered.insert(db::asText(row[0]));
 
-            suite::demo::BatchInsert<Dle> lines{conn};
+            LineWriter lines{conn};
             for (const Dte& dte : dtes) {
                 if (step_ && !step_(dte.empleado)) result_.cancelled = true;
                 std::optional<double> since;
                 if (auto found = lastEnd.find(dte.empleado);
                     found != lastEnd.end() && !found->second.isNull())
                     since = found->second.daysUntil(glo.fch_ini);
-                trace("PERIODICIDAD " + std::to_string(rules.periodicity) + " dias prd " +
-                      plain(periodLength));
+                if (tracing()) {
+                    trace("PERIODICIDAD " + std::to_string(rules.periodicity));
+                    trace(" dias prd " + n6(periodLength));
+                    if (periodLength < rules.periodicity)
+                        trace(" sale por dias periodicidad " + std::to_string(rules.periodicity) +
+                              " VS dias prd " + n6(periodLength));
+                    else
+                        trace(" Dias desde ultima entrega " + (since ? plain(*since) : std::string{}));
+                }
                 if (failsPeriodicity(periodLength, rules.periodicity, since)) {
                     trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR PERIODICIDAD 1");
                     continue;
@@ -208,7 +324,7 @@ class Generation {
                           std::to_string(dte.estado));
                     continue;
                 }
-                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees, earlier, salaries,
+                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees_, earlier, salaries,
                            delivered, column, code, lines);
             }
             lines.flush();
@@ -216,20 +332,7 @@ class Generation {
             writeTotals(number);
             tx.commit();
         } catch (const db::Error& error) {
-            // Nothing of the control stays: its rows tell why, and none counts as written.
-            if (issues_) {
-                issues_->discardPending();
-                if (!headerBefore) issues_->forgetHeader();
-            }
-            stock_ = std::move(stockBefore);
-            result_.written = writtenBefore;
-            std::string reason{values::cutToCharacters(error.driverMessage, 40)};
-            for (std::size_t i = firstRow; i < result_.rows.size(); ++i)
-                if (result_.rows[i].observacion.empty()) {
-                    result_.rows[i].observacion = reason;
-                    result_.rows[i].cnt_etg = 0;
-                }
-            trace("ERROR DLE " + error.driverMessage + " TABLA DLE");
+            undo(std::move(point), error);
         }
     }
 
@@ -239,7 +342,7 @@ class Generation {
                     const std::unordered_map<std::string, std::vector<EarlierEmployment>>& earlier,
                     const std::unordered_map<std::string, suite::Hsl>& salaries,
                     const std::set<std::string>& delivered, const std::optional<StructureColumn>& column,
-                    const std::string& code, suite::demo::BatchInsert<Dle>& lines) {
+                    const std::string& code, LineWriter& lines) {
         const auto& glo = ctx_.glo;
         auto found = employees.find(dte.empleado);
         const Emp* emp = found == employees.end() ? nullptr : &found->second;
@@ -249,7 +352,7 @@ class Generation {
             emp ? std::string{values::clip(e.apellido)} + " " + std::string{values::clip(e.nombre)}
                 : std::string{};
         ctx_.glo.nmbemp = name;
-        if (emp) {
+        if (emp && tracing()) {
             trace(std::string(52, '*') + " ");
             trace("EMPLEADO " + name);
         }
@@ -257,17 +360,8 @@ class Generation {
         DaysWorked days;
         const std::string article = stockArticle(cdt);
         bool stockChecked = s_.inventory && s_.dischargeAtGeneration;
-        double stock = 0;
-        if (stockChecked && emp) {
-            std::tie(ctx_.suiteGlo().ano, ctx_.suiteGlo().mes) = InventoryMovements::monthTexts(glo.fch_etg);
-            stock = stockOf(article, dte.talla);
-            trace("VSV Qvdt:Descarga G");
-            trace("VSV Qvdt:MnjInv S");
-            trace(" Articulo" + article);
-            trace("Cantidad Existencia " + plain(stock));
-        }
         int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
-        if (emp) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
+        if (emp && tracing()) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
 
         AssignmentCase c;
         c.employeeFound = emp != nullptr;
@@ -276,7 +370,17 @@ class Generation {
         c.earlierInPeriod = earlierCount;
         c.member = !column || up(db::asText(Emp::table().get(e, column->memberField))) == up(code);
         c.stockChecked = stockChecked;
-        c.stock = stock;
+        c.stock = [&] {
+            std::tie(ctx_.suiteGlo().ano, ctx_.suiteGlo().mes) = InventoryMovements::monthTexts(glo.fch_etg);
+            double stock = stockOf(article, dte.talla);
+            if (tracing()) {
+                trace("VSV Qvdt:Descarga G");
+                trace("VSV Qvdt:MnjInv S");
+                trace(" Articulo" + article);
+                trace("Cantidad Existencia " + plain(stock));
+            }
+            return stock;
+        };
         c.quantity = dte.cantidad;
         c.salaryCap = [&] {
             SalaryCheck check = checkSalaryCap(rules.capFlag, rules.cap, s_.minimumSalary,
@@ -291,8 +395,10 @@ class Generation {
             if (rows != earlier.end()) list = rows->second;
             days = daysWorked({glo.fch_ini, glo.fch_fnl}, e.f_antiguedad, e.f_retiro, list,
                               {s_.calendar, glo.vrf_emr != 0, s_.addEarlier, rules.minimumDays, s_.debug});
-            for (const auto& line : days.trace) trace(line);
-            trace(" Despues de TomarDiaTrb " + plain(days.days) + " Tope " + plain(rules.minimumDays));
+            if (tracing()) {
+                for (const auto& line : days.trace) trace(line);
+                trace(" Despues de TomarDiaTrb " + plain(days.days) + " Tope " + plain(rules.minimumDays));
+            }
             return days.shortOfMinimum;
         };
         c.retirement = e.f_retiro;
@@ -362,11 +468,13 @@ class Generation {
         }
         lines.add(line);
         ++result_.written;
-        trace("DLE:Cnt_Etg " + plain(line.cnt_etg));
-        trace("DLE:Dia_Prd " + plain(line.dia_prd));
-        trace("CDT:VLR_UNIT " + plain(unit));
-        trace("DLE:VALOR " + plain(line.valor));
-        trace("SALIDA  0");
+        if (tracing()) {
+            trace("DLE:Cnt_Etg " + plain(line.cnt_etg));
+            trace("DLE:Dia_Prd " + plain(line.dia_prd));
+            trace("CDT:VLR_UNIT " + plain(unit));
+            trace("DLE:VALOR " + plain(line.valor));
+            trace("SALIDA  0");
+        }
         row.cnt_etg = line.cnt_etg;
         result_.rows.push_back(std::move(row));
     }
@@ -432,11 +540,7 @@ class Generation {
     }
 
     // The totals of a control that got no lines in this run still follow its lines.
-    void totalsAlone(const std::string& number) {
-        db::Transaction tx{ctx_.db()};
-        writeTotals(number);
-        tx.commit();
-    }
+    void totalsAlone(const std::string& number) { writeTotals(number); }
 
     Context& ctx_;
     const GenerationSettings& s_;
@@ -450,6 +554,11 @@ class Generation {
     std::map<std::string, std::optional<suite::Tnm>> payrollTypes_;
     std::map<std::string, double> workingDays_;
     std::map<std::tuple<std::string, std::string, std::string>, double> salaryCodes_;
+    std::unordered_map<std::string, Emp> employees_;
+    std::set<std::string> absent_;
+    std::optional<db::Transaction> group_;
+    Undo groupUndo_;
+    std::chrono::steady_clock::time_point groupStarted_;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "reports/deliveries/voucher_effects.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "common/inventory_movements.hpp"
@@ -12,8 +14,8 @@ namespace qvdt::vouchers {
 using db::Sql;
 
 namespace {
-// Lines a statement: two values each, well within what both engines bind.
-constexpr std::size_t kChunk = 400;
+// Employees a statement: few statements, and well within the values that both engines bind.
+constexpr std::size_t kChunk = 2000;
 }  // namespace
 
 void VoucherEffects::markDelivered(const suite::Dle& line) {
@@ -26,16 +28,23 @@ void VoucherEffects::discharge(const suite::Dle& line, const suite::Cdt& element
 
 namespace {
 
-// "(CNSDLC, EMPLEADO) IN (VALUES (…), …)" over keys [from, to).
-template <typename KeyOf, typename Item>
-Sql keysIn(const std::vector<Item>& items, std::size_t from, std::size_t to, KeyOf keyOf) {
-    Sql keys;
-    for (std::size_t i = from; i < to; ++i) {
-        const VoucherEffects::Key& key = keyOf(items[i]);
-        if (i > from) keys << ", ";
-        keys << "(" << key.cnsdlc << ", " << key.empleado << ")";
+// Calls `each` with conditions "CNSDLC = … AND EMPLEADO IN (…)" that together choose the lines
+// of `keys`: one control at a time, so that both engines go straight to the rows by the key.
+void forKeys(std::vector<VoucherEffects::Key> keys, const std::function<void(const Sql&)>& each) {
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.cnsdlc, a.empleado) < std::tie(b.cnsdlc, b.empleado);
+    });
+    for (std::size_t from = 0; from < keys.size();) {
+        std::size_t to = from;
+        Sql employees;
+        while (to < keys.size() && to - from < kChunk && keys[to].cnsdlc == keys[from].cnsdlc) {
+            if (to > from) employees << ", ";
+            employees << keys[to].empleado;
+            ++to;
+        }
+        each(Sql{"CNSDLC = "} << keys[from].cnsdlc << " AND EMPLEADO IN (" << employees << ")");
+        from = to;
     }
-    return Sql{"(CNSDLC, EMPLEADO) IN (VALUES "} << keys << ")";
 }
 
 }  // namespace
@@ -49,16 +58,15 @@ VoucherEffects::Outcome VoucherEffects::commit(Context& ctx) {
     if (!discharges_.empty()) {
         // The lines whose stock is still in the warehouse, read under lock: a clerk printing the
         // same originals at the same time waits here and then finds them issued.
+        std::vector<Key> candidates;
+        for (const Discharge& d : discharges_) candidates.push_back({d.line.cnsdlc, d.line.empleado});
         std::set<std::pair<std::string, std::string>> inStock;
-        auto keyOf = [](const Discharge& d) { return Key{d.line.cnsdlc, d.line.empleado}; };
-        for (std::size_t from = 0; from < discharges_.size(); from += kChunk) {
-            std::size_t to = std::min(discharges_.size(), from + kChunk);
-            auto cursor =
-                db.query(Sql{"SELECT CNSDLC, EMPLEADO FROM DLE WHERE MVI_SALIDA = "}
-                         << 0 << " AND " << keysIn(discharges_, from, to, keyOf) << db.dialect().lockRows());
+        forKeys(candidates, [&](const Sql& keys) {
+            auto cursor = db.query(Sql{"SELECT CNSDLC, EMPLEADO FROM DLE WHERE MVI_SALIDA = "}
+                                   << 0 << " AND " << keys << db.dialect().lockRows());
             db::Row row;
             while (cursor->next(row)) inStock.insert({db::asText(row[0]), db::asText(row[1])});
-        }
+        });
         InventoryMovements issues{ctx, MovementKind::Issue, ctx.glo.compania, ctx.glo.traninvsalida};
         std::vector<Key> issued;
         for (Discharge& d : discharges_) {
@@ -68,22 +76,18 @@ VoucherEffects::Outcome VoucherEffects::commit(Context& ctx) {
                 issued.push_back({d.line.cnsdlc, d.line.empleado});
         }
         issues.recalculate();
-        auto same = [](const Key& k) -> const Key& { return k; };
-        for (std::size_t from = 0; from < issued.size(); from += kChunk) {
-            std::size_t to = std::min(issued.size(), from + kChunk);
+        forKeys(issued, [&](const Sql& keys) {
             db.execute(Sql{"UPDATE DLE SET MVI_SALIDA = "} << issues.header() << " WHERE MVI_SALIDA = " << 0
-                                                           << " AND " << keysIn(issued, from, to, same));
-        }
+                                                           << " AND " << keys);
+        });
         outcome.discharged = issued.size();
     }
 
-    auto same = [](const Key& k) -> const Key& { return k; };
-    for (std::size_t from = 0; from < marks_.size(); from += kChunk) {
-        std::size_t to = std::min(marks_.size(), from + kChunk);
-        outcome.marked += static_cast<std::size_t>(db.execute(
-            Sql{"UPDATE DLE SET ESTADO = "} << std::string{"E"} << " WHERE ESTADO = " << std::string{}
-                                            << " AND " << keysIn(marks_, from, to, same)));
-    }
+    forKeys(marks_, [&](const Sql& keys) {
+        outcome.marked += static_cast<std::size_t>(
+            db.execute(Sql{"UPDATE DLE SET ESTADO = "}
+                       << std::string{"E"} << " WHERE ESTADO = " << std::string{} << " AND " << keys));
+    });
     tx.commit();
     return outcome;
 }

@@ -74,6 +74,21 @@ std::int64_t Connection::insertReturning(const Sql& statement, const std::string
     return doInsertReturning(statement, identityColumn);
 }
 
+void Connection::load(std::string_view table, const std::vector<std::string>& columns,
+                      const std::vector<Row>& rows) {
+    Sql::identifier(table);
+    for (const auto& c : columns) Sql::identifier(c);
+    for (const Row& row : rows)
+        if (row.size() != columns.size())
+            throw std::logic_error{"a row loaded into " + std::string{table} + " has " +
+                                   std::to_string(row.size()) + " values for " +
+                                   std::to_string(columns.size()) + " columns"};
+    if (rows.empty()) return;
+    faults_.beforeWrite("COPY " + std::string{table});
+    ++statements_;
+    doLoad(table, columns, rows);
+}
+
 void Connection::begin() {
     if (depth_ == 0) {
         doRaw(beginCommand());

@@ -96,6 +96,11 @@ class Connection {
     std::int64_t execute(const Sql& statement);
     // An INSERT that returns the identity given to the row.
     std::int64_t insertReturning(const Sql& statement, const std::string& identityColumn);
+    // Loads many rows into one table, inside the caller's transaction, the fastest way the
+    // engine has: COPY on PostgreSQL, one prepared INSERT stepped for each row on SQLite. Each
+    // row holds one value per column, in `columns` order (plain names); texts are clipped and a
+    // null date is NULL, as when bound. Values travel as data, never as SQL. Counts as one write.
+    void load(std::string_view table, const std::vector<std::string>& columns, const std::vector<Row>& rows);
 
     // Transactions; nested calls become savepoints. A write transaction on SQLite takes the
     // database's write lock at once, so that two writers never deadlock half-way.
@@ -112,6 +117,8 @@ class Connection {
     virtual std::unique_ptr<Cursor> doQuery(const Sql& statement) = 0;
     virtual std::int64_t doExecute(const Sql& statement) = 0;
     virtual std::int64_t doInsertReturning(const Sql& statement, const std::string& identityColumn) = 0;
+    virtual void doLoad(std::string_view table, const std::vector<std::string>& columns,
+                        const std::vector<Row>& rows) = 0;
     virtual void doRaw(const char* command) = 0;  // BEGIN, COMMIT, SAVEPOINT…
     virtual const char* beginCommand() const { return "BEGIN"; }
 

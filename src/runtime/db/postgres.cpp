@@ -162,6 +162,80 @@ class PostgresConnection final : public Connection {
         raw(command);
     }
 
+    // COPY in the text format: a tab between values, a newline after each row, \N for NULL, and
+    // the characters that would end a value escaped.
+    void doLoad(std::string_view table, const std::vector<std::string>& columns,
+                const std::vector<Row>& rows) override {
+        idle();
+        std::string command = "COPY " + std::string{table} + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i) command += (i ? ", " : "") + columns[i];
+        command += ") FROM STDIN";
+        PGresult* started = PQexec(handle_, command.c_str());
+        auto status = PQresultStatus(started);
+        PQclear(started);
+        if (status != PGRES_COPY_IN) fail(command);
+        std::string buffer;
+        bool sent = true;
+        auto flush = [&] {
+            if (sent && !buffer.empty())
+                sent = PQputCopyData(handle_, buffer.data(), static_cast<int>(buffer.size())) == 1;
+            buffer.clear();
+        };
+        for (const Row& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (i) buffer += '\t';
+                appendCopyValue(buffer, row[i]);
+            }
+            buffer += '\n';
+            if (buffer.size() > (1 << 18)) flush();
+        }
+        flush();
+        if (PQputCopyEnd(handle_, sent ? nullptr : "envío interrumpido") != 1) fail(command);
+        bool ok = sent;
+        while (PGresult* result = PQgetResult(handle_)) {
+            if (PQresultStatus(result) != PGRES_COMMAND_OK) ok = false;
+            PQclear(result);
+        }
+        if (!ok) fail(command);
+    }
+
+    static void appendCopyValue(std::string& out, const Value& v) {
+        if (std::holds_alternative<Null>(v)) {
+            out += "\\N";
+            return;
+        }
+        if (auto d = std::get_if<values::Date>(&v)) {
+            if (d->isNull()) {
+                out += "\\N";
+                return;
+            }
+            out += d->iso();
+            return;
+        }
+        if (!std::holds_alternative<std::string>(v)) {
+            out += asText(v);
+            return;
+        }
+        for (char c : values::clip(std::get<std::string>(v))) {
+            switch (c) {
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+    }
+
   private:
     void idle() {
         if (active_) active_->bufferRest();

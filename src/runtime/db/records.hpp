@@ -106,6 +106,28 @@ void insert(Connection& connection, R& record) {
     }
 }
 
+// Loads many records at once (Connection::load): for bulk writes inside a transaction. Identity
+// columns are left to the database and not read back.
+template <Declared R>
+void load(Connection& connection, const std::vector<R>& records) {
+    if (records.empty()) return;
+    const auto& t = R::table();
+    std::vector<std::string> columns;
+    for (const auto& c : t.boundColumns())
+        if (c.get && c.info.kind != ColumnKind::Identity) columns.push_back(c.info.name);
+    std::vector<Row> rows;
+    rows.reserve(records.size());
+    for (const R& record : records) {
+        Row row;
+        row.reserve(columns.size());
+        for (const auto& c : t.boundColumns())
+            if (c.get && c.info.kind != ColumnKind::Identity)
+                row.push_back(detail::storedValue(c.info, c.get(record)));
+        rows.push_back(std::move(row));
+    }
+    connection.load(t.name(), columns, rows);
+}
+
 // Writes every column of the row with the record's key; false when there is no such row.
 template <Declared R>
 bool update(Connection& connection, const R& record) {

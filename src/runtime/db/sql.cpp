@@ -57,6 +57,36 @@ Sql Sql::join(const std::vector<Sql>& items, Literal separator) {
     return out;
 }
 
+std::vector<Sql> Sql::items() const {
+    std::vector<Sql> out(1);
+    int depth = 0;
+    for (const auto& part : parts_) {
+        if (part.parameter >= 0) {
+            out.back().bind(params_[static_cast<std::size_t>(part.parameter)]);
+            continue;
+        }
+        std::string piece;
+        for (char c : part.text) {
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == ',' && depth == 0) {
+                out.back().append(piece);
+                out.emplace_back();
+                piece.clear();
+                continue;
+            }
+            piece += c;
+        }
+        out.back().append(piece);
+    }
+    std::erase_if(out, [](const Sql& item) {
+        for (const auto& part : item.parts_)
+            if (part.parameter >= 0 || part.text.find_first_not_of(' ') != std::string::npos) return false;
+        return true;
+    });
+    return out;
+}
+
 std::string Sql::text(const Dialect& dialect) const {
     std::string out;
     for (const auto& part : parts_)

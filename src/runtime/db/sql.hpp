@@ -62,6 +62,9 @@ class Sql {
 
     // Joins `items` with the separator fragment between them.
     static Sql join(const std::vector<Sql>& items, Literal separator);
+    // The items of a list ("UPPER(INDICE), CODIGO" -> "UPPER(INDICE)" and "CODIGO"): split at the
+    // commas of its fragments that stand outside parentheses; values stay with their item.
+    std::vector<Sql> items() const;
 
     bool empty() const { return parts_.empty(); }
     friend bool operator==(const Sql&, const Sql&) = default;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "runtime/db/engines.hpp"
 #include "runtime/values/text.hpp"
@@ -103,6 +104,9 @@ class SqliteConnection final : public Connection {
         try {
             // Reading the schema proves the file is a database before anything is written.
             raw("SELECT COUNT(*) FROM sqlite_master");
+            // Long runs write tens of thousands of rows into tables of millions: a page cache of
+            // 64 MiB keeps their indexes in memory instead of the default 2 MiB.
+            raw("PRAGMA cache_size = -65536");
         } catch (const Error& e) {
             sqlite3_close(handle_);
             throw Error{"No se pudo abrir la base de datos " + path + ": " + e.driverMessage, {}};
@@ -132,6 +136,28 @@ class SqliteConnection final : public Connection {
         return sqlite3_last_insert_rowid(handle_);
     }
 
+    // One statement prepared once and stepped for every row.
+    void doLoad(std::string_view table, const std::vector<std::string>& columns,
+                const std::vector<Row>& rows) override {
+        std::string text = "INSERT INTO " + std::string{table} + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
+        text += ") VALUES (";
+        for (std::size_t i = 0; i < columns.size(); ++i) text += (i ? ", ?" : "?");
+        text += ")";
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(handle_, text.c_str(), static_cast<int>(text.size()), &prepared, nullptr) !=
+            SQLITE_OK)
+            throw Error{sqlite3_errmsg(handle_), text};
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned{prepared, sqlite3_finalize};
+        for (const Row& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                if (bind(prepared, static_cast<int>(i + 1), row[i]) != SQLITE_OK)
+                    throw Error{sqlite3_errmsg(handle_), text};
+            if (sqlite3_step(prepared) != SQLITE_DONE) throw Error{sqlite3_errmsg(handle_), text};
+            sqlite3_reset(prepared);
+        }
+    }
+
     void doRaw(const char* command) override { raw(command); }
     const char* beginCommand() const override { return "BEGIN IMMEDIATE"; }
 
@@ -153,32 +179,32 @@ class SqliteConnection final : public Connection {
             throw Error{sqlite3_errmsg(handle_), statement.render(dialect_)};
         int index = 1;
         for (const Value& v : statement.parameters()) {
-            int rc = SQLITE_OK;
-            if (auto i = std::get_if<std::int64_t>(&v)) {
-                rc = sqlite3_bind_int64(prepared, index, *i);
-            } else if (auto d = std::get_if<double>(&v)) {
-                rc = sqlite3_bind_double(prepared, index, *d);
-            } else if (auto s = std::get_if<std::string>(&v)) {
-                std::string_view clipped = values::clip(*s);
-                // An empty view may have no storage; bind a real empty text, never NULL.
-                rc = sqlite3_bind_text(prepared, index, clipped.empty() ? "" : clipped.data(),
-                                       static_cast<int>(clipped.size()), SQLITE_TRANSIENT);
-            } else if (auto date = std::get_if<values::Date>(&v)) {
-                std::string iso = date->iso();
-                rc = sqlite3_bind_text(prepared, index, iso.c_str(), static_cast<int>(iso.size()),
-                                       SQLITE_TRANSIENT);
-            } else if (auto t = std::get_if<values::Time>(&v)) {
-                rc = sqlite3_bind_int64(prepared, index, t->value());
-            } else {
-                rc = sqlite3_bind_null(prepared, index);
-            }
-            if (rc != SQLITE_OK) {
+            if (bind(prepared, index, v) != SQLITE_OK) {
                 sqlite3_finalize(prepared);
                 throw Error{sqlite3_errmsg(handle_), statement.render(dialect_)};
             }
             ++index;
         }
         return prepared;
+    }
+
+    static int bind(sqlite3_stmt* prepared, int index, const Value& v) {
+        if (auto i = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(prepared, index, *i);
+        if (auto d = std::get_if<double>(&v)) return sqlite3_bind_double(prepared, index, *d);
+        if (auto s = std::get_if<std::string>(&v)) {
+            std::string_view clipped = values::clip(*s);
+            // An empty view may have no storage; bind a real empty text, never NULL.
+            return sqlite3_bind_text(prepared, index, clipped.empty() ? "" : clipped.data(),
+                                     static_cast<int>(clipped.size()), SQLITE_TRANSIENT);
+        }
+        if (auto date = std::get_if<values::Date>(&v)) {
+            if (date->isNull()) return sqlite3_bind_null(prepared, index);
+            std::string iso = date->iso();
+            return sqlite3_bind_text(prepared, index, iso.c_str(), static_cast<int>(iso.size()),
+                                     SQLITE_TRANSIENT);
+        }
+        if (auto t = std::get_if<values::Time>(&v)) return sqlite3_bind_int64(prepared, index, t->value());
+        return sqlite3_bind_null(prepared, index);
     }
 
     std::string path_;

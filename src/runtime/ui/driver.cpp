@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -316,6 +318,26 @@ Driver& Driver::answer(const std::string& button) {
     throw std::runtime_error{"the message has no button \"" + button + "\""};
 }
 
+Driver& Driver::choosePopup(const std::string& item) {
+    settle();
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w);
+            m && m->isVisible() && m->objectName() == QStringLiteral("popup"))
+            menu = m;
+    if (!menu) throw std::runtime_error{"no popup menu to choose \"" + item + "\" from"};
+    if (item.empty()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return settle();
+    }
+    for (QAction* action : menu->actions())
+        if (plain(action->text()).compare(plain(q(item)), Qt::CaseInsensitive) == 0) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return settle();
+        }
+    throw std::runtime_error{"the popup menu has no item \"" + item + "\""};
+}
+
 std::string Driver::text(const std::string& control) {
     QWidget* w = find(control);
     if (auto* line = qobject_cast<QLineEdit*>(w)) return s(line->text());
@@ -359,6 +381,64 @@ std::vector<std::string> Driver::rows(const std::string& control) {
             out.push_back(s(view->model()->index(r, 0).data().toString()));
     }
     return out;
+}
+
+std::vector<std::string> Driver::rows(const std::string& control, int column) {
+    auto* view = qobject_cast<QAbstractItemView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    std::vector<std::string> out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        out.push_back(s(view->model()->index(r, column).data().toString()));
+    return out;
+}
+
+std::vector<int> Driver::icons(const std::string& control, int column) {
+    auto* view = qobject_cast<QAbstractItemView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    std::vector<int> out;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        QVariant icon = view->model()->index(r, column).data(Qt::UserRole + 1);
+        out.push_back(icon.isValid() ? icon.toInt() : -1);
+    }
+    return out;
+}
+
+Driver& Driver::clickHeading(const std::string& control, int column) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    QHeaderView* header = view->horizontalHeader();
+    view->scrollTo(view->model()->index(std::max(0, view->currentIndex().row()), column));
+    QApplication::processEvents();
+    QPoint where{header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                 header->height() * 3 / 4};
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, where);
+    return settle();
+}
+
+Driver& Driver::keysIn(const std::string& control, const std::string& keys) {
+    QWidget* target = find(control);
+    target->window()->activateWindow();
+    QApplication::setActiveWindow(target->window());
+    target->setFocus();
+    QApplication::processEvents();
+    QKeySequence sequence{q(keys)};
+    for (int i = 0; i < sequence.count(); ++i)
+        QTest::keyClick(target, sequence[i].key(), sequence[i].keyboardModifiers());
+    return settle();
+}
+
+Driver& Driver::lettersIn(const std::string& control, const std::string& letters) {
+    QWidget* target = find(control);
+    target->setFocus();
+    QTest::keyClicks(target, q(letters));
+    return settle();
+}
+
+int Driver::current(const std::string& control) {
+    settle();
+    auto* view = qobject_cast<QAbstractItemView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    return view->currentIndex().isValid() ? view->currentIndex().row() : -1;
 }
 
 std::string Driver::messageText() {

@@ -44,14 +44,25 @@ class Driver {
     // The message box on screen holds `text`; remembered for answer().
     Driver& expectMessage(const std::string& text);
     Driver& answer(const std::string& button);  // "Sí", "No", "Aceptar"…
+    // Chooses an item of the popup menu on screen by its text; "" dismisses the menu.
+    Driver& choosePopup(const std::string& item);
 
     std::string text(const std::string& control);  // what the control shows
     bool enabled(const std::string& control);
     bool checked(const std::string& control);  // a check box or an option button is ticked
     bool visible(const std::string& control);
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
-    std::string messageText();                                  // the message box on screen, or ""
-    std::vector<std::string> windowTitles();                    // open windows, oldest first
+    std::vector<std::string> rows(const std::string& control, int column);  // a list's column (from 0)
+    // Per row of a list's column, which of the column's icons it shows (-1 for none).
+    std::vector<int> icons(const std::string& control, int column);
+    Driver& clickHeading(const std::string& control, int column);  // a list's column heading
+    // Keys pressed in a control that has the focus ("Down", "Ctrl+End"), one after the other
+    // and separated by commas ("Down, Down, Down").
+    Driver& keysIn(const std::string& control, const std::string& keys);
+    Driver& lettersIn(const std::string& control, const std::string& letters);  // typed in a list
+    int current(const std::string& control);  // a list's highlighted row on screen, -1 for none
+    std::string messageText();                // the message box on screen, or ""
+    std::vector<std::string> windowTitles();  // open windows, oldest first
     // Closes whatever is on screen, messages first, until no option is left running (for the
     // end of a test, so that one test's windows never reach the next).
     Driver& closeEverything();

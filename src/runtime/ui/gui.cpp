@@ -14,14 +14,18 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +35,7 @@
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -38,6 +43,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -68,22 +74,42 @@ void send(Option* option, Event event) {
     postIfRunning(option, std::move(event));
 }
 
+// A file that the program ships, by its name: as given when it exists there (or is absolute),
+// else in the program's resources folder.
+QString resourceFile(const std::string& name) {
+    QString file = q(name);
+    if (file.isEmpty() || QFileInfo{file}.isAbsolute() || QFileInfo::exists(file)) return file;
+    QString shipped = QStringLiteral(DOTACION_RESOURCE_DIR "/") + file;
+    return QFileInfo::exists(shipped) ? shipped : file;
+}
+
+// The role under which a cell tells which of its column's icons it shows (for the test driver).
+constexpr int kIconRole = Qt::UserRole + 1;
+
 // Rows of a list as the option last sent them. A paged list knows how many rows it has and
 // holds the pages it was sent; a row of a page it lacks shows blank while it asks for the page.
 class RowsModel final : public QAbstractTableModel {
   public:
     RowsModel(std::vector<ListColumn> columns, QObject* parent, std::function<void(int)> askPage = {})
-        : QAbstractTableModel{parent}, columns_{std::move(columns)}, askPage_{std::move(askPage)} {}
+        : QAbstractTableModel{parent}, columns_{std::move(columns)}, askPage_{std::move(askPage)} {
+        for (const ListColumn& column : columns_) {
+            std::vector<QIcon> icons;
+            for (const std::string& file : column.icons) icons.emplace_back(resourceFile(file));
+            icons_.push_back(std::move(icons));
+        }
+    }
     void setRows(std::vector<ListRow> rows) {
         beginResetModel();
         rows_ = std::move(rows);
         total_ = -1;
         endResetModel();
     }
-    // A paged list: `total` rows, of which `rows` start at `offset`.
-    void reload(int total, int offset, std::vector<ListRow> rows) {
+    // A paged list: `total` rows, of which `rows` start at `offset`; `generation` numbers the
+    // reloads, and what the user does on these rows carries it back.
+    void reload(int total, int offset, std::vector<ListRow> rows, int generation) {
         beginResetModel();
         total_ = total;
+        generation_ = generation;
         pages_.clear();
         asked_.clear();
         asked_.insert(offset);
@@ -95,6 +121,14 @@ class RowsModel final : public QAbstractTableModel {
         pages_[offset] = std::move(rows);
         if (count > 0) emit dataChanged(index(offset, 0), index(offset + count - 1, columnCount({}) - 1));
     }
+    // Rows added after the last one; the rows before keep their places.
+    void grow(int total) {
+        if (total_ < 0 || total <= total_) return;
+        beginInsertRows({}, total_, total - 1);
+        total_ = total;
+        endInsertRows();
+    }
+    int generation() const { return generation_; }
     int rowCount(const QModelIndex& parent) const override {
         if (parent.isValid()) return 0;
         return total_ >= 0 ? total_ : static_cast<int>(rows_.size());
@@ -117,9 +151,15 @@ class RowsModel final : public QAbstractTableModel {
         if (!found) return {};
         const ListRow& row = *found;
         auto column = static_cast<std::size_t>(index.column());
+        int icon = column < row.icons.size() ? row.icons[column] : -1;
+        bool hasIcon = icon >= 0 && icon < static_cast<int>(icons_[column].size());
         switch (role) {
             case Qt::DisplayRole:
                 return column < row.cells.size() ? q(row.cells[column]) : QString{};
+            case Qt::DecorationRole:
+                return hasIcon ? QVariant{icons_[column][static_cast<std::size_t>(icon)]} : QVariant{};
+            case kIconRole:
+                return hasIcon ? icon : -1;
             case Qt::TextAlignmentRole:
                 return QVariant{static_cast<int>((columns_[column].align == Align::Right    ? Qt::AlignRight
                                                   : columns_[column].align == Align::Center ? Qt::AlignHCenter
@@ -134,18 +174,112 @@ class RowsModel final : public QAbstractTableModel {
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return q(columns_[static_cast<std::size_t>(section)].header);
+        if (orientation != Qt::Horizontal) return {};
+        const ListColumn& column = columns_[static_cast<std::size_t>(section)];
+        if (role == Qt::DisplayRole) return q(column.header);
+        if (role == Qt::ToolTipRole && !column.tip.empty()) return q(column.tip);
         return {};
     }
 
   private:
     std::vector<ListColumn> columns_;
+    std::vector<std::vector<QIcon>> icons_;
     std::function<void(int)> askPage_;
     std::vector<ListRow> rows_;
     int total_ = -1;
+    int generation_ = 0;
     std::map<int, std::vector<ListRow>> pages_;  // by the first row of each page
     mutable std::set<int> asked_;
+};
+
+// Column headings in two tiers where columns are grouped: the group's heading spans its columns
+// above their own; a column of no group takes both tiers.
+class GroupedHeader final : public QHeaderView {
+  public:
+    GroupedHeader(std::vector<ListColumn> columns, QWidget* parent)
+        : QHeaderView{Qt::Horizontal, parent}, columns_{std::move(columns)} {
+        setSectionsClickable(true);
+        setDefaultAlignment(Qt::Alignment{Qt::AlignCenter} |
+                            Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
+    }
+    int groupTier() const { return fontMetrics().lineSpacing() + 6; }
+    // The group's tier takes one line; the columns' own headings below it have room for two.
+    QSize sizeHint() const override {
+        QSize size = QHeaderView::sizeHint();
+        size.setHeight(std::max(size.height(), groupTier() + 2 * fontMetrics().lineSpacing() + 8));
+        return size;
+    }
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        const std::string& group = columns_[static_cast<std::size_t>(logical)].group;
+        if (group.empty()) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        int first = logical, last = logical;
+        while (first > 0 && columns_[static_cast<std::size_t>(first - 1)].group == group) --first;
+        while (last + 1 < static_cast<int>(columns_.size()) &&
+               columns_[static_cast<std::size_t>(last + 1)].group == group)
+            ++last;
+        int half = groupTier();
+        int left = sectionViewportPosition(first);
+        int right = sectionViewportPosition(last) + sectionSize(last);
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect{left, rect.top(), right - left, half};
+        option.text = q(group);
+        option.textAlignment = Qt::AlignCenter;
+        option.section = logical;
+        option.position = QStyleOptionHeader::Middle;
+        painter->save();
+        painter->setClipRect(QRect{rect.left(), rect.top(), rect.width(), half});
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        QHeaderView::paintSection(
+            painter, QRect{rect.left(), rect.top() + half, rect.width(), rect.height() - half}, logical);
+    }
+
+  private:
+    std::vector<ListColumn> columns_;
+};
+
+// A list's view. Over a table, Home and End (with or without Ctrl) go to the table's first and
+// last rows, which the option may have to read first; and in a list with a step locator the
+// letters typed go to the option, which finds them in the whole table, not only in the rows
+// that the screen holds.
+class ListView final : public QTableView {
+  public:
+    ListView(bool paged, bool typed) : paged_{paged}, typed_{typed} {}
+    std::function<void(int)> onEdge;
+    std::function<void(const QString&)> onTyped;
+
+    void keyboardSearch(const QString& search) override {
+        if (!typed_ || !onTyped) {
+            QTableView::keyboardSearch(search);
+            return;
+        }
+        // Letters typed in quick succession make one text, as the view's own search does.
+        if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval())
+            typedText_.clear();
+        typing_.start();
+        typedText_ += search;
+        onTyped(typedText_);
+    }
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (paged_ && onEdge && (action == MoveHome || action == MoveEnd)) {
+            onEdge(action == MoveEnd ? 1 : 0);
+            return currentIndex();
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+  private:
+    bool paged_, typed_;
+    QElapsedTimer typing_;
+    QString typedText_;
 };
 
 bool captioned(const Spec& c) {
@@ -237,13 +371,24 @@ class GuiWindow final : public QWidget {
                     if (c.model) c.model->addPage(u.index, u.rows);
                     break;
                 case Update::Reload:
-                    if (c.model) c.model->reload(u.total, u.index, u.rows);
+                    if (c.model) {
+                        // Rows put before the first: the rows on screen stay on screen.
+                        auto* view = qobject_cast<QTableView*>(c.widget);
+                        int top = view && u.shift != 0 ? view->rowAt(0) : -1;
+                        c.model->reload(u.total, u.index, u.rows, u.generation);
+                        if (top >= 0 && top + u.shift < u.total)
+                            view->scrollTo(c.model->index(top + u.shift, 0),
+                                           QAbstractItemView::PositionAtTop);
+                    }
+                    break;
+                case Update::Grow:
+                    if (c.model) c.model->grow(u.total);
                     break;
                 case Update::TreeRows:
                     if (c.tree) fillTree(c, u.treeRows);
                     break;
                 case Update::Current:
-                    setCurrent(c, u.index);
+                    setCurrent(c, u.index, !u.flag);
                     break;
                 case Update::Items:
                     if (auto* drop = qobject_cast<QComboBox*>(c.widget)) {
@@ -293,6 +438,13 @@ class GuiWindow final : public QWidget {
     void post(Event::Type type, int control, std::string text = {}, int index = -1) {
         if (quiet_) return;
         send(option_, Event{type, id_, control, std::move(text), index});
+    }
+    // An event on a list's row, with the reload of the rows that the user saw.
+    void postList(Event::Type type, int control, QTableView* view, int row) {
+        if (quiet_) return;
+        Event event{type, id_, control, {}, row};
+        if (auto* model = dynamic_cast<RowsModel*>(view->model())) event.generation = model->generation();
+        send(option_, std::move(event));
     }
 
     void escape() {
@@ -496,7 +648,7 @@ class GuiWindow final : public QWidget {
             }
             case Kind::Button: {
                 auto* button = new QPushButton{q(spec.caption)};
-                if (!spec.imagePath.empty()) button->setIcon(QIcon{q(spec.imagePath)});
+                if (!spec.imagePath.empty()) button->setIcon(QIcon{resourceFile(spec.imagePath)});
                 button->setAutoDefault(false);
                 button->setDefault(spec.isDefault);
                 int id = spec.id;
@@ -534,7 +686,7 @@ class GuiWindow final : public QWidget {
                 image->setFixedSize(characterWidth() * spec.width, fontMetrics().lineSpacing() * spec.height);
                 image->setAlignment(Qt::AlignCenter);
                 image->setFrameShape(QFrame::StyledPanel);
-                QPixmap pixmap{q(spec.imagePath)};
+                QPixmap pixmap{resourceFile(spec.imagePath)};
                 if (!pixmap.isNull()) image->setPixmap(pixmap.scaled(image->size(), Qt::KeepAspectRatio));
                 remember(spec, image);
                 return image;
@@ -624,19 +776,23 @@ class GuiWindow final : public QWidget {
     }
 
     QWidget* makeList(const Spec& spec) {
-        auto* view = new QTableView;
+        auto* view = new ListView{spec.total >= 0, spec.hasTyped};
         int id = spec.id;
-        auto* model = spec.total >= 0
-                          ? new RowsModel{spec.columns, view,
-                                          [this, id](int offset) {
-                                              send(option_, Event{Event::Fetch, id_, id, {}, offset});
-                                          }}
-                          : new RowsModel{spec.columns, view};
+        view->onEdge = [this, id, view](int last) { postList(Event::Edge, id, view, last); };
+        view->onTyped = [this, id](const QString& text) { post(Event::Typed, id, s(text)); };
+        auto* model =
+            spec.total >= 0
+                ? new RowsModel{spec.columns, view,
+                                [this, id, view](int offset) { postList(Event::Fetch, id, view, offset); }}
+                : new RowsModel{spec.columns, view};
         if (spec.total >= 0) {
-            model->reload(spec.total, spec.rowsOffset, spec.rows);
+            model->reload(spec.total, spec.rowsOffset, spec.rows, 0);
         } else {
             model->setRows(spec.rows);
         }
+        bool grouped = std::any_of(spec.columns.begin(), spec.columns.end(),
+                                   [](const ListColumn& column) { return !column.group.empty(); });
+        if (grouped) view->setHorizontalHeader(new GroupedHeader{spec.columns, view});
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -648,17 +804,48 @@ class GuiWindow final : public QWidget {
         int total = 0;
         for (std::size_t i = 0; i < spec.columns.size(); ++i) {
             int w = characterWidth() * (spec.columns[i].width + 2);
+            // A column of width 0 holds a value that the rows need and the user does not read.
+            if (spec.columns[i].width == 0) {
+                view->setColumnHidden(static_cast<int>(i), true);
+                continue;
+            }
             view->setColumnWidth(static_cast<int>(i), w);
             total += w;
         }
         view->setMinimumWidth(std::min(total + 24, 1200));
-        view->setMinimumHeight((fontMetrics().lineSpacing() + 6) * (std::max(3, spec.height) + 1));
+        // A heading longer than its column wraps, on up to three lines, rather than being cut.
+        QHeaderView* header = view->horizontalHeader();
+        header->setHighlightSections(false);  // a bold heading would no longer fit its lines
+        header->setDefaultAlignment(Qt::Alignment{Qt::AlignCenter} |
+                                    Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
+        int lines = fontMetrics().lineSpacing();
+        int tallest = lines;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+            if (spec.columns[i].width == 0) continue;
+            QRect room{0, 0, view->columnWidth(static_cast<int>(i)) - 8, 10 * lines};
+            tallest = std::max(
+                tallest,
+                fontMetrics().boundingRect(room, Qt::TextWordWrap, q(spec.columns[i].header)).height());
+        }
+        int headings = std::min(tallest, 3 * lines) + 8;
+        if (auto* tiers = dynamic_cast<GroupedHeader*>(header)) headings += tiers->groupTier();
+        header->setMinimumHeight(std::max(headings, header->sizeHint().height()));
+        // Room for the rows asked for below the headings, and for the scroll bar of a list wider
+        // than the window lets it be.
+        int scrollBar = total + 24 > 1200 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        view->setMinimumHeight((lines + 6) * std::max(3, spec.height) + header->minimumHeight() + scrollBar +
+                               4);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, id](const QModelIndex& now) { post(Event::Selected, id, {}, now.row()); });
-        connect(view, &QTableView::activated, this,
-                [this, id](const QModelIndex& index) { post(Event::Activated, id, {}, index.row()); });
-        connect(view, &QTableView::doubleClicked, this,
-                [this, id](const QModelIndex& index) { post(Event::Activated, id, {}, index.row()); });
+                [this, id, view](const QModelIndex& now) { postList(Event::Selected, id, view, now.row()); });
+        connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
+            postList(Event::Activated, id, view, index.row());
+        });
+        connect(view, &QTableView::doubleClicked, this, [this, id, view](const QModelIndex& index) {
+            postList(Event::Activated, id, view, index.row());
+        });
+        view->horizontalHeader()->setSectionsClickable(true);
+        connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, id](int column) { post(Event::Heading, id, {}, column); });
         remember(spec, view);
         controls_[spec.id].model = model;
         if (spec.current >= 0) setCurrent(controls_[spec.id], spec.current);
@@ -712,7 +899,7 @@ class GuiWindow final : public QWidget {
         for (std::size_t i = 0; i < rows.size(); ++i) c.treeItems[i]->setExpanded(rows[i].level > 0);
     }
 
-    void setCurrent(Control& c, int index) {
+    void setCurrent(Control& c, int index, bool scroll = true) {
         QScopedValueRollback guard{quiet_, true};
         if (c.tree) {
             if (index >= 0 && index < static_cast<int>(c.treeItems.size())) {
@@ -723,8 +910,11 @@ class GuiWindow final : public QWidget {
             }
         } else if (auto* view = qobject_cast<QTableView*>(c.widget)) {
             if (index >= 0 && c.model && index < c.model->rowCount({})) {
+                bool autoScroll = view->hasAutoScroll();
+                view->setAutoScroll(scroll && autoScroll);
                 view->selectRow(index);
-                view->scrollTo(c.model->index(index, 0));
+                view->setAutoScroll(autoScroll);
+                if (scroll) view->scrollTo(c.model->index(index, 0));
             } else {
                 view->clearSelection();
             }

@@ -29,6 +29,7 @@ struct Spec {
     bool required = false, readOnly = false, isDefault = false, isCancel = false;
     bool disabled = false, hidden = false, numeric = false, isDate = false;
     bool hasLookup = false;
+    bool hasTyped = false;  // a list whose typed letters go to the option
     std::vector<std::string> items;
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
@@ -55,6 +56,7 @@ struct Update {
         Refocus,
         Page,
         Reload,
+        Grow,
         Items
     };
     Update(int c, What w, std::string value = {}, bool on = false)
@@ -64,7 +66,11 @@ struct Update {
     std::string text;
     bool flag = false;
     int index = -1;  // Current: the row; Page and Reload: the first row of `rows`
-    int total = -1;  // Reload: rows in the list now
+    int total = -1;  // Reload and Grow: rows in the list now
+    // Reload: rows put before the first since the last reload; the screen keeps showing the rows
+    // it showed (and `flag` on the Current that follows: select without scrolling to it).
+    int shift = 0;
+    int generation = 0;  // Reload: the list's reload number, which its events carry back
     std::vector<ListRow> rows;
     std::vector<TreeRow> treeRows;
     std::vector<std::string> items;  // Items: a drop list's new choices; `text` is its value

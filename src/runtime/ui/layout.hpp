@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,13 @@ struct ListColumn {
     std::string header;
     int width = 10;  // characters
     Align align = Align::Left;
+    // A heading over this column and its neighbours of the same group ("Fechas" over
+    // "Antiguedad" and "Ingreso"); empty for none.
+    std::string group;
+    // Image files the column's cells may show, each picked by ListRow::icons; a relative name is
+    // looked for in the current folder, then in the program's resources.
+    std::vector<std::string> icons;
+    std::string tip;  // shown over the heading
 };
 
 // One row of a list: its cells as shown, and optional colours (0xRRGGBB; -1 = the list's own).
@@ -90,11 +98,17 @@ struct ListRow {
     int background = -1;
     int selectedForeground = -1;
     int selectedBackground = -1;
+    // Per cell, the index of the column's icon to show beside the text; -1 (or no entry) for none.
+    std::vector<int> icons;
     friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
 // Rows of a list that lives in a table: the list asks for the pages it shows, so a list of a
 // hundred thousand rows opens as fast as one of ten. Called on the option's thread.
+//
+// A source need not hold or count every row: it may hold a stretch of them and add rows at
+// either end as the user scrolls towards it (grown(), shifted()). The screen keeps showing the
+// rows it showed, and what the user did on rows that have since moved is dropped.
 class ListSource {
   public:
     virtual ~ListSource() = default;
@@ -102,11 +116,38 @@ class ListSource {
     virtual std::vector<ListRow> rows(int offset, int limit) = 0;  // rows [offset, offset + limit)
     // The owner calls this after changing what the list shows (order, filter, range); the window
     // then reloads the list.
-    void changed() { ++version_; }
+    void changed() {
+        ++version_;
+        shift_ = 0;
+        rebuilt_ = true;
+    }
+    // The owner calls this after adding rows after the last one; the others keep their places.
+    void grown() { ++growth_; }
+    // The owner calls this after putting `rows` rows before the first one: every row, the
+    // current one too, moved down by that many (the owner moves its current row itself).
+    void shifted(int rows) {
+        ++version_;
+        shift_ += rows;
+    }
+    // The row that Home or End goes to (`last` for End). A source that holds a stretch of the
+    // rows reads the table's first or last rows first.
+    virtual int edge(bool last) {
+        int rows = count();
+        return last ? rows - 1 : 0;
+    }
     int version() const { return version_; }
+    int growth() const { return growth_; }
+    // Rows put before the first since the window last asked (it asks once per reload).
+    int takeShift() { return std::exchange(shift_, 0); }
+    // Whether the rows changed otherwise than by rows put before them since the window last
+    // asked: a row's number from before then no longer tells which row it was.
+    bool takeRebuilt() { return std::exchange(rebuilt_, false); }
 
   private:
     int version_ = 0;
+    int growth_ = 0;
+    int shift_ = 0;
+    bool rebuilt_ = false;
 };
 
 // One row of a tree: its caption and level (1 for the root); the level is negative while the
@@ -162,6 +203,8 @@ struct Node {
     Handler accepted;  // entry value taken, button pressed, drop or check changed, list row activated
     Handler lookup;    // the "..." button beside an entry
     Handler selected;  // the current row or tab changed
+    std::function<void(int)> heading;               // a list's column heading clicked (the column, from 0)
+    std::function<void(const std::string&)> typed;  // letters typed in a list (a step locator)
     std::vector<Node> children;
 };
 
@@ -424,6 +467,18 @@ struct List : Node {
     }
     List& onActivated(Handler h) {
         accepted = std::move(h);
+        return *this;
+    }
+    // Runs with the column whose heading the user clicked.
+    List& onHeading(std::function<void(int)> h) {
+        heading = std::move(h);
+        return *this;
+    }
+    // Runs with the letters typed in the list, so that it can move its highlight to them (a
+    // step locator); without it the list finds the letters among the rows it has. When the
+    // highlight moved, the list's onSelected handler runs after it.
+    List& onTyped(std::function<void(const std::string&)> h) {
+        typed = std::move(h);
         return *this;
     }
 };

@@ -92,6 +92,13 @@ void Option::dropPendingInput(int window) {
     });
 }
 
+bool Option::hasPending(int window, Event::Type type, int control) const {
+    std::lock_guard lock{mutex_};
+    return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+        return e.window == window && e.type == type && e.control == control;
+    });
+}
+
 int Option::topWindowId() const {
     return stack_.empty() ? 0 : stack_.back()->id();
 }

@@ -34,8 +34,11 @@ struct Event {
         Answer,
         RefocusDone,
         Wake,
-        User,  // from outside the option: index holds the code
-        Fetch  // a list wants the page of rows that starts at index
+        User,     // from outside the option: index holds the code
+        Fetch,    // a list wants the page of rows that starts at index
+        Heading,  // a list's column heading was clicked: index holds the column
+        Typed,    // letters typed in a list (its step locator): text holds them
+        Edge      // Home (index 0) or End (index 1) in a list over a table
     };
     Event() = default;
     Event(Type t, int w, int c = 0, std::string value = {}, int i = -1)
@@ -46,6 +49,9 @@ struct Event {
     int control = 0;   // id of the control, 0 for the window itself
     std::string text;  // a typed or chosen value
     int index = -1;    // a row, tab, item or button index
+    // Of a paged list: the reload of the list that the screen showed when the user acted, so
+    // that a row index meant for rows that have since moved is not taken for another row.
+    int generation = 0;
 };
 
 class Option {
@@ -63,6 +69,9 @@ class Option {
     void post(Event event);
     // Drops every waiting event of `window` that is input (not answers or closes).
     void dropPendingInput(int window);
+    // Whether an event of `type` for `control` of `window` is waiting (a later highlight makes
+    // the work of an earlier one needless).
+    bool hasPending(int window, Event::Type type, int control) const;
 
     // The window stack of this option: the innermost window is the one that input goes to.
     Window* top() const { return stack_.empty() ? nullptr : stack_.back(); }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/ui/gui.hpp"
 #include "runtime/values/picture.hpp"
@@ -28,9 +29,33 @@ struct ControlState {
     bool visible = true;
     bool rowsSent = false;
     int sourceVersion = 0;  // of a paged list, as last sent
+    int sourceGrowth = 0;   // of a paged list, as last sent
+    int generation = 0;     // reloads of a paged list sent to the screen
+    bool keepView = false;  // the next Current selects without scrolling (rows were put before)
+    // Of the latest reloads of a paged list: its generation and the rows put before the first
+    // with it, or -1 when it rebuilt the rows.
+    std::vector<std::pair<int, int>> shifts;
+    bool followOwed = false;  // a highlight's handler was skipped for a later one still to come
 };
 
 namespace {
+
+// The page of a paged list that holds its current row, read as the window sends it. Reading may
+// put rows before the first (the source moves the current row down by as many); the page is then
+// read again where the current row now is. Returns the rows so put before.
+int readCurrentPage(ListSource& source, const int* current, int& offset, std::vector<ListRow>& rows) {
+    int shift = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int row = current ? *current : 0;
+        offset = row > 0 ? row / gui::kPageSize * gui::kPageSize : 0;
+        rows = source.rows(offset, gui::kPageSize);
+        int moved = source.takeShift();
+        shift += moved;
+        if (moved == 0) break;
+    }
+    if (offset >= source.count()) offset = 0;
+    return shift;
+}
 
 std::atomic<int> gNextWindow{1};
 
@@ -209,6 +234,7 @@ struct WindowInternals {
         spec.disabled = node.disabled;
         spec.hidden = node.hidden;
         spec.hasLookup = static_cast<bool>(node.lookup);
+        spec.hasTyped = static_cast<bool>(node.typed);
         spec.items = node.items;
         spec.columns = node.columns;
         spec.selectionForeground = node.selectionForeground;
@@ -227,11 +253,10 @@ struct WindowInternals {
         if (c.node.value.bound()) spec.text = c.shown = present(c);
         if (c.node.rows) spec.rows = c.rows = *c.node.rows;
         if (c.node.source) {
+            readCurrentPage(*c.node.source, c.node.current, spec.rowsOffset, spec.rows);
+            spec.total = c.node.source->count();  // after the rows: reading them may add more
             c.sourceVersion = c.node.source->version();
-            spec.total = c.node.source->count();
-            int current = c.node.current ? *c.node.current : 0;
-            spec.rowsOffset = current > 0 ? current / gui::kPageSize * gui::kPageSize : 0;
-            spec.rows = c.node.source->rows(spec.rowsOffset, gui::kPageSize);
+            c.sourceGrowth = c.node.source->growth();
         }
         if (c.node.treeRows) spec.treeRows = c.treeRows = *c.node.treeRows;
         if (c.node.current) spec.current = c.current = *c.node.current;
@@ -285,7 +310,8 @@ void Window::run(Node layout) {
     open_ = false;
 }
 
-void Window::handle(const Event& event) {
+void Window::handle(const Event& received) {
+    Event event = received;
     if (event.type == Event::CloseRequest) {
         if (!canClose_ || canClose_()) closing_ = true;
         return;
@@ -309,6 +335,35 @@ void Window::handle(const Event& event) {
     }
     ControlState* c = byId(event.control);
     if (!c || !c->enabled) return;
+    if (c->node.source && event.generation != c->generation && event.type != Event::Fetch) {
+        // Meant for rows that have only moved down since, as rows were put before them: the
+        // same row is that many further on.
+        bool moved = event.generation < c->generation;
+        int rows = 0;
+        for (const auto& [generation, shift] : c->shifts)
+            if (generation > event.generation && generation <= c->generation) {
+                moved = moved && shift >= 0;
+                rows += std::max(shift, 0);
+            }
+        moved = moved && !c->shifts.empty() && c->shifts.front().first <= event.generation + 1;
+        if (moved && event.index >= 0) {
+            event.index += rows;
+            event.generation = c->generation;
+        }
+    }
+    if (c->node.source && event.generation != c->generation &&
+        (event.type == Event::Selected || event.type == Event::Activated || event.type == Event::Fetch)) {
+        // A skipped highlight whose successor is dropped here is followed after all.
+        if (event.type == Event::Selected && std::exchange(c->followOwed, false) && c->node.selected)
+            c->node.selected();
+        // Meant for rows that have moved since: the screen asks again for what it now shows, and
+        // its highlight goes back to the row that the option has.
+        if (event.type != Event::Fetch) {
+            c->current = -2;
+            pushChanges(false);
+        }
+        return;
+    }
     switch (event.type) {
         case Event::Changed:
         case Event::Accepted: {
@@ -337,7 +392,28 @@ void Window::handle(const Event& event) {
         }
         case Event::Selected:
             if (c->node.current) *c->node.current = c->current = event.index;
+            // A later highlight of the same list is waiting (a key held down): its work makes
+            // this one's needless, so the lists that follow this one keep up with the keyboard.
+            if (c->node.kind == Kind::List && option_.hasPending(id_, Event::Selected, c->id)) {
+                c->followOwed = true;
+                return;
+            }
+            c->followOwed = false;
             if (c->node.selected) c->node.selected();
+            break;
+        case Event::Typed:
+            if (c->node.typed) {
+                int before = c->node.current ? *c->node.current : -1;
+                c->node.typed(event.text);
+                // The letters moved the highlight: what follows the list follows it.
+                if (c->node.current && *c->node.current != before && c->node.selected) c->node.selected();
+            }
+            break;
+        case Event::Edge:
+            if (c->node.source && c->node.current) {
+                *c->node.current = c->node.source->edge(event.index == 1);
+                if (c->node.selected) c->node.selected();
+            }
             break;
         case Event::Activated:
             if (c->node.current) *c->node.current = c->current = event.index;
@@ -346,12 +422,28 @@ void Window::handle(const Event& event) {
         case Event::Lookup:
             if (c->node.lookup) c->node.lookup();
             break;
+        case Event::Heading:
+            if (c->node.heading) c->node.heading(event.index);
+            break;
         case Event::Fetch:
             if (c->node.source) {
+                ListSource& source = *c->node.source;
                 gui::Update page{c->id, gui::Update::Page};
                 page.index = event.index;
-                page.rows = c->node.source->rows(event.index, gui::kPageSize);
-                gui::updateWindow(id_, {std::move(page)});
+                page.rows = source.rows(event.index, gui::kPageSize);
+                if (source.version() != c->sourceVersion) {
+                    // Reading the page put rows before the first: the list is sent again.
+                    pushChanges(false);
+                    return;
+                }
+                std::vector<gui::Update> updates{std::move(page)};
+                if (source.growth() != c->sourceGrowth) {
+                    c->sourceGrowth = source.growth();
+                    gui::Update grow{c->id, gui::Update::Grow};
+                    grow.total = source.count();
+                    updates.push_back(std::move(grow));
+                }
+                gui::updateWindow(id_, std::move(updates));
             }
             return;
         default:
@@ -382,14 +474,25 @@ void Window::pushChanges(bool all) {
             updates.push_back(std::move(u));
         }
         if (c->node.source && (all || c->node.source->version() != c->sourceVersion)) {
-            c->sourceVersion = c->node.source->version();
+            ListSource& source = *c->node.source;
             gui::Update u{c->id, gui::Update::Reload};
-            u.total = c->node.source->count();
-            int current = c->node.current ? *c->node.current : 0;
-            u.index = current > 0 && current < u.total ? current / gui::kPageSize * gui::kPageSize : 0;
-            u.rows = c->node.source->rows(u.index, gui::kPageSize);
+            u.shift = source.takeShift() + readCurrentPage(source, c->node.current, u.index, u.rows);
+            u.total = source.count();  // after the rows: reading them may add more
+            u.generation = ++c->generation;
+            c->shifts.emplace_back(u.generation, source.takeRebuilt() ? -1 : u.shift);
+            if (c->shifts.size() > 16) c->shifts.erase(c->shifts.begin());
+            c->sourceVersion = source.version();
+            c->sourceGrowth = source.growth();
             updates.push_back(std::move(u));
-            if (c->node.current) c->current = -2;  // the list was rebuilt: select its row again
+            if (c->node.current) {
+                c->current = -2;  // the list was rebuilt: select its row again
+                c->keepView = updates.back().shift != 0;
+            }
+        } else if (c->node.source && c->node.source->growth() != c->sourceGrowth) {
+            c->sourceGrowth = c->node.source->growth();
+            gui::Update u{c->id, gui::Update::Grow};
+            u.total = c->node.source->count();
+            updates.push_back(std::move(u));
         }
         if (c->node.treeRows && (all || *c->node.treeRows != c->treeRows)) {
             c->treeRows = *c->node.treeRows;
@@ -402,10 +505,19 @@ void Window::pushChanges(bool all) {
             c->current = *c->node.current;
             gui::Update u{c->id, gui::Update::Current};
             u.index = c->current;
+            u.flag = std::exchange(c->keepView, false);
             updates.push_back(std::move(u));
         }
     }
     if (!updates.empty()) gui::updateWindow(id_, std::move(updates));
+}
+
+void Window::refuse(const std::string& control) {
+    ControlState* c = find(control);
+    if (!c) return;
+    option_.dropPendingInput(id_);
+    awaitingRefocus_ = true;
+    gui::updateWindow(id_, {gui::Update{c->id, gui::Update::Refocus}});
 }
 
 ControlState* Window::find(const std::string& name) {
@@ -485,6 +597,7 @@ void Window::post(const std::string& control, Event::Type type) {
     if (ControlState* c = find(control)) {
         Event e{type, id_, c->id};
         e.index = c->current;
+        e.generation = c->generation;
         if (c->node.value.bound()) e.text = c->shown;
         posted_.push_back(std::move(e));
     }

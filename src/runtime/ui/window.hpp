@@ -64,6 +64,10 @@ class Window {
     void show(const std::string& control, bool on = true);
     void hide(const std::string& control) { show(control, false); }
     void focus(const std::string& control);
+    // From the handler of an entry that will not take what was typed (a code that the user did
+    // not confirm): the focus goes back to the entry, and the input that the user gave since
+    // (the click that left it) is dropped, as for a value that the entry's picture refuses.
+    void refuse(const std::string& control);
     bool has(const std::string& control) const;
     void setTitle(std::string title);
     void setCaption(const std::string& control, std::string caption);

@@ -13,6 +13,7 @@
 #include "runtime/report/files.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/structure.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -93,6 +94,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
         v::VoucherEffects::Outcome outcome;
         std::size_t discharges = 0;
         std::shared_ptr<v::VoucherEffects> effects;  // what the run would change, when not committed
+        std::string companyAfter;                    // GLO:EMPRESA once the run is over
     };
     // Prints the vouchers of the period for every employee and element, with `prepare` setting
     // the option's values first, and commits what the run changes.
@@ -115,7 +117,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
             v::Feed feed{[] { return true; }, [](const std::string&) {}, [](const report::TextLine&) {}};
             report::Document document;
             if (format == Format::Normal) {
-                report::Run run{v::normalLayout(false)};
+                report::Run run{v::normalLayout(!ctx.glo.trcindicecia.empty())};
                 v::feedNormal(ctx, run, effects, "Medellín , catorce de marzo de dos mil veintiséis", feed);
                 document = run.finish();
             } else {
@@ -126,12 +128,9 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
             }
             out.pages = document.pages.size();
             report::writePdf(document, pdf);
-            if (getenv("KEEP_PDF"))
-                std::filesystem::copy_file(
-                    pdf, std::string{getenv("KEEP_PDF")} + std::to_string(out.pages) + ".pdf",
-                    std::filesystem::copy_options::overwrite_existing);
             out.discharges = effects.discharges();
             if (commit) out.outcome = effects.commit(ctx);
+            out.companyAfter = ctx.glo.empresa;
         });
         ui::waitForAllOptions();
         out.text = pdfText(pdf);
@@ -210,6 +209,43 @@ TEST_P(Vouchers, NormalVoucherFollowsTheClassificationItIsGiven) {
         ctx.glo.desde_entrega = 1;
     });
     EXPECT_EQ(count(fromWindow.text, "Recibí :"), 3) << "the per-employee window is never classified";
+}
+
+// Companies told apart by a structure kind: each voucher names its employee's company and ends its
+// page, and the report leaves the user's company on the header for the next one.
+TEST_P(Vouchers, NormalVoucherNamesEachEmployeesCompanyAndPutsTheUsersBack) {
+    suite::Dtr kind{"Sucursal", "Sucursal", 1, "Sucursal"};
+    db::insert(data.db(), kind);
+    for (suite::Dtx code :
+         {suite::Dtx{"Sucursal", "N1", "01", "Norte", "", "800111", "Textiles del Norte S.A."},
+          suite::Dtx{"Sucursal", "S1", "01", "Sur", "", "800222", "Textiles del Sur S.A."}})
+        db::insert(data.db(), code);
+    suite::Emp a = employee("1001", "Acosta", "Ana", "F", "001");
+    suite::Emp b = employee("1002", "Bernal", "Beatriz", "F", "001");
+    for (const auto& e : {a, b}) add(e);
+    auto north = line("C1", a, "CAM01", 1, "M");
+    north.sucursal = "N1";
+    auto south = line("C1", b, "CAM01", 1, "S");
+    south.sucursal = "S1";
+    add(north);
+    add(south);
+    Printed out = print(Format::Normal, "Copia", [](qvdt::Context& ctx) {
+        ctx.glo.trcindicecia = "Sucursal";
+        suite::QclEntry branch;
+        branch.cns = branch.orden_cns = 1;
+        branch.clasifica = "Sucursal";
+        branch.campo = "DLE.SUCURSAL";
+        branch.tipo = 1;
+        ctx.glo.qcl = {branch};
+    });
+    EXPECT_EQ(out.pages, 2u) << "each employee's voucher ends its page";
+    auto north_at = out.text.find("Textiles del Norte S.A.");
+    auto south_at = out.text.find("Textiles del Sur S.A.");
+    ASSERT_NE(north_at, std::string::npos) << out.text;
+    ASSERT_NE(south_at, std::string::npos);
+    EXPECT_LT(north_at, out.text.find("Acosta"));
+    EXPECT_LT(out.text.find("Acosta"), south_at);
+    EXPECT_EQ(out.companyAfter, "Confecciones Andinas S.A.S.");
 }
 
 // Employees with 1, 14, 15 and 60 lines: a copy takes seven rows at least, two copies share a
@@ -330,6 +366,90 @@ TEST_P(Vouchers, TwoRunsOfTheSameOriginalsDischargeEachLineOnce) {
     EXPECT_EQ(two.discharged, 0u);
     EXPECT_EQ(two.marked, 0u);
     EXPECT_EQ(db::select<suite::Mvi>(data.db()).size(), 1u) << "no header without movements";
+    EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
+}
+
+// From the per-employee delivery window an original tells of each line delivered before: once in
+// the normal voucher, once in each copy of the personalised one.
+TEST_P(Vouchers, FromThePerEmployeeWindowEachDeliveredLineIsTold) {
+    suite::Emp e = employee("1001", "Ruiz", "Pedro", "M", "001");
+    add(e);
+    auto delivered = line("C1", e, "CAM01", 1, "M");
+    delivered.estado = "E";
+    add(delivered);
+    add(line("C2", e, "PAN01", 1, "32"));
+    struct Case {
+        Format format;
+        int messages;
+    };
+    for (Case c : {Case{Format::Normal, 1}, Case{Format::Personal, 2}}) {
+        std::size_t marks = 99;
+        qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
+            ctx.glo.fch_ini = kStart;
+            ctx.glo.fch_fnl = kEnd;
+            ctx.glo.e_d = ctx.glo.e_h = "1001";
+            ctx.glo.dte_d = "A";
+            ctx.glo.dte_h = "Z";
+            ctx.glo.tiporecibo = "Original";
+            ctx.glo.desde_entrega = 1;
+            v::VoucherEffects effects;
+            v::Feed feed{[] { return true; }, [](const std::string&) {}, [](const report::TextLine&) {}};
+            if (c.format == Format::Normal) {
+                report::Run run{v::normalLayout(false)};
+                v::feedNormal(ctx, run, effects, "", feed);
+            } else {
+                report::Run run{v::personalLayout()};
+                v::feedPersonal(ctx, run, effects, v::readPersonalSettings(ctx), "", feed);
+            }
+            marks = effects.marks();
+        });
+        for (int i = 0; i < c.messages; ++i)
+            app.expectMessage("El original ya fue entregado").answer("Aceptar");
+        ui::waitForAllOptions();
+        EXPECT_EQ(app.messageText(), "");
+        EXPECT_EQ(marks, 1u) << "the line not yet delivered is printed and marked";
+    }
+}
+
+// The marks, the movements and the balances commit together: failing each write in turn leaves
+// the lines, the movements and the stock as they were, until a run that fails nothing does it all.
+TEST_P(Vouchers, AFailedWriteOfTheEffectsLeavesEverythingAsItWas) {
+    data.setting("Qvdt:Descarga", "R");
+    data.setting("Qvdt:MnjInv", "S");
+    suite::Sai stock{"01", "01", "2026", "03", "ART-CAM01", "M", 10, 0, 0, 0, 10};
+    db::insert(data.db(), stock);
+    suite::Emp e = employee("1001", "Gómez", "Andrés", "M", "001");
+    add(e);
+    add(line("C1", e, "CAM01", 2, "M"));
+    add(line("C2", e, "PAN01", 1, "32"));
+    Printed run = print(Format::Personal, "Original", {}, false);
+    int failures = 0;
+    bool done = false;
+    for (int n = 1; n < 50 && !done; ++n) {
+        qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
+            ctx.db().faults().failWrite(n);
+            try {
+                run.effects->commit(ctx);
+                done = true;
+            } catch (const db::Error&) {
+                ++failures;
+            }
+            ctx.db().faults().failWrite(0);
+        });
+        ui::waitForAllOptions();
+        if (done) break;
+        SCOPED_TRACE("write " + std::to_string(n) + " failed");
+        EXPECT_TRUE(db::select<suite::Mvi>(data.db()).empty());
+        EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
+        EXPECT_EQ(state("C1", "1001"), "");
+        EXPECT_EQ(db::fetch<suite::Dle>(data.db(), {std::string{"C1"}, std::string{"1001"}})->mvi_salida, 0);
+        auto left =
+            db::first<suite::Sai>(data.db(), db::Sql{" WHERE ARTICULO = "} << std::string{"ART-CAM01"});
+        EXPECT_DOUBLE_EQ(left->saldo, 10);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(failures, 4) << "header, lines, balances and marks are each a write";
+    EXPECT_EQ(state("C1", "1001"), "E");
     EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
 }
 

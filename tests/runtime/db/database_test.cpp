@@ -8,6 +8,7 @@
 
 #include "runtime/db/records.hpp"
 #include "runtime/db/schema.hpp"
+#include "runtime/values/text.hpp"
 #include "support/test_database.hpp"
 
 namespace {
@@ -110,6 +111,47 @@ TEST_P(Database, HostileTextsStayValues) {
     // Shown statements write values as quoted literals.
     EXPECT_EQ((Sql{"SELECT * FROM ITEM WHERE CODE = "} << std::string{"O'Neil"}).render(conn->dialect()),
               "SELECT * FROM ITEM WHERE CODE = 'O''Neil'");
+}
+
+TEST_P(Database, ABulkLoadStoresEveryValueAsDataInsideItsTransaction) {
+    // Texts with the characters that separate or escape values in a bulk load, a null date, and
+    // texts longer than their column.
+    std::vector<Item> items{
+        {"T1", "a\tb\nc\\d\re", 1.25, 3, Date::fromYmd(2026, 3, 1)},
+        {"T2", "x' OR '1'='1", -2, 0, {}},
+        {"T3  ", "\\N", 0, 1, Date::fromYmd(2025, 12, 31)},
+        {"T4", "Peñasco Ñuñoa", 1e-3, 7, {}},
+    };
+    {
+        db::Transaction tx{*conn};
+        db::load(*conn, items);
+        tx.commit();
+    }
+    auto read = db::select<Item>(*conn, Sql{" ORDER BY CODE"});
+    ASSERT_EQ(read.size(), items.size());
+    const char* stored[] = {"a\tb\nc\\d\re", "x' OR '1'=", "\\N", "Peñasco Ñu"};  // cut to ten
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(read[i].code, std::string{values::clip(items[i].code)});
+        EXPECT_EQ(read[i].description, stored[i]) << i;
+        EXPECT_DOUBLE_EQ(read[i].quantity, items[i].quantity);
+        EXPECT_EQ(read[i].state, items[i].state);
+        EXPECT_EQ(read[i].delivered, items[i].delivered);
+    }
+    EXPECT_EQ(count(Sql{" WHERE DELIVERED IS NULL"}), 2);
+    EXPECT_EQ(db::asText(conn->single(Sql{"SELECT CODE2 FROM ITEM WHERE CODE = "} << std::string{"T3"})),
+              "T3");
+
+    // A load that breaks a key leaves nothing, and the connection goes on working.
+    std::vector<Item> clash{{"T5", "nuevo", 0, 1, {}}, {"T1", "repetido", 0, 1, {}}};
+    {
+        db::Transaction tx{*conn};
+        EXPECT_THROW(db::load(*conn, clash), db::Error);
+    }
+    EXPECT_EQ(count(), 4);
+    conn->faults().failWrite(1);
+    EXPECT_THROW(db::load(*conn, clash), db::Error) << "a load is a write that tests can fail";
+    add("T6", "sigue");
+    EXPECT_EQ(count(), 5);
 }
 
 TEST_P(Database, BothEnginesGiveTheSameAnswers) {

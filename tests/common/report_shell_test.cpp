@@ -1,0 +1,173 @@
+// The report output shell around a small report of its own: what it tells when a destination
+// cannot be written, the orientation chosen, the printer that is not there, and "Cancelar" on the
+// progress window, pressed through the real windows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+
+#include "common/report_shell.hpp"
+#include "runtime/ui/driver.hpp"
+#include "support.hpp"
+#include "support/module_fixture.hpp"
+
+namespace {
+
+constexpr const char* kKey = "Qvdt:RptPrueba";
+constexpr const char* kDevice = "Salida del Informe";
+
+qvdt::ReportSpec spec() {
+    return {.key = kKey, .title = "Informe de Prueba", .geometry = "#REPORT,AT(0,0,8000,9000)"};
+}
+
+report::Layout layout() {
+    report::Layout l;
+    l.details = {report::Band{"linea", 200, {report::Value{"LOC:TEXTO", 0, 0, "@s40"}}}};
+    return l;
+}
+
+// The texts of a page, joined by new lines.
+std::string textsOf(const report::Page& page) {
+    std::string out;
+    for (const auto& op : page.ops)
+        if (const auto* text = std::get_if<report::TextOp>(&op)) out += text->text + "\n";
+    return out;
+}
+
+TEST(CommonHeader, NumbersThePagesEitherWay) {
+    for (auto numbering : {qvdt::PageNumbering::OfTotal, qvdt::PageNumbering::Running}) {
+        report::Layout l = layout();
+        l.pageHeader = qvdt::commonHeader("Título", "Ref - Qvdt:RptPrueba", 800, {}, numbering);
+        report::Run run{l};
+        for (int i = 0; i < 60; ++i) run.set("LOC:TEXTO", "Línea " + std::to_string(i)).print("linea");
+        report::Document document = run.finish();
+        ASSERT_EQ(document.pages.size(), 2u);
+        std::string second = textsOf(document.pages[1]);
+        EXPECT_NE(second.find(numbering == qvdt::PageNumbering::OfTotal ? "Pagina 2 de 2\n" : "Pagina 2\n"),
+                  std::string::npos)
+            << second;
+        EXPECT_NE(second.find("Sistema - Kestrova"), std::string::npos);
+        EXPECT_NE(second.find("Ref - Qvdt:RptPrueba"), std::string::npos);
+    }
+}
+
+class ReportShell : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    void SetUp() override { data.grant({kKey}); }
+    void TearDown() override { app.closeEverything(); }
+
+    // A report of three lines, or one that goes on until it is cancelled (for 30 seconds at most).
+    void start(bool endless = false) {
+        qvdt::startProcedure(kKey, [this, endless](qvdt::Context& ctx) {
+            qvdt::ReportShell shell{ctx, spec()};
+            if (!shell) return;
+            report::Run& run = shell.start(layout());
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds{30};
+            long lines = 0;
+            while ((endless ? std::chrono::steady_clock::now() < until : lines < 3) && shell.next()) {
+                if (lines++ % 100000 == 0) {
+                    run.set("LOC:TEXTO", "Línea " + std::to_string(lines));
+                    shell.print("linea");
+                    shell.row({std::string{"Línea"}, static_cast<double>(lines)});
+                }
+            }
+            ranOut = std::chrono::steady_clock::now() >= until;
+            shell.finish();
+        });
+    }
+    void choose(const std::string& destination, const std::string& base) {
+        app.within(kDevice).expectWindow(kDevice).press(destination);
+        if (!base.empty()) app.type("?BRF:TMPFILE", base);
+    }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+    output_test::TempFolder folder;
+    std::atomic<bool> ranOut{false};
+};
+
+// The button of a top window, by the window's and the button's object names; null while absent.
+QPushButton* buttonOf(const QString& window, const QString& button) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == window) return w->findChild<QPushButton*>(button);
+    return nullptr;
+}
+
+TEST_P(ReportShell, AFileThatCannotBeWrittenIsTold) {
+    // A folder that exists but takes no file, whoever asks.
+    for (const char* destination : {"Archivo de texto", "Disco (PDF)", "MetaFile"}) {
+        start();
+        choose(destination, "/proc/informe");
+        app.press("Aceptar").within("").expectMessage("No se pudo").answer("Aceptar");
+        if (std::string{destination} != "Archivo de texto")
+            app.expectWindow("Informe de Prueba").press("Cerrar");
+        ui::waitForAllOptions();
+        app.expectNoWindow("Informe de Prueba");
+    }
+}
+
+TEST_P(ReportShell, LandscapeTurnsThePaper) {
+    std::string base = (folder / "horizontal").string();
+    start();
+    choose("Disco (PDF)", base);
+    app.press("Horizontal").press("Aceptar").within("").answer("Aceptar");
+    app.expectWindow("Informe de Prueba").press("Cerrar");
+    auto info = output_test::run({"pdfinfo", base + ".pdf"});
+    EXPECT_NE(info.output.find("792 x 612 pts"), std::string::npos) << info.output;
+}
+
+TEST_P(ReportShell, TheNextReportOffersTheChoiceOfTheLast) {
+    std::string base = (folder / "otra").string();
+    start();
+    choose("Archivo de texto", base);
+    app.press("Aceptar").within("").answer("Aceptar");
+    app.expectWindow("Informe de Prueba").press("Cerrar");
+    ui::waitForAllOptions();
+    EXPECT_EQ(output_test::readBytes(base + ".syt"), "L\xEDnea,000000000001.00,\r\n");
+    start();
+    app.within(kDevice).expectWindow(kDevice);
+    EXPECT_TRUE(app.checked("Archivo de texto"));
+    EXPECT_EQ(app.text("?BRF:TMPFILE"), base);
+    app.press("Cancelar");
+}
+
+TEST_P(ReportShell, APrinterThatIsNotThereIsRefusedAndThePreviewIsOffered) {
+    start();
+    choose("Impresora", "");
+    app.press("Aceptar").within("").expectMessage("No hay ninguna impresora instalada").answer("Aceptar");
+    app.within(kDevice).press("Vista previa").press("Aceptar");
+    app.within("").expectWindow("Informe de Prueba").press("Cerrar");
+}
+
+TEST_P(ReportShell, CancelarStopsTheRunAndLeavesNoFile) {
+    std::string base = (folder / "cancelado").string();
+    start(true);
+    choose("Archivo de texto", base);
+    // The run will be busy, so from here the windows are pressed without waiting for it to rest.
+    QPushButton* accept = buttonOf(QStringLiteral("window:Salida del Informe"), QStringLiteral("?Aceptar"));
+    ASSERT_NE(accept, nullptr);
+    accept->click();
+    QPushButton* cancel = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (!(cancel = buttonOf(QStringLiteral("window:Generando Reporte ..."),
+                               QStringLiteral("?Progress:Cancel"))) &&
+           timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(cancel, nullptr) << "the progress window shows";
+    cancel->click();
+    ui::waitForAllOptions();
+    EXPECT_FALSE(ranOut) << "the run saw the cancel";
+    app.within("").expectNoWindow("Informe de Prueba");
+    EXPECT_FALSE(std::filesystem::exists(base + ".syt")) << "no half file takes the place of a whole one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportShell, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace

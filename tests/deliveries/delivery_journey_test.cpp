@@ -1,0 +1,255 @@
+// A period's deliveries by element on the demo company, pressed through the real windows on both
+// engines: from the menu to the choice of delivery form, the manager with its period taken from
+// the calendar, the controls, the selection, the result report with every kind of rejection, a
+// second run that gives no second line, and the extraction that brings the stock back; and the
+// same by structure code, where "Todos" generates and closes the selection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/run_log.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
+#include "runtime/values/picture.hpp"
+#include "shell/tree.hpp"
+#include "suite/demo/demo.hpp"
+#include "suite/services/article_stock.hpp"
+#include "suite/siblings.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/inventory.hpp"
+#include "suite/tables/structure.hpp"
+#include "suite/tables/system.hpp"
+#include "support/module_fixture.hpp"
+
+namespace {
+
+using db::Sql;
+using values::Date;
+
+constexpr const char* kManager = "Entrega de Elementos";
+constexpr const char* kSelection = "Control de Entregas de Elementos de Dotacion";
+constexpr const char* kDevice = "Salida del Informe";
+constexpr const char* kReport = "Generacion de Entregas";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in{path, std::ios::binary};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DeliveryJourney : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    void SetUp() override {
+        suite::installSiblings();
+        suite::fillDemo(data.db(), {});
+        data.grant({"Qvdtm:TreeApp", "Wndt:WinSlcForEtg", "Wvdt:MnjDteRls", "Qvdt:SlcTagDLC",
+                    "Qvdt:RptGenDLE", "QV2DT:SLCCPDT"});
+        data.setting("Qvdt:Descarga", "G");  // the stock leaves at generation
+        data.setting("Wvdt:GenDte", "0");
+        qvdt::RunLog::setViewer(
+            [this](qvdt::Context&, const std::string& path) { logs.push_back(readFile(path)); });
+        base = (std::filesystem::temp_directory_path() / ("entregas-" + std::to_string(::getpid()))).string();
+        Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        start = Date::fromYmd(today.year(), first, 1);
+        end = values::endOfMonth(Date::fromYmd(today.year(), first + 3, 1));
+        // The demo's calendar runs from last year's first period: three of last year, then this one.
+        calendarRow = 3 + static_cast<int>(first - 1) / 4;
+    }
+    void TearDown() override {
+        app.closeEverything();
+        qvdt::RunLog::setViewer({});
+        std::filesystem::remove(base + ".syt");
+    }
+
+    // In the manager: the range, and the period as the calendar of delivery periods gives it.
+    void rangeAndPeriod(const char* from, const char* to) {
+        app.within(kManager).expectWindow(kManager);
+        EXPECT_FALSE(app.enabled("?Button9")) << "nothing runs before the period has an end";
+        app.type("?glo:dte_d", from).type("?glo:dte_h", to);
+        app.press("?GLO:FCH_INI:buscar")
+            .within("Calendario de Entregas")
+            .expectWindow("Calendario de Entregas");
+        app.select("?Browse", calendarRow).press("Seleccionar");
+        app.within(kManager);
+        EXPECT_EQ(app.text("?GLO:FCH_FNL"), values::format(values::Picture{"@d6."}, end));
+        EXPECT_EQ(app.text("?GLO:FCH_ETG"), values::format(values::Picture{"@d6."}, end))
+            << "the delivery date is the period's last day";
+        EXPECT_TRUE(app.enabled("?Button9"));
+    }
+
+    // Runs the result report into the text file and closes its preview; returns the file's lines.
+    std::string reportToFile() {
+        app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
+        app.type("?BRF:TMPFILE", base).press("Aceptar");
+        app.within("").expectMessage("en el archivo").answer("Aceptar");
+        app.expectWindow(kReport).within(kReport).press("Cerrar");
+        app.within(kSelection);
+        return readFile(base + ".syt");
+    }
+
+    std::int64_t linesOfPeriod(const std::string& element = {}) {
+        Sql where = Sql{"SELECT COUNT(*) FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = "}
+                    << start << ")";
+        if (!element.empty()) where << " AND CLASE_DOTA = " << element;
+        return db::asInteger(data.db().single(where));
+    }
+
+    double shirtStock(const std::string& size) {
+        double stock = 0;
+        qvdt::runProcedure("Existencias", [&](qvdt::Context& ctx) {
+            ctx.glo.ciausr = "01";
+            stock = qvco9::verificaexistdte(ctx, "CAMISA", size);
+        });
+        return stock;
+    }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+    std::vector<std::string> logs;
+    std::string base;
+    Date start, end;
+    int calendarRow = 0;
+};
+
+TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
+    app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
+    app.pick("?LOC:FORMAETG", "Por Elemento").press("Aceptar");
+    rangeAndPeriod("BLUSA", "TAPABOCAS");
+
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    auto listed = app.rows("?List");
+    EXPECT_GE(listed.size(), 10u) << "one open control per element of the range";
+
+    app.press("?Button4").press("?Button5");  // mark every control, process the marked ones
+    std::string first = reportToFile();
+    for (const char* reason : {"Sexo No Corresponde", "No Cumple por Dias Minimos", "Excede Tope Salarial",
+                               "No hay existencias del artículo", "Empleado Retirado", "Talla no Asignada"}) {
+        std::string cp1252 = reason;
+        if (auto at = cp1252.find("í"); at != std::string::npos) cp1252.replace(at, 2, "\xED");
+        EXPECT_NE(first.find(cp1252), std::string::npos) << reason << "\n" << first.substr(0, 2000);
+    }
+    const std::int64_t written = linesOfPeriod();
+    EXPECT_GT(written, 0);
+
+    // Again: every assignment was delivered in this period already.
+    app.press("?Button4").press("?Button5");
+    std::string second = reportToFile();
+    EXPECT_NE(second.find("Elemento Ya Entregado"), std::string::npos);
+    EXPECT_EQ(linesOfPeriod(), written) << "no second line";
+
+    // Extract the shirts: their lines go and their stock comes back to the warehouse.
+    std::int64_t shirts = linesOfPeriod("CAMISA");
+    ASSERT_GT(shirts, 0);
+    auto shirtLines = db::select<suite::Dle>(
+        data.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{"CAMISA"} << " AND FCH_ETG = " << end);
+    std::string size = shirtLines.front().tll_dte;
+    double issued = 0;
+    for (const auto& l : shirtLines)
+        if (l.tll_dte == size) issued += l.cnt_etg;
+    double before = shirtStock(size);
+    // The list shows the open controls by element.
+    int row = -1;
+    auto open =
+        db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CLASE_DOTA, CNSDLC");
+    for (int i = 0; i < static_cast<int>(open.size()); ++i)
+        if (open[i].clase_dota == "CAMISA") row = i;
+    ASSERT_GE(row, 0);
+    app.select("?List", row).press("?Button7");
+    app.expectMessage("Existe Control de Entregas - Borrar y Continuar ?").answer("Aceptar");
+    for (std::int64_t i = 0; i < shirts; ++i) {
+        if (app.messageText().find("Desea Devolver") == std::string::npos) break;
+        app.answer("Sí");
+    }
+    app.within(kSelection).settle();
+    EXPECT_EQ(linesOfPeriod("CAMISA"), 0);
+    EXPECT_EQ(linesOfPeriod(), written - shirts);
+    EXPECT_DOUBLE_EQ(shirtStock(size), before + issued);
+
+    // Closing offers to clean the controls left without lines: only the shirts' goes.
+    auto openControls = [&] {
+        return db::asInteger(data.db().single(Sql{"SELECT COUNT(*) FROM DLC WHERE FINI = "} << start));
+    };
+    // Another clerk's control of another period, still without lines, is none of this window's.
+    suite::Dlc others;
+    others.cnsdlc = "2099010100000001";
+    others.clase_dota = "CAMISA";
+    others.fch_etg = others.fini = others.ffin = Date::fromYmd(2099, 1, 1);
+    db::insert(data.db(), others);
+    auto beforeCleaning = openControls();
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("Sí");
+    app.within(kManager).expectWindow(kManager);
+    EXPECT_LT(openControls(), beforeCleaning);
+    EXPECT_FALSE(db::first<suite::Dlc>(
+        data.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{"CAMISA"} << " AND FINI = " << start));
+    EXPECT_TRUE(db::fetch<suite::Dlc>(data.db(), {others.cnsdlc})) << "another clerk's work stays";
+    EXPECT_FALSE(app.enabled("?Button9")) << "controls of the period exist";
+    EXPECT_TRUE(app.enabled("?Button11")) << "they may be extracted";
+    app.press("Salir");
+    app.within("").expectNoWindow(kManager);
+    // The second run wrote no line: its log, with its closing lines, was shown once.
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs.front().find(" Extraer y volver a Generar"), std::string::npos) << logs.front();
+}
+
+// The classification window is not at hand yet: the test leaves the classification's level and
+// codes as the choice of delivery would, and opens the manager.
+TEST_P(DeliveryJourney, ByStructureCodeAllControlsAtOnce) {
+    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
+        ctx.glo.claestru = "1";
+        suite::QclEntry level;
+        level.cns = 1;
+        level.orden_cns = 1;
+        level.clasifica = level.nombre = "Oficio";
+        level.desde = "0";
+        level.hasta = "z";
+        level.campo = "DLE.OFICIO";
+        ctx.glo.qcl = {level};
+        ctx.glo.qestru.clear();
+        for (const auto& code : db::select<suite::Dts>(
+                 ctx.db(), Sql{" WHERE INDICE = "} << std::string{"Oficio"} << " ORDER BY CODIGO"))
+            ctx.glo.qestru.push_back({code.indice, code.codigo});
+        qvdt::MnjDteRls(ctx);
+    });
+    rangeAndPeriod("CHALECO", "JEAN");
+    EXPECT_EQ(app.text("?Button11"), "Extracción Parcial");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    auto listed = app.rows("?List");
+    ASSERT_FALSE(listed.empty());
+    app.press("?Button6");  // "Todos": generates every control listed and closes the window
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
+    app.within(kManager).expectNoWindow(kSelection).expectWindow(kManager);
+
+    // Every control is of one trade, and every line of a control is of an employee of that trade.
+    auto controls = db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start);
+    EXPECT_EQ(controls.size(), listed.size());
+    std::int64_t lines = 0;
+    for (const auto& c : controls) {
+        EXPECT_EQ(c.indice, "Oficio") << c.cnsdlc;
+        EXPECT_NE(c.cnsdlc.find("#Oficio" + c.codindice), std::string::npos) << c.cnsdlc;
+        for (const auto& l : db::select<suite::Dle>(data.db(), Sql{" WHERE CNSDLC = "} << c.cnsdlc)) {
+            EXPECT_EQ(l.oficio, c.codindice) << l.empleado;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(app.enabled("?Button11"));
+    app.press("Salir");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeliveryJourney,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace

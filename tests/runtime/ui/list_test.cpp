@@ -1,0 +1,98 @@
+// What a list shows and what the user's keys and clicks on it tell the option, through the real
+// widgets.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/ui/driver.hpp"
+#include "runtime/ui/option.hpp"
+#include "runtime/ui/window.hpp"
+
+namespace {
+
+using namespace ui;
+
+// Rows made as they are asked for, each with an icon in its first cell, ticked on even rows.
+class TickedRows : public ListSource {
+  public:
+    int count() override { return total; }
+    std::vector<ListRow> rows(int offset, int limit) override {
+        std::vector<ListRow> out;
+        for (int i = offset; i < std::min(total, offset + limit); ++i)
+            out.push_back(ListRow{{std::to_string(i % 2 == 0), std::to_string(i), "oculto"},
+                                  -1,
+                                  -1,
+                                  -1,
+                                  -1,
+                                  {i % 2 == 0 ? 0 : 1, -1, -1}});
+        return out;
+    }
+    int edge(bool last) override {
+        ++edges;
+        return ListSource::edge(last);
+    }
+    int total = 5000;
+    int edges = 0;
+};
+
+class Lists : public ::testing::Test {
+  protected:
+    void TearDown() override { app.closeEverything(); }
+    Driver app;
+};
+
+TEST_F(Lists, ShowIconsAndTellTheOptionOfHeadingsEdgesAndTypedLetters) {
+    TickedRows source;
+    int current = 0, heading = -1, followed = -1, follows = 0;
+    std::string typed;
+    startOption("Lista", [&](Option& option) {
+        ListColumn state{"Est", 4};
+        state.icons = {"Checkon.ico", "checkoff.ico"};
+        state.tip = "Si está chequeado es Activo";
+        ListColumn number{"Número", 8, Align::Right};
+        number.group = "Entrega";
+        ListColumn hidden{"Oculto", 0};
+        Window window{option, "Lista con iconos"};
+        window.run(Column{List{"?Lista", {state, number, hidden}, source, current, 8}
+                              .onHeading([&](int column) { heading = column; })
+                              .onTyped([&](const std::string& text) {
+                                  typed = text;
+                                  current = std::stoi(text);
+                              })
+                              .onSelected([&] {
+                                  followed = current;
+                                  ++follows;
+                              }),
+                          Buttons{Close{"&Salir"}}});
+    });
+    app.settle();
+    std::vector<int> icons = app.icons("?Lista", 0);
+    ASSERT_EQ(icons.size(), 5000u);
+    EXPECT_EQ(std::vector<int>(icons.begin(), icons.begin() + 3), (std::vector<int>{0, 1, 0}));
+
+    app.clickHeading("?Lista", 1);
+    EXPECT_EQ(heading, 1);
+
+    // Home and End are the option's: a list over a table may have to read its ends first.
+    app.keysIn("?Lista", "Ctrl+End");
+    EXPECT_EQ(source.edges, 1);
+    EXPECT_EQ(app.current("?Lista"), 4999);
+    EXPECT_EQ(followed, 4999) << "what follows the list follows End";
+
+    app.lettersIn("?Lista", "42");
+    EXPECT_EQ(typed, "42") << "letters typed in quick succession make one text";
+    EXPECT_EQ(app.current("?Lista"), 42);
+    EXPECT_EQ(followed, 42) << "the typed letters moved the highlight: what follows it follows";
+
+    // Keys held down: the option may skip the highlights that a later one replaces, but what
+    // follows the list ends on the row the user stopped at.
+    follows = 0;
+    app.keysIn("?Lista", "Down, Down, Down, Down");
+    EXPECT_EQ(app.current("?Lista"), 46);
+    EXPECT_EQ(followed, 46);
+    EXPECT_LE(follows, 4);
+    app.press("Salir");
+}
+
+}  // namespace
