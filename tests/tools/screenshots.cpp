@@ -38,6 +38,7 @@
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
@@ -349,6 +350,21 @@ std::vector<Shot> shots() {
          {}},
         {"cierre_de_entregas.png", "Qvdt:TagDLCc", qvdt::TagDlcc,
          [](ui::Driver& app) { app.activate("?List", 1).activate("?List", 2); }},
+        {"vista_previa_clasificado.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) {
+             // The options stand as the last visit left them.
+             for (const char* option : {"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"})
+                 if (!app.checked(option)) app.press(option);
+             app.press("?ContinuarInforme");
+             app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+         }},
+        {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Necesidades Dotacion");
+         }},
     };
 }
 
