@@ -204,15 +204,15 @@ void RptDteResumido(Context& ctx) {
     if (ran) shell.finish();
 }
 
-void startNeedsReport(Context& ctx) {
+void startNeedsReport(Context& ctx, Procedure report) {
     startProcedure("Wndt:RptDteResumido",
                    [from = ctx.glo.clase_dota_d, to = ctx.glo.clase_dota_h, retirados = ctx.glo.retirados,
-                    boton = ctx.glo.boton](Context& report) {
-                       report.glo.clase_dota_d = from;
-                       report.glo.clase_dota_h = to;
-                       report.glo.retirados = retirados;
-                       report.glo.boton = boton;
-                       RptDteResumido(report);
+                    boton = ctx.glo.boton, report = std::move(report)](Context& own) {
+                       own.glo.clase_dota_d = from;
+                       own.glo.clase_dota_h = to;
+                       own.glo.retirados = retirados;
+                       own.glo.boton = boton;
+                       report(own);
                    });
 }
 

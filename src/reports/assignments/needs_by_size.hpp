@@ -27,7 +27,8 @@ void RptDteResumido(Context& ctx);  // WNDT:RPTDTERESUMIDO
 // Starts the needs report on a thread of its own, as "Resumido por Talla" does, and returns at
 // once. The report takes the caller's range, GLO:RETIRADOS and handling mode as they stand now:
 // what the caller or anyone else changes afterwards does not reach a report already started.
-void startNeedsReport(Context& ctx);
+// `report` runs on the new option with those values (the report itself unless told otherwise).
+void startNeedsReport(Context& ctx, Procedure report = RptDteResumido);
 
 namespace assignment_reports {
 
