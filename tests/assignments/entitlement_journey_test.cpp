@@ -239,7 +239,8 @@ TEST_P(EntitlementJourney, FromAnEmptyDatabaseToTheQueriesThroughTheWindows) {
     ASSERT_TRUE(helmet);
     EXPECT_EQ(helmet->indice, "Area") << "the marking made the helmet an element of the kind";
 
-    // The three queries find it all. Elements by structure: the rules of each code.
+    // The three queries find it all. Elements by structure: the rules of each code (the tree
+    // offers it in the protective-equipment mode only; here it is opened as another module would).
     qvdt::startProcedure("Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt);
     app.expectWindow("Elementos de Dotación por Estructura Administrativa");
     EXPECT_EQ(column("?Browse:1", 1), (Rows{"A10", "B20", "C30"}));
