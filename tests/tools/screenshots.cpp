@@ -35,6 +35,7 @@
 #include "deliveries/closing/control_totals.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/generation/lines.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
@@ -161,6 +162,33 @@ void openControlPeriod(qvdt::Context& ctx) {
     ctx.glo.fch_fnl = control->ffin;
     ctx.glo.dte_d = std::string{};
     ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+}
+
+// An options window of the delivery reports over the current period's deliveries, whose lines
+// are generated first when the demo has none yet.
+std::function<void(qvdt::Context&)> deliveriesOfThePeriod(void (*window)(qvdt::Context&)) {
+    return withControls([window](qvdt::Context& ctx) {
+        const db::Sql ofPeriod = db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini;
+        if (!db::first<suite::Dle>(ctx.db(),
+                                   db::Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << ofPeriod << ")")) {
+            std::vector<std::string> controls;
+            for (const auto& c : db::select<suite::Dlc>(ctx.db(), ofPeriod)) controls.push_back(c.cnsdlc);
+            qvdt::generation::generateLines(ctx, controls, qvdt::generation::readGenerationSettings(ctx));
+        }
+        deliveryOptions(window)(ctx);
+    });
+}
+
+// "Informe" of a delivery report's options window, to the preview titled `preview`.
+std::function<void(ui::Driver&)> previewOf(const char* preview, const char* kind = nullptr,
+                                           bool classified = false) {
+    return [=](ui::Driver& app) {
+        if (kind) app.pick("?GLO:TIP_INF", kind);
+        app.press("Informe");
+        if (classified) app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
+        app.within("Salida del Informe").press("Aceptar");
+        app.within("").expectWindow(preview);
+    };
 }
 
 std::vector<Shot> shots() {
@@ -365,6 +393,18 @@ std::vector<Shot> shots() {
              app.within("Salida del Informe").press("Aceptar");
              app.within("").expectWindow("Necesidades Dotacion");
          }},
+        {"vista_previa_entregas_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Entregas por Centro de Costo")},
+        {"vista_previa_dotacion_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Dotacion por Centro de Costo", "Resumido")},
+        {"vista_previa_entregas_oficio.png", "nom02864", deliveriesOfThePeriod(qvdt::Nom02864),
+         previewOf("Elemento por Oficio Centro de Costo")},
+        {"vista_previa_entregas_empleado.png", "Qvdt:WinRptEntregaEmp",
+         deliveriesOfThePeriod(qvdt::WinRptEntregaEmp), previewOf("Entregas Por Empleado")},
+        {"vista_previa_entregas_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Entregas por Clasificado", nullptr, true)},
+        {"vista_previa_dotacion_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Dotacion Clasificado", "Resumido", true)},
     };
 }
 
