@@ -270,7 +270,15 @@ std::vector<Shot> shots() {
              app.within("").expectWindow("Informe de Elementos");
          }},
         {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
-         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "BOTAS").activate("?List", 0); }},
+        {"vista_previa_ficha.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) {
+             app.type("?GLO:CLASE_DOTA_D", "BOTAS")
+                 .press("Todos")
+                 .within("Salida del Informe")
+                 .press("Aceptar");
+             app.within("").expectWindow("Ficha Técnica");
+         }},
         {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
