@@ -65,17 +65,17 @@ class Manager {
                               ui::Entry{"?glo:dte_d", "Elemento desde:", glo.dte_d, "@s12"}
                                   .withTip("Clase de Dotación")
                                   .onAccepted([&] { elementFrom(false); })
-                                  .onLookup([&] { elementFrom(true); }),
+                                  .withLookup([&] { elementFrom(true); }, "?CallLookup"),
                               ui::Entry{"?glo:dte_h", "Elemento hasta:", glo.dte_h, "@s12"}
                                   .withTip("Hasta")
                                   .onAccepted([&] { elementTo(false); })
-                                  .onLookup([&] { elementTo(true); }),
+                                  .withLookup([&] { elementTo(true); }, "?CallLookup:2"),
                               ui::Entry{"?GLO:FCH_INI", "Periodo desde:", glo.fch_ini, "@d6."}
                                   .onAccepted([&] {
                                       if (glo.fch_fnl < glo.fch_ini) glo.fch_fnl = glo.fch_ini;
                                       refresh();
                                   })
-                                  .onLookup([&] { period(); }),
+                                  .withLookup([&] { period(); }, "?Button13"),
                               ui::Entry{"?GLO:FCH_FNL", "Periodo hasta:", glo.fch_fnl, "@d6."}.onAccepted(
                                   [&] { refresh(); }),
                               ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}
