@@ -27,11 +27,18 @@
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/by_hand/assignment_lookup.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/by_hand/line_form.hpp"
+#include "deliveries/closing/closing.hpp"
+#include "deliveries/closing/control_totals.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
@@ -137,6 +144,23 @@ std::function<void(qvdt::Context&)> deliveryOptions(void (*window)(qvdt::Context
         ctx.glo.dte_h = "ZZZZ";
         window(ctx);
     };
+}
+
+// The demo's delivery control, opened again as the closing window would, in the DLC buffer, with
+// its period and the element range as the delivery manager leaves them.
+void openControlPeriod(qvdt::Context& ctx) {
+    auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+    if (!control) return;
+    {
+        db::Transaction tx{ctx.db()};
+        qvdt::reopenControl(ctx.db(), control->cnsdlc);
+        tx.commit();
+    }
+    ctx.buffer<suite::Dlc>() = *db::fetch<suite::Dlc>(ctx.db(), {control->cnsdlc});
+    ctx.glo.fch_ini = control->fini;
+    ctx.glo.fch_fnl = control->ffin;
+    ctx.glo.dte_d = std::string{};
+    ctx.glo.dte_h = "ZZZZZZZZZZZZ";
 }
 
 std::vector<Shot> shots() {
@@ -289,6 +313,58 @@ std::vector<Shot> shots() {
         {"informes_retirados.png", "nom02865", deliveryOptions(qvdt::Nom02865), {}},
         {"informes_por_empleado.png", "Qvdt:WinRptEntregaEmp", deliveryOptions(qvdt::WinRptEntregaEmp), {}},
         {"informes_clasificado.png", "Qvdt:WinRptDLCCla", deliveryOptions(qvdt::WinRptDlcCla), {}},
+        {"movimiento_de_elementos.png",
+         "Wvdt:BrwDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             qvdt::BrwDlc(ctx);
+         },
+         {}},
+        {"registro_historia_entregas.png",
+         "Wvdt:FrmDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDlc(ctx);
+         },
+         {}},
+        {"registro_movimiento_elementos.png",
+         "Wvdt:FrmDLE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             auto line = db::first<suite::Dle>(ctx.db(), db::Sql{" WHERE CNSDLC = "}
+                                                             << ctx.buffer<suite::Dlc>().cnsdlc
+                                                             << " ORDER BY EMPLEADO");
+             if (line) ctx.buffer<suite::Dle>() = *line;
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDle(ctx);
+         },
+         {}},
+        {"consulta_dotacion_por_empleado.png",
+         "Wvdt:BrwDTE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::SelectRecord;
+             qvdt::BrwDte(ctx);
+         },
+         {}},
+        {"cierre_de_entregas.png", "Qvdt:TagDLCc", qvdt::TagDlcc,
+         [](ui::Driver& app) { app.activate("?List", 1).activate("?List", 2); }},
+        {"vista_previa_clasificado.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) {
+             // The options stand as the last visit left them.
+             for (const char* option : {"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"})
+                 if (!app.checked(option)) app.press(option);
+             app.press("?ContinuarInforme");
+             app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+         }},
+        {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Necesidades Dotacion");
+         }},
     };
 }
 
