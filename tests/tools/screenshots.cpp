@@ -296,7 +296,7 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
         {"entrega_elementos.png", "Wvdt:MnjDteRls", byElement(qvdt::MnjDteRls),
          [](ui::Driver& app) {
-             app.press("?GLO:FCH_INI:buscar").within("Calendario de Entregas");
+             app.press("?Button13").within("Calendario de Entregas");
              app.select("?Browse", 3 + static_cast<int>(values::Clock::today().month() - 1) / 4)
                  .press("Seleccionar");
              app.within("Entrega de Elementos").settle();

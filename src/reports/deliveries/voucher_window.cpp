@@ -181,21 +181,21 @@ void Nom02866(Context& ctx) {
                                 .withTip("Empleado")
                                 .onAccepted(
                                     typed(ctx.glo.e_d, &ctx.glo.e_h, "?GLO:E_D", employeeOnFile, employee))
-                                .onLookup(button(ctx.glo.e_d, &ctx.glo.e_h, employee)),
+                                .withLookup(button(ctx.glo.e_d, &ctx.glo.e_h, employee), "?CallLookup:3"),
                             ui::Entry{"?GLO:E_H", "", ctx.glo.e_h, "@s20"}
                                 .withTip("empleado hasta")
                                 .onAccepted(typed(ctx.glo.e_h, nullptr, "?GLO:E_H", employeeOnFile, employee))
-                                .onLookup(button(ctx.glo.e_h, nullptr, employee))},
+                                .withLookup(button(ctx.glo.e_h, nullptr, employee), "?CallLookup:4")},
                     ui::Row{
                         ui::Entry{"?glo:dte_d", "E&lemento :", ctx.glo.dte_d, "@s12"}
                             .withTip("Clase de Dotación")
                             .onAccepted(
                                 typed(ctx.glo.dte_d, &ctx.glo.dte_h, "?glo:dte_d", elementOnFile, element))
-                            .onLookup(button(ctx.glo.dte_d, &ctx.glo.dte_h, element)),
+                            .withLookup(button(ctx.glo.dte_d, &ctx.glo.dte_h, element), "?CallLookup:5"),
                         ui::Entry{"?glo:dte_h", "", ctx.glo.dte_h, "@s12"}
                             .withTip("Hasta")
                             .onAccepted(typed(ctx.glo.dte_h, nullptr, "?glo:dte_h", elementOnFile, element))
-                            .onLookup(button(ctx.glo.dte_h, nullptr, element))},
+                            .withLookup(button(ctx.glo.dte_h, nullptr, element), "?CallLookup:6")},
                     ui::Drop{
                         "?GLO:TIPORECIBO", "&Tipo de Recibo :", ctx.glo.tiporecibo, {"Original", "Copia"}},
                     ui::Memo{"?GLO:OBSERVACION", "&Observaciones :", ctx.glo.observacion, 3},
