@@ -37,14 +37,14 @@ void WinSlcForEtg(Context& ctx) {
         }
     };
     auto visibility = [&] {
-        window.show("?Button1");
+        window.showAllowed("?Button1", true);
         for (const char* c : {"?GLO:FCH_ETG", "?Button3", "?GLO:CLAESTRU"}) window.hide(c);
         if (values::upper(form) != "POR EMPLEADO") {
             window.show("?GLO:CLAESTRU");
             return;
         }
         window.show("?GLO:FCH_ETG");
-        window.show("?Button3");
+        window.showAllowed("?Button3", true);
         if (glo.fch_etg.isNull()) window.hide("?Button1");
         glo.claestru = "0";
     };
