@@ -182,7 +182,7 @@ class DefinitionsWindow {
                                ? std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)}
                                : std::string{});
         if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0)
-            window_.show("?Button6");
+            window_.showAllowed("?Button6", true);
     }
 
     // An element bound: a typed code is looked up in the catalogue; the button always opens it.
