@@ -109,7 +109,7 @@ report::Layout personalLayout() {
                   1271,
                   {Text{"Periodo de  Entrega :", 219, 21},
                    Value{"DLC:FINI", 1292, 21, "@d6."},
-                   Text{"-", 1896, 21}.withWidth(156).center(),
+                   Text{"  -  ", 1896, 21},
                    Value{"DLC:FFIN", 2052, 21, "@d6."},
                    Text{"Entrega Número :", 4646, 21},
                    Value{"DLE:CNSDLC", 5583, 21, "@s30"},

@@ -82,7 +82,7 @@ void Nom02866(Context& ctx) {
     auto offer = [&] {
         bool ranges = !values::clip(ctx.glo.e_d).empty() && !values::clip(ctx.glo.e_h).empty() &&
                       !values::clip(ctx.glo.dte_d).empty() && !values::clip(ctx.glo.dte_h).empty();
-        window.show("?Button4", ranges);
+        window.showAllowed("?Button4", ranges);
     };
     const bool noLookups = window.request() == suite::ViewOnly;
     auto employee = [&](std::string& code) {

@@ -15,6 +15,7 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -210,6 +211,19 @@ TEST_P(VoucherWindow, BlankingARangeHidesInforme) {
     EXPECT_FALSE(app.visible("Informe"));
     app.type("?GLO:E_H", "1002");
     EXPECT_TRUE(app.visible("Informe"));
+    app.press("Cancelar");
+}
+
+// A control rule that hides "Informe" keeps it hidden, however the ranges are filled.
+TEST_P(VoucherWindow, AControlRuleKeepsInformeHidden) {
+    suite::Spr rulesOn{"QVDT", "nom02866", "1"};
+    suite::Scc hidden{"QVDT", "nom02866", "?Button4", testsupport::ModuleDatabase::kGroup, "1", ""};
+    db::insert(data.db(), rulesOn);
+    db::insert(data.db(), hidden);
+    open();
+    EXPECT_FALSE(app.visible("Informe"));
+    app.type("?GLO:E_H", "1002");
+    EXPECT_FALSE(app.visible("Informe"));
     app.press("Cancelar");
 }
 
