@@ -23,11 +23,16 @@
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/classified_assignments.hpp"
 #include "reports/assignments/definition_windows.hpp"
 #include "reports/assignments/deliveries_by_structure.hpp"
+#include "reports/assignments/general_definition.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/assignments/rules_by_structure.hpp"
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
@@ -80,6 +85,8 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
         plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
         plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
+        plain<BrwDlc>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
+        plain<TagDlcc>("QVDT:TAGDLCC", "Qvdt:TagDLCc"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {
              SlcDle(ctx, arguments.empty() ? std::string{} : arguments.front());
@@ -115,6 +122,11 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptDlcClaDet>("QVDT:RPTDLCCLADET", "Qvdt:RptDLCClaDet"),
         plain<Nom02863Rs>("NOM02863RS", "nom02863rs"),
         plain<RptDlcClaRet>("QVDT:RPTDLCCLARET", "Qvdt:RptDLCClaRet"),
+        plain<RptDteEmpClaCtl>("WNDT:RPTDTEEMPCLACTL", "Wndt:RptDteEmpClaCtl"),
+        plain<RptDteEmpCla>("WNDT:RPTDTEEMPCLA", "Wndt:RptDteEmpCla"),
+        plain<RptDteCla>("WNDT:RPTDTECLA", "Wndt:RptDteCla"),
+        plain<RptDteG>("WNDT:RPTDTEG", "Wndt:RptDteG"),
+        plain<RptDteResumido>("WNDT:RPTDTERESUMIDO", "Wndt:RptDteResumido"),
     };
     return table;
 }

@@ -27,11 +27,19 @@
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/by_hand/assignment_lookup.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/by_hand/line_form.hpp"
+#include "deliveries/closing/closing.hpp"
+#include "deliveries/closing/control_totals.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/generation/lines.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
@@ -139,6 +147,50 @@ std::function<void(qvdt::Context&)> deliveryOptions(void (*window)(qvdt::Context
     };
 }
 
+// The demo's delivery control, opened again as the closing window would, in the DLC buffer, with
+// its period and the element range as the delivery manager leaves them.
+void openControlPeriod(qvdt::Context& ctx) {
+    auto control = db::first<suite::Dlc>(ctx.db(), db::Sql{" ORDER BY CNSDLC"});
+    if (!control) return;
+    {
+        db::Transaction tx{ctx.db()};
+        qvdt::reopenControl(ctx.db(), control->cnsdlc);
+        tx.commit();
+    }
+    ctx.buffer<suite::Dlc>() = *db::fetch<suite::Dlc>(ctx.db(), {control->cnsdlc});
+    ctx.glo.fch_ini = control->fini;
+    ctx.glo.fch_fnl = control->ffin;
+    ctx.glo.dte_d = std::string{};
+    ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+}
+
+// An options window of the delivery reports over the current period's deliveries, whose lines
+// are generated first when the demo has none yet.
+std::function<void(qvdt::Context&)> deliveriesOfThePeriod(void (*window)(qvdt::Context&)) {
+    return withControls([window](qvdt::Context& ctx) {
+        const db::Sql ofPeriod = db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini;
+        if (!db::first<suite::Dle>(ctx.db(),
+                                   db::Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << ofPeriod << ")")) {
+            std::vector<std::string> controls;
+            for (const auto& c : db::select<suite::Dlc>(ctx.db(), ofPeriod)) controls.push_back(c.cnsdlc);
+            qvdt::generation::generateLines(ctx, controls, qvdt::generation::readGenerationSettings(ctx));
+        }
+        deliveryOptions(window)(ctx);
+    });
+}
+
+// "Informe" of a delivery report's options window, to the preview titled `preview`.
+std::function<void(ui::Driver&)> previewOf(const char* preview, const char* kind = nullptr,
+                                           bool classified = false) {
+    return [=](ui::Driver& app) {
+        if (kind) app.pick("?GLO:TIP_INF", kind);
+        app.press("Informe");
+        if (classified) app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
+        app.within("Salida del Informe").press("Aceptar");
+        app.within("").expectWindow(preview);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
@@ -218,7 +270,15 @@ std::vector<Shot> shots() {
              app.within("").expectWindow("Informe de Elementos");
          }},
         {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
-         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "BOTAS").activate("?List", 0); }},
+        {"vista_previa_ficha.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) {
+             app.type("?GLO:CLASE_DOTA_D", "BOTAS")
+                 .press("Todos")
+                 .within("Salida del Informe")
+                 .press("Aceptar");
+             app.within("").expectWindow("Ficha Técnica");
+         }},
         {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
@@ -289,6 +349,70 @@ std::vector<Shot> shots() {
         {"informes_retirados.png", "nom02865", deliveryOptions(qvdt::Nom02865), {}},
         {"informes_por_empleado.png", "Qvdt:WinRptEntregaEmp", deliveryOptions(qvdt::WinRptEntregaEmp), {}},
         {"informes_clasificado.png", "Qvdt:WinRptDLCCla", deliveryOptions(qvdt::WinRptDlcCla), {}},
+        {"movimiento_de_elementos.png",
+         "Wvdt:BrwDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             qvdt::BrwDlc(ctx);
+         },
+         {}},
+        {"registro_historia_entregas.png",
+         "Wvdt:FrmDLC",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDlc(ctx);
+         },
+         {}},
+        {"registro_movimiento_elementos.png",
+         "Wvdt:FrmDLE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             auto line = db::first<suite::Dle>(ctx.db(), db::Sql{" WHERE CNSDLC = "}
+                                                             << ctx.buffer<suite::Dlc>().cnsdlc
+                                                             << " ORDER BY EMPLEADO");
+             if (line) ctx.buffer<suite::Dle>() = *line;
+             ctx.globalRequest = suite::ChangeRecord;
+             qvdt::FrmDle(ctx);
+         },
+         {}},
+        {"consulta_dotacion_por_empleado.png",
+         "Wvdt:BrwDTE",
+         [](qvdt::Context& ctx) {
+             openControlPeriod(ctx);
+             ctx.globalRequest = suite::SelectRecord;
+             qvdt::BrwDte(ctx);
+         },
+         {}},
+        {"cierre_de_entregas.png", "Qvdt:TagDLCc", qvdt::TagDlcc,
+         [](ui::Driver& app) { app.activate("?List", 1).activate("?List", 2); }},
+        {"vista_previa_clasificado.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) {
+             // The options stand as the last visit left them.
+             for (const char* option : {"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"})
+                 if (!app.checked(option)) app.press(option);
+             app.press("?ContinuarInforme");
+             app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+         }},
+        {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Necesidades Dotacion");
+         }},
+        {"vista_previa_entregas_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Entregas por Centro de Costo")},
+        {"vista_previa_dotacion_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Dotacion por Centro de Costo", "Resumido")},
+        {"vista_previa_entregas_oficio.png", "nom02864", deliveriesOfThePeriod(qvdt::Nom02864),
+         previewOf("Elemento por Oficio Centro de Costo")},
+        {"vista_previa_entregas_empleado.png", "Qvdt:WinRptEntregaEmp",
+         deliveriesOfThePeriod(qvdt::WinRptEntregaEmp), previewOf("Entregas Por Empleado")},
+        {"vista_previa_entregas_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Entregas por Clasificado", nullptr, true)},
+        {"vista_previa_dotacion_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Dotacion Clasificado", "Resumido", true)},
     };
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// WVDT:BRWDLC, "Movimiento de Elementos de Dotacion": the open delivery controls of the delivery
+// manager's element range and period (and of the classification's structure-code range, when
+// one is set), with the lines of the highlighted control, to consult and correct them by hand in
+// the control form and the line form. The buttons follow the user's rights; with no right at all
+// every form opens to view only.
+
+#include "common/context.hpp"
+
+namespace qvdt {
+
+void BrwDlc(Context& ctx);
+
+}  // namespace qvdt

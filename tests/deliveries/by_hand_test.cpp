@@ -1,0 +1,358 @@
+// The correction of deliveries by hand, pressed through the browse of controls, the control form,
+// the line form and the assignment lookup on both engines; and the proposal of a control's next
+// delivery, as a table of cases.
+
+#include <gtest/gtest.h>
+
+#include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/closing/closing.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
+#include "suite/tables/employees.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/system.hpp"
+#include "support/module_fixture.hpp"
+
+namespace {
+
+using suite::Aud;
+using suite::Dlc;
+using suite::Dle;
+using values::Date;
+
+Date march(unsigned day) {
+    return Date::fromYmd(2026, 3, day);
+}
+
+Dlc control(std::string number, std::string element, Date delivery, Date start, Date end,
+            std::string state = "") {
+    Dlc c{std::move(number), std::move(element), "", "", delivery, start, end, "1", 0, 15000, 0,
+          std::move(state)};
+    return c;
+}
+
+TEST(ProposeNextDelivery, FollowsTheControlWithTheLatestDeliveryDate) {
+    const Date today = Date::fromYmd(2026, 6, 10);
+    using qvdt::DeliveryProposal;
+    // The first control of an element starts today.
+    EXPECT_EQ(qvdt::proposeNextDelivery({}, today),
+              (DeliveryProposal{"1", today, today.plusDays(59), today.plusDays(59)}));
+    // The latest delivery date decides, not the latest period end.
+    std::vector<Dlc> two{control("A", "CAM01", march(31), march(1), Date::fromYmd(2026, 8, 31)),
+                         control("B", "CAM01", Date::fromYmd(2026, 4, 30), Date::fromYmd(2026, 4, 1),
+                                 Date::fromYmd(2026, 4, 30))};
+    EXPECT_EQ(qvdt::proposeNextDelivery(two, today),
+              (DeliveryProposal{"3", Date::fromYmd(2026, 5, 1), Date::fromYmd(2026, 6, 29),
+                                Date::fromYmd(2026, 6, 29)}));
+    // From the hundredth on, the number keeps the two characters of its field.
+    std::vector<Dlc> many(99, control("X", "CAM01", march(31), march(1), march(31)));
+    EXPECT_EQ(qvdt::proposeNextDelivery(many, today).nro_etg, "10");
+}
+
+class ByHand : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    void SetUp() override {
+        data.grant({"Wvdt:BrwDLC", "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wvdt:BrwDTE", "Qvdt:TagDLCc"});
+        for (const char* file : {"DLC", "DLE"}) {
+            suite::Sfl rights{file, "ENTREGAS", "", "", ""};
+            db::insert(data.db(), rights);
+        }
+        suite::Cdt shirt{"CAM01", "Camisa de dril"};
+        shirt.vlr_unit = 15000;
+        db::insert(data.db(), shirt);
+        suite::Cdt overall{"OVE01", "Overol de trabajo"};
+        overall.indestruadm = "1";
+        overall.indice = "Oficio";
+        overall.vlr_unit = 40000;
+        db::insert(data.db(), overall);
+        suite::Drs rule{"OVE01", "Oficio", "SOLDADOR"};
+        db::insert(data.db(), rule);
+        for (auto [code, surname, trade] : {std::tuple{"E001", "Pérez Gómez", "SOLDADOR"},
+                                            {"E002", "Ñúñez", "PINTOR"},
+                                            {"E003", "Ortiz", "soldador"}}) {
+            suite::Emp e;
+            e.empleado = code;
+            e.apellido = surname;
+            e.nombre = "Ana";
+            e.oficio = trade;
+            e.ccosto = "C-" + std::string{code};
+            db::insert(data.db(), e);
+        }
+        for (auto [employee, element, size, quantity] : {std::tuple{"E001", "CAM01", "M", 2.0},
+                                                         {"E002", "CAM01", "L", 1.0},
+                                                         {"E001", "OVE01", "40", 1.0},
+                                                         {"E002", "OVE01", "42", 1.0},
+                                                         {"E003", "OVE01", "38", 1.0}}) {
+            suite::Dte a{employee, element, size, quantity};
+            db::insert(data.db(), a);
+        }
+        // K1 and K4 are open in the period; K2 is closed, K3 of another period.
+        for (Dlc c : {control("K1", "CAM01", march(31), march(1), march(31)),
+                      control("K2", "CAM01", march(31), march(1), march(31), "1"),
+                      control("K3", "CAM01", Date::fromYmd(2026, 2, 28), Date::fromYmd(2026, 2, 1),
+                              Date::fromYmd(2026, 2, 28))}) {
+            db::insert(data.db(), c);
+        }
+        Dlc byTrade = control("K4", "OVE01", march(31), march(1), march(31));
+        byTrade.indice = "Oficio";
+        byTrade.codindice = "SOLDADOR";
+        db::insert(data.db(), byTrade);
+        Dle earlier;
+        earlier.cnsdlc = "K1";
+        earlier.empleado = "E009";
+        earlier.clase_dota = "CAM01";
+        earlier.cnt_etg = 0.5;
+        earlier.valor = 7500;
+        db::insert(data.db(), earlier);
+    }
+    void TearDown() override {
+        app.closeEverything();
+        values::Clock::release();
+    }
+
+    // The browse as the delivery manager opens it for March.
+    void open(std::vector<suite::QclEntry> classification = {}) {
+        qvdt::startProcedure("Wvdt:BrwDLC", [classification](qvdt::Context& ctx) {
+            ctx.glo.dte_d = "A";
+            ctx.glo.dte_h = "ZZZ";
+            ctx.glo.fch_ini = march(1);
+            ctx.glo.fch_fnl = march(31);
+            ctx.glo.qcl = classification;
+            ctx.glo.input = "Nota previa";
+            qvdt::BrwDlc(ctx);
+        });
+        app.expectWindow("Movimiento de Elementos de Dotacion");
+    }
+    std::optional<Dle> line(const std::string& control, const std::string& employee) {
+        return db::fetch<Dle>(data.db(), {control, employee});
+    }
+    Dlc stored(const std::string& number) { return *db::fetch<Dlc>(data.db(), {number}); }
+    std::vector<Aud> audit(const char* file) {
+        return db::select<Aud>(data.db(),
+                               db::Sql{" WHERE ARCHIVO = "} << std::string{file} << " ORDER BY CNSAUD");
+    }
+
+    testsupport::ModuleDatabase data{GetParam()};
+    ui::Driver app;
+};
+
+TEST_P(ByHand, TheBrowseListsTheOpenControlsOfThePeriodWithinTheClassification) {
+    struct Case {
+        const char* what;
+        std::vector<suite::QclEntry> classification;
+        std::vector<std::string> elements;
+    };
+    for (const Case& c : {
+             Case{"no classification", {}, {"CAM01", "OVE01"}},
+             Case{"a code range", {suite::QclEntry{1, "Oficio", "S", "T"}}, {"OVE01"}},
+             Case{"a range without a level name", {suite::QclEntry{1, "", "S", "T"}}, {"CAM01", "OVE01"}},
+         }) {
+        SCOPED_TRACE(c.what);
+        open(c.classification);
+        EXPECT_EQ(app.rows("?Browse:1"), c.elements);
+        app.press("Salir");
+        ui::waitForAllOptions();
+    }
+    open();
+    EXPECT_EQ(app.rows("?Browse:2"), std::vector<std::string>{"E009"}) << "the lines of the first control";
+    app.select("?Browse:1", 1);
+    EXPECT_TRUE(app.rows("?Browse:2").empty());
+}
+
+TEST_P(ByHand, ANewLineTakesTheAssignmentKeepsWhatIsTypedAndRecountsTheControl) {
+    open();
+    app.press("?Insert:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    EXPECT_EQ(app.text("?DLE:CLASE_DOTA"), "CAM01");
+    EXPECT_EQ(app.text("?DLE:OBSERVACION"), "Nota previa");
+
+    // An employee without this element's assignment opens the lookup of those who hold it.
+    app.type("?DLE:EMPLEADO", "E003");
+    app.expectWindow("Consulta de Dotación Por Empleado");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E001", "E002"}));
+    app.select("?Browse:1", 1).press("Seleccionar");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    EXPECT_EQ(app.text("?DLE:EMPLEADO"), "E002");
+    EXPECT_EQ(app.text("?LOC:APENOM"), "Ñúñez Ana") << "the name follows the employee chosen";
+    EXPECT_EQ(app.text("?DLE:TLL_DTE"), "L");
+
+    app.type("?DLE:CNT_ETG", "3").type("?DLE:TLL_DTE", "XL").press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    auto made = line("K1", "E002");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->cnt_etg, 3) << "typed after the employee: kept";
+    EXPECT_EQ(made->tll_dte, "XL");
+    EXPECT_EQ(made->valor, 45000) << "unit value times quantity";
+    EXPECT_EQ(made->apellido, "Ñúñez Ana");
+    EXPECT_EQ(made->ccosto, "C-E002");
+    EXPECT_EQ(made->nro_etg, "1");
+    EXPECT_EQ(made->fch_etg, march(31));
+    Dlc k1 = stored("K1");
+    EXPECT_DOUBLE_EQ(k1.cnt_etg, 3.5) << "the recount keeps decimals";
+    EXPECT_EQ(k1.totalemp, 2);
+    EXPECT_EQ(k1.valor, 15000) << "the value waits for the closing";
+    auto entries = audit("DLE");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].accion, 9);
+    EXPECT_EQ(entries[1].accion, suite::InsertRecord);
+    EXPECT_NE(entries[1].imagen.find("E002"), std::string::npos);
+}
+
+TEST_P(ByHand, ALineOfAControlByTradeOffersTheTradesEmployeesAndAChangeKeepsTheKey) {
+    open();
+    app.select("?Browse:1", 1).press("?Insert:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    app.press("?DLE:EMPLEADO:buscar");
+    app.expectWindow("Consulta de Dotación Por Empleado");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E001", "E003"})) << "trades in any case";
+    app.select("?Browse:1", 0).press("Seleccionar");
+    app.press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    auto made = line("K4", "E001");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->indice, "Oficio");
+    EXPECT_EQ(made->codindice, "SOLDADOR");
+    EXPECT_EQ(made->valor, 40000);
+
+    // A change: the employee stays, the quantity is recounted, the value follows at the line's
+    // own unit value.
+    app.select("?Browse:1", 1).select("?Browse:2", 0).press("?Change:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    EXPECT_EQ(app.text("?DLE:EMPLEADO"), "E001");
+    app.type("?DLE:CNT_ETG", "4").press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    EXPECT_EQ(line("K4", "E001")->cnt_etg, 4);
+    EXPECT_EQ(line("K4", "E001")->valor, 160000);
+    EXPECT_EQ(stored("K4").cnt_etg, 4);
+    EXPECT_EQ(audit("DLE").size(), 4u);
+}
+
+TEST_P(ByHand, ALineNeverJoinsAControlClosedMeanwhileNorDoublesAnEmployee) {
+    open();
+    app.press("?Insert:2");
+    app.type("?DLE:EMPLEADO", "E001");
+    EXPECT_EQ(app.text("?DLE:TLL_DTE"), "M");
+    db::Sql close = db::Sql{"UPDATE DLC SET ESTADO = "} << std::string{"1"}
+                                                        << " WHERE CNSDLC = " << std::string{"K1"};
+    data.db().execute(close);
+    app.press("Aceptar").expectMessage("ya no está abierto").answer("Continuar");
+    EXPECT_FALSE(line("K1", "E001"));
+    EXPECT_TRUE(audit("DLE").empty());
+    EXPECT_EQ(stored("K1").totalemp, 0);
+    app.press("Cancelar");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    data.db().execute(db::Sql{"UPDATE DLC SET ESTADO = "} << std::string{}
+                                                          << " WHERE CNSDLC = " << std::string{"K1"});
+    Dle taken;
+    taken.cnsdlc = "K1";
+    taken.empleado = "E002";
+    taken.clase_dota = "CAM01";
+    db::insert(data.db(), taken);
+    open();
+    app.press("?Insert:2");
+    app.type("?DLE:EMPLEADO", "E002").press("Aceptar");
+    app.expectMessage("ya tiene su entrega en este control").answer("Aceptar");
+    app.press("Cancelar");
+}
+
+TEST_P(ByHand, ANewControlProposesTheNextDeliveryAndAStructureCodeMustHaveItsRule) {
+    values::Clock::fix({Date::fromYmd(2026, 6, 10), values::Time{3600 * 100 + 1}});
+    open();
+    app.press("?Insert");
+    app.expectWindow("Registro de Historia de Entregas");
+    app.press("Aceptar");
+    EXPECT_EQ(app.windowTitles().back(), "Registro de Historia de Entregas") << "a blank element is refused";
+
+    // Three earlier controls of the element; K1 and K2 end on 31 March, the latest delivery.
+    app.type("?DLC:CLASE_DOTA", "CAM01");
+    EXPECT_EQ(app.text("?DLC:NRO_ETG"), "4") << "three earlier controls of the element";
+    EXPECT_FALSE(app.enabled("?DLC:CODINDICE"));
+
+    // An element by structure: the code is the user's, among the element's rules, and only the
+    // controls of that code count.
+    app.type("?DLC:CLASE_DOTA", "OVE01");
+    EXPECT_EQ(app.text("?DLC:INDICE"), "Oficio");
+    EXPECT_TRUE(app.enabled("?DLC:CODINDICE"));
+    app.type("?DLC:CODINDICE", "PINTOR").expectMessage("no tiene reglas de entrega").answer("Aceptar");
+    app.type("?DLC:CODINDICE", "SOLDADOR");
+    EXPECT_EQ(app.text("?DLC:NRO_ETG"), "2");
+    app.press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+
+    auto made =
+        db::first<Dlc>(data.db(), db::Sql{" WHERE CLASE_DOTA = "} << std::string{"OVE01"}
+                                                                  << " AND NRO_ETG = " << std::string{"2"});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->codindice, "SOLDADOR");
+    // The period follows K4's, which ended on 31 March.
+    EXPECT_EQ(made->fini, Date::fromYmd(2026, 4, 1));
+    EXPECT_EQ(made->ffin, Date::fromYmd(2026, 5, 30));
+    EXPECT_EQ(made->fch_etg, Date::fromYmd(2026, 5, 30));
+    EXPECT_EQ(made->cnsdlc.substr(0, 8), "20260530") << "the delivery date, then the clock";
+    EXPECT_EQ(made->cnsdlc.size(), 16u);
+    EXPECT_EQ(made->valor, 40000) << "the element's unit cost";
+    EXPECT_EQ(audit("DLC").size(), 2u);
+}
+
+TEST_P(ByHand, DeletingAControlTakesItsLinesInTheSameChange) {
+    open();
+    app.press("?Delete");
+    app.expectWindow("Registro de Historia de Entregas");
+    app.press("Aceptar").expectMessage("1 líneas de entrega").answer("No");
+    EXPECT_TRUE(db::fetch<Dlc>(data.db(), {std::string{"K1"}}));
+    app.press("Aceptar").expectMessage("1 líneas de entrega").answer("Sí");
+    app.within("Movimiento de Elementos de Dotacion");
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"OVE01"});
+    EXPECT_FALSE(db::fetch<Dlc>(data.db(), {std::string{"K1"}}));
+    EXPECT_FALSE(line("K1", "E009"));
+    auto entries = audit("DLC");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].accion, suite::DeleteRecord);
+}
+
+TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
+    open();
+    app.select("?Browse:2", 0).press("?Change:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    app.type("?DLE:CNT_ETG", "2").press("Aceptar");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    auto entries = audit("DLE");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].accion, 9);
+    EXPECT_EQ(entries[1].accion, suite::ChangeRecord);
+    EXPECT_NE(entries[0].imagen, entries[1].imagen) << "the line before and after the correction";
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.expectWindow("Cierre de Entregas");
+    app.activate("?List", 0).press("Procesar Marcados");  // K1, the first by element
+    Dlc k1 = stored("K1");
+    EXPECT_EQ(k1.estado, "1");
+    EXPECT_EQ(k1.cnt_etg, 2);
+    EXPECT_EQ(k1.valor, 30000) << "the value of its lines: 2 at 15,000";
+    EXPECT_EQ(line("K1", "E009")->estado, "1");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    open();
+    EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"OVE01"})
+        << "a closed control is not corrected";
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.expectWindow("Cierre de Entregas");
+    app.activate("?List", 0).press("Deshacer");
+    EXPECT_EQ(stored("K1").estado, "");
+    EXPECT_EQ(line("K1", "E009")->estado, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace
