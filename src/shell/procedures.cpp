@@ -28,8 +28,11 @@
 #include "deliveries/generation/generation_report.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
+#include "reports/assignments/classified_assignments.hpp"
 #include "reports/assignments/definition_windows.hpp"
 #include "reports/assignments/deliveries_by_structure.hpp"
+#include "reports/assignments/general_definition.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/assignments/rules_by_structure.hpp"
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
@@ -119,6 +122,11 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptDlcClaDet>("QVDT:RPTDLCCLADET", "Qvdt:RptDLCClaDet"),
         plain<Nom02863Rs>("NOM02863RS", "nom02863rs"),
         plain<RptDlcClaRet>("QVDT:RPTDLCCLARET", "Qvdt:RptDLCClaRet"),
+        plain<RptDteEmpClaCtl>("WNDT:RPTDTEEMPCLACTL", "Wndt:RptDteEmpClaCtl"),
+        plain<RptDteEmpCla>("WNDT:RPTDTEEMPCLA", "Wndt:RptDteEmpCla"),
+        plain<RptDteCla>("WNDT:RPTDTECLA", "Wndt:RptDteCla"),
+        plain<RptDteG>("WNDT:RPTDTEG", "Wndt:RptDteG"),
+        plain<RptDteResumido>("WNDT:RPTDTERESUMIDO", "Wndt:RptDteResumido"),
     };
     return table;
 }

@@ -56,7 +56,8 @@ Cdt element(std::string code, std::string description, std::string sex, std::str
 struct SiblingCalls {
     std::vector<std::string> names;
     std::vector<std::string> arguments;
-    std::string codeDuringCall;  // GLO:VARIABLEALFA as the sibling saw it
+    std::string codeDuringCall;    // GLO:VARIABLEALFA as the sibling saw it
+    std::string kindDuringLookup;  // GLO:INDICE as the structure lookup saw it
 };
 
 class DefinitionWindows : public ::testing::TestWithParam<db::Engine> {
@@ -94,6 +95,7 @@ class DefinitionWindows : public ::testing::TestWithParam<db::Engine> {
         // The structure lookup picks B20.
         suite::installSibling({"HUNO0:SLCDTS", "", [this](suite::Context& ctx) {
                                    calls.names.push_back("HUNO0:SLCDTS");
+                                   calls.kindDuringLookup = ctx.suiteGlo().indice;
                                    ctx.buffer<Dts>() = Dts{"Ccosto", "B20", "Bodega"};
                                    ctx.globalResponse = suite::RequestCompleted;
                                }});
@@ -195,6 +197,15 @@ TEST_P(DefinitionWindows, ADefinedCodeWithoutRulesIsMarkedFirstAndAnUnknownOneIs
     EXPECT_EQ(calls.names,
               (std::vector<std::string>{"QVCO9:BRWDTEESTRUC", "HUNO0:SLCDTS", "QVCO9:BRWDTEESTRUC"}));
     EXPECT_EQ(calls.arguments.back(), "B20");
+}
+
+TEST_P(DefinitionWindows, TheLookupButtonListsTheCodesOfTheKindInForce) {
+    data.setting("Qvdt:EstrucADM", "Ccosto");
+    data.setting("Qvdt:FormaDefAsig", "Estructura Definida");
+    qvdt::startProcedure("Qvdt:SlcForDef", qvdt::SlcForDef);
+    app.expectWindow("Seleccionar la Forma de Definir Asignación").press("?CallLookup");
+    EXPECT_EQ(calls.kindDuringLookup, "Ccosto") << "before any code was typed";
+    EXPECT_EQ(app.text("?GLO:CODIGO_ESTRUC"), "B20");
 }
 
 TEST_P(DefinitionWindows, TheDefinitionListsTheLinkedRowsAndLoadsTheMissingAssignments) {

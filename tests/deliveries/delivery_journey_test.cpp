@@ -202,25 +202,29 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
     EXPECT_NE(logs.front().find(" Extraer y volver a Generar"), std::string::npos) << logs.front();
 }
 
-// The classification window is not at hand yet: the test leaves the classification's level and
-// codes as the choice of delivery would, and opens the manager.
-TEST_P(DeliveryJourney, ByStructureCodeAllControlsAtOnce) {
-    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
-        ctx.glo.claestru = "1";
-        suite::QclEntry level;
-        level.cns = 1;
-        level.orden_cns = 1;
-        level.clasifica = level.nombre = "Oficio";
-        level.desde = "0";
-        level.hasta = "z";
-        level.campo = "DLE.OFICIO";
-        ctx.glo.qcl = {level};
-        ctx.glo.qestru.clear();
-        for (const auto& code : db::select<suite::Dts>(
-                 ctx.db(), Sql{" WHERE INDICE = "} << std::string{"Oficio"} << " ORDER BY CODIGO"))
-            ctx.glo.qestru.push_back({code.indice, code.codigo});
-        qvdt::MnjDteRls(ctx);
-    });
+// By structure code, as the demo company works: the choice of delivery goes by structure without
+// asking, the classification gives the trade level a range of its codes, and the manager makes
+// the controls of those codes alone; "Todos" generates and closes the selection, and the partial
+// extraction removes what it made.
+TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
+    data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL"});
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
+    app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
+    EXPECT_TRUE(app.checked("?GLO:CLAESTRU")) << "the company delivers by structure";
+    app.press("Aceptar");
+
+    constexpr const char* kClassification = "Clasificacion para Recibos de Dotacion";
+    app.within(kClassification).expectWindow(kClassification);
+    EXPECT_EQ(app.rows("?List", 1), std::vector<std::string>{"Oficio"}) << "only the company's own level";
+    app.select("?List", 0).press("?IndicarClasificacion");
+    app.within("Asignar Clasificación").expectWindow("Asignar Clasificación");
+    app.type("?QCL:CNS", "1").type("?QCL:DESDE", "ALM").type("?QCL:HASTA", "MEC").press("?Button2");
+    app.within(kClassification).press("?ContinuarInforme");
+
+    app.within(kManager).expectWindow(kManager);
+    EXPECT_EQ(app.text("?LOC:DESDE"), "ALM");
+    EXPECT_EQ(app.text("?LOC:HASTA"), "MEC");
     rangeAndPeriod("CHALECO", "JEAN");
     EXPECT_EQ(app.text("?Button11"), "Extracción Parcial");
     app.press("?Button9").within(kSelection).expectWindow(kSelection);
@@ -231,12 +235,13 @@ TEST_P(DeliveryJourney, ByStructureCodeAllControlsAtOnce) {
     app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
     app.within(kManager).expectNoWindow(kSelection).expectWindow(kManager);
 
-    // Every control is of one trade, and every line of a control is of an employee of that trade.
+    // Every control is of a trade of the range, and every line of a control is of that trade.
     auto controls = db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start);
     EXPECT_EQ(controls.size(), listed.size());
     std::int64_t lines = 0;
     for (const auto& c : controls) {
         EXPECT_EQ(c.indice, "Oficio") << c.cnsdlc;
+        EXPECT_TRUE(c.codindice >= "ALM" && c.codindice <= "MEC") << c.codindice;
         EXPECT_NE(c.cnsdlc.find("#Oficio" + c.codindice), std::string::npos) << c.cnsdlc;
         for (const auto& l : db::select<suite::Dle>(data.db(), Sql{" WHERE CNSDLC = "} << c.cnsdlc)) {
             EXPECT_EQ(l.oficio, c.codindice) << l.empleado;
@@ -244,7 +249,65 @@ TEST_P(DeliveryJourney, ByStructureCodeAllControlsAtOnce) {
         }
     }
     EXPECT_GT(lines, 0);
-    EXPECT_TRUE(app.enabled("?Button11"));
+
+    // The partial extraction takes the controls of the chosen codes, with their lines.
+    ASSERT_TRUE(app.enabled("?Button11"));
+    app.press("?Button11")
+        .expectMessage("Existe Control de Entregas - Borrar y Continuar ?")
+        .answer("Aceptar");
+    app.within(kManager).settle();
+    EXPECT_EQ(linesOfPeriod(), 0);
+    EXPECT_TRUE(db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start).empty());
+    EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
+    app.press("Salir");
+}
+
+// While a generation waits on another clerk's work, the menu tree still answers: the clerk opens
+// another option, and the waiting run finishes once the other work is done.
+TEST_P(DeliveryJourney, TheTreeAnswersDuringALongGeneration) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
+    app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
+    app.pick("?LOC:FORMAETG", "Por Elemento").press("Aceptar");
+    rangeAndPeriod("CAMISA", "CAMISA");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    app.press("?Button6");
+    app.within(kDevice).expectWindow(kDevice);
+    {
+        // Another clerk holds the deliveries of this element.
+        db::Transaction other{data.db()};
+        Sql lock = data.db().dialect().exclusiveLock("DLE CAMISA");
+        if (!lock.empty()) data.db().execute(lock);
+        app.pressAndLetWork("Aceptar");
+
+        auto choices = [&] {
+            auto titles = app.windowTitles();
+            return std::count(titles.begin(), titles.end(), "Seleccione la Forma de Entrega");
+        };
+        const auto before = choices();
+        app.within("Dotación de Empleados").choose("Generación de Entregas");
+        EXPECT_EQ(choices(), before + 1) << "the tree opened another option";
+        app.within("Seleccione la Forma de Entrega").press("Salir");
+        EXPECT_EQ(choices(), before);
+        EXPECT_EQ(linesOfPeriod("CAMISA"), 0) << "the generation is still waiting";
+    }
+    app.awaitWork().within("").expectWindow(kReport).within(kReport).press("Cerrar");
+    EXPECT_GT(linesOfPeriod("CAMISA"), 0);
+}
+
+// A "to" element that is not on file opens the elements browse; cancelling it puts the cursor
+// back on that entry.
+TEST_P(DeliveryJourney, ACancelledLookupGoesBackToItsOwnEntry) {
+    data.grant({"QVCO9:BRWCDT"});
+    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        qvdt::MnjDteRls(ctx);
+    });
+    app.within(kManager).expectWindow(kManager).type("?glo:dte_d", "BLUSA").type("?glo:dte_h", "NOEXISTE");
+    app.within("Elementos de Dotación y Protección").expectWindow("Elementos de Dotación y Protección");
+    app.press("Cerrar").within(kManager).expectNoWindow("Elementos de Dotación y Protección");
+    EXPECT_TRUE(app.focused("?glo:dte_h"));
     app.press("Salir");
 }
 

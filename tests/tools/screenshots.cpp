@@ -35,9 +35,11 @@
 #include "deliveries/closing/control_totals.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/generation/lines.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/definition_windows.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
@@ -162,6 +164,33 @@ void openControlPeriod(qvdt::Context& ctx) {
     ctx.glo.dte_h = "ZZZZZZZZZZZZ";
 }
 
+// An options window of the delivery reports over the current period's deliveries, whose lines
+// are generated first when the demo has none yet.
+std::function<void(qvdt::Context&)> deliveriesOfThePeriod(void (*window)(qvdt::Context&)) {
+    return withControls([window](qvdt::Context& ctx) {
+        const db::Sql ofPeriod = db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini;
+        if (!db::first<suite::Dle>(ctx.db(),
+                                   db::Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << ofPeriod << ")")) {
+            std::vector<std::string> controls;
+            for (const auto& c : db::select<suite::Dlc>(ctx.db(), ofPeriod)) controls.push_back(c.cnsdlc);
+            qvdt::generation::generateLines(ctx, controls, qvdt::generation::readGenerationSettings(ctx));
+        }
+        deliveryOptions(window)(ctx);
+    });
+}
+
+// "Informe" of a delivery report's options window, to the preview titled `preview`.
+std::function<void(ui::Driver&)> previewOf(const char* preview, const char* kind = nullptr,
+                                           bool classified = false) {
+    return [=](ui::Driver& app) {
+        if (kind) app.pick("?GLO:TIP_INF", kind);
+        app.press("Informe");
+        if (classified) app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
+        app.within("Salida del Informe").press("Aceptar");
+        app.within("").expectWindow(preview);
+    };
+}
+
 std::vector<Shot> shots() {
     return {
         {"menu.png", "Qvdtm:TreeApp", qvdt::shell::TreeApp,
@@ -241,7 +270,15 @@ std::vector<Shot> shots() {
              app.within("").expectWindow("Informe de Elementos");
          }},
         {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
-         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "BOTAS").activate("?List", 0); }},
+        {"vista_previa_ficha.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) {
+             app.type("?GLO:CLASE_DOTA_D", "BOTAS")
+                 .press("Todos")
+                 .within("Salida del Informe")
+                 .press("Aceptar");
+             app.within("").expectWindow("Ficha Técnica");
+         }},
         {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
@@ -349,6 +386,33 @@ std::vector<Shot> shots() {
          {}},
         {"cierre_de_entregas.png", "Qvdt:TagDLCc", qvdt::TagDlcc,
          [](ui::Driver& app) { app.activate("?List", 1).activate("?List", 2); }},
+        {"vista_previa_clasificado.png", "wndt:WinDteCla", qvdt::WinDteCla,
+         [](ui::Driver& app) {
+             // The options stand as the last visit left them.
+             for (const char* option : {"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"})
+                 if (!app.checked(option)) app.press(option);
+             app.press("?ContinuarInforme");
+             app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+         }},
+        {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
+         [](ui::Driver& app) {
+             app.within("Salida del Informe").press("Aceptar");
+             app.within("").expectWindow("Necesidades Dotacion");
+         }},
+        {"vista_previa_entregas_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Entregas por Centro de Costo")},
+        {"vista_previa_dotacion_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
+         previewOf("Dotacion por Centro de Costo", "Resumido")},
+        {"vista_previa_entregas_oficio.png", "nom02864", deliveriesOfThePeriod(qvdt::Nom02864),
+         previewOf("Elemento por Oficio Centro de Costo")},
+        {"vista_previa_entregas_empleado.png", "Qvdt:WinRptEntregaEmp",
+         deliveriesOfThePeriod(qvdt::WinRptEntregaEmp), previewOf("Entregas Por Empleado")},
+        {"vista_previa_entregas_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Entregas por Clasificado", nullptr, true)},
+        {"vista_previa_dotacion_clasificado.png", "Qvdt:WinRptDLCCla",
+         deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Dotacion Clasificado", "Resumido", true)},
     };
 }
 

@@ -79,6 +79,8 @@ void SlcForDef(Context& ctx) {
 
     // HUNO0:SLCDTS from the typed code; true when the user chose one, which replaces it.
     auto lookUpCode = [&] {
+        // The lookup lists the codes of the kind it is told.
+        ctx.glo.indice = kind;
         suite::Dts& dts = ctx.buffer<suite::Dts>();
         dts = suite::Dts{};
         dts.indice = kind;

@@ -108,11 +108,16 @@ void BrwDefPorEstru(Context& ctx) {
                         .first;
         return found->second;
     };
+    // The rule's criteria stand under one heading.
+    auto criterion = [](Browse<Drs>::Column column) {
+        column.group = "Criterios";
+        return column;
+    };
     Browse<Drs> rules{ctx,
-                      {{"Dias Minimos para Tener Derecho", 37, &Drs::dia_min, "@n6"},
-                       {"Manejo por Nro de Salarios Minimos ?", 42, &Drs::indnrosalmin},
-                       {"Tope Salarial Maximo", 25, &Drs::top_slr, "@n8.2"},
-                       {"Fecha de Ultima Entrega", 28, &Drs::ult_etg, "@d6."},
+                      {criterion({"Dias Minimos para Tener Derecho", 37, &Drs::dia_min, "@n6"}),
+                       criterion({"Manejo por Nro de Salarios Minimos ?", 42, &Drs::indnrosalmin}),
+                       criterion({"Tope Salarial Maximo", 25, &Drs::top_slr, "@n8.2"}),
+                       criterion({"Fecha de Ultima Entrega", 28, &Drs::ult_etg, "@d6."}),
                        {"Estructura", 14, &Drs::indice},
                        {"Codigo", 12, &Drs::codindice},
                        {"Descripcion", 30, describe},

@@ -60,34 +60,34 @@ class Manager {
                         ui::Label{"?LOC:DESDE", "", level_.desde, "@s20"},
                         ui::Label{"?LOC:HASTA", "", level_.hasta, "@s20"}},
                 ui::Form{ui::Entry{"?LOC:DEBUG", "Debug Qvdt:MnjDteRls ==>", debug_, "@n3"}},
-                ui::Group{"",
-                          {ui::Form{
-                              ui::Entry{"?glo:dte_d", "Elemento desde:", glo.dte_d, "@s12"}
-                                  .withTip("Clase de Dotación")
-                                  .onAccepted([&] { elementFrom(false); })
-                                  .onLookup([&] { elementFrom(true); }),
-                              ui::Entry{"?glo:dte_h", "Elemento hasta:", glo.dte_h, "@s12"}
-                                  .withTip("Hasta")
-                                  .onAccepted([&] { elementTo(false); })
-                                  .onLookup([&] { elementTo(true); }),
-                              ui::Entry{"?GLO:FCH_INI", "Periodo desde:", glo.fch_ini, "@d6."}
-                                  .onAccepted([&] {
-                                      if (glo.fch_fnl < glo.fch_ini) glo.fch_fnl = glo.fch_ini;
-                                      refresh();
-                                  })
-                                  .onLookup([&] { period(); }),
-                              ui::Entry{"?GLO:FCH_FNL", "Periodo hasta:", glo.fch_fnl, "@d6."}.onAccepted(
-                                  [&] { refresh(); }),
-                              ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}
-                                  .withTip("Fecha de Entrega")
-                                  .onAccepted([&] { refresh(); })
-                                  .onLookup([&] {
-                                      glo.fch_etg = brf55::o_calendar(ctx_, glo.fch_etg);
-                                      refresh();
-                                  }),
-                              ui::Check{"?GLO:VRF_EMR", "Verificar Retiros", glo.vrf_emr}.onAccepted(
-                                  [&] { refresh(); }),
-                          }}},
+                // The "from" bounds under "Desde" with their prompts, the "to" bounds beside them.
+                ui::Row{ui::Group{"Desde",
+                                  {ui::Form{ui::Entry{"?glo:dte_d", "Elemento :", glo.dte_d, "@s12"}
+                                                .withTip("Clase de Dotación")
+                                                .onAccepted([&] { elementFrom(false); })
+                                                .onLookup([&] { elementFrom(true); }),
+                                            ui::Entry{"?GLO:FCH_INI", "Periodo :", glo.fch_ini, "@d6."}
+                                                .onAccepted([&] {
+                                                    if (glo.fch_fnl < glo.fch_ini) glo.fch_fnl = glo.fch_ini;
+                                                    refresh();
+                                                })
+                                                .onLookup([&] { period(); })}}},
+                        ui::Group{"Hasta",
+                                  {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
+                                                .withTip("Hasta")
+                                                .onAccepted([&] { elementTo(false); })
+                                                .onLookup([&] { elementTo(true); }),
+                                            ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.onAccepted(
+                                                [&] { refresh(); })}}}},
+                ui::Form{ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}
+                             .withTip("Fecha de Entrega")
+                             .onAccepted([&] { refresh(); })
+                             .onLookup([&] {
+                                 glo.fch_etg = brf55::o_calendar(ctx_, glo.fch_etg);
+                                 refresh();
+                             }),
+                         ui::Check{"?GLO:VRF_EMR", "Verificar Retiros", glo.vrf_emr}.onAccepted(
+                             [&] { refresh(); })},
                 ui::Buttons{ui::Button{"?Button9", "&Generacion del Período", [&] { generate(); }},
                             ui::Button{"?Button4", "&Consulta / Modificación",
                                        [&] { callProcedure(ctx_, "WVDT:BRWDLC"); }},
@@ -168,7 +168,7 @@ class Manager {
         }
     }
 
-    bool lookupElement(std::string& code, bool always) {
+    bool lookupElement(std::string& code, const char* control, bool always) {
         if (!always) {
             if (values::clip(code).empty()) return true;
             if (db::fetch<suite::Cdt>(ctx_.db(), {code})) return true;
@@ -178,7 +178,7 @@ class Manager {
         if (ctx_.globalRequest == suite::ViewOnly) return false;
         suite::callSibling(ctx_, "QVCO9:BRWCDT");
         if (ctx_.globalResponse != suite::RequestCompleted) {
-            window_->focus("?glo:dte_d");
+            window_->focus(control);
             return false;
         }
         code = ctx_.buffer<suite::Cdt>().clase_dota;
@@ -187,13 +187,13 @@ class Manager {
 
     void elementFrom(bool lookup) {
         auto& glo = ctx_.glo;
-        if (!lookupElement(glo.dte_d, lookup)) return;
+        if (!lookupElement(glo.dte_d, "?glo:dte_d", lookup)) return;
         if (glo.dte_h < glo.dte_d) glo.dte_h = glo.dte_d;
         refresh();
     }
     void elementTo(bool lookup) {
         refresh();
-        lookupElement(ctx_.glo.dte_h, lookup);
+        lookupElement(ctx_.glo.dte_h, "?glo:dte_h", lookup);
         refresh();
     }
 

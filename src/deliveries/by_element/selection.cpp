@@ -81,15 +81,15 @@ class Selection {
   private:
     static std::vector<ui::ListColumn> columns() {
         return {{"Procesar", 8, ui::Align::Right},
-                {"Fecha", 11},
-                {"Nro Entrega", 11, ui::Align::Right},
-                {"Elemento", 12},
-                {"Descripción", 30},
-                {"Inicial", 11},
-                {"Final", 11},
-                {"Indice", 14},
-                {"Codigo", 14},
-                {"CNSDLC", 30}};
+                {"Fecha", 11, ui::Align::Left, "De la Entrega"},
+                {"Nro Entrega", 11, ui::Align::Right, "De la Entrega"},
+                {"Elemento", 12, ui::Align::Left, "Elemento"},
+                {"Descripción", 30, ui::Align::Left, "Elemento"},
+                {"Inicial", 11, ui::Align::Left, "Del Periodo"},
+                {"Final", 11, ui::Align::Left, "Del Periodo"},
+                {"Indice", 14, ui::Align::Left, "De la Estrucutura"},
+                {"Codigo", 14, ui::Align::Left, "De la Estrucutura"},
+                {"CNSDLC", 30, ui::Align::Left, "De la Estrucutura"}};
     }
 
     // The condition of the list: open controls of the range, period and (when set) code range.

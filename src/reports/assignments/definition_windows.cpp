@@ -2,6 +2,7 @@
 
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "reports/assignments/needs_by_size.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/siblings.hpp"
@@ -101,11 +102,11 @@ void WinInfGen(Context& ctx) {
         window.refresh();
     };
     // The needs by size run as an option of their own: they take the range and the options as
-    // they stand now, and the clerk goes on working here meanwhile.
+    // this window shows them now (not as another option may have left the process's copy), and
+    // the clerk goes on working here meanwhile.
     auto bySize = [&] {
         ctx.publish();
-        startProcedure("Wndt:RptDteResumido",
-                       [](Context& own) { callProcedure(own, "WNDT:RPTDTERESUMIDO"); });
+        startNeedsReport(ctx, [](Context& own) { callProcedure(own, "WNDT:RPTDTERESUMIDO"); });
         window.refresh();
     };
 

@@ -9,6 +9,7 @@
 #include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
 #include "suite/tables/employees.hpp"
@@ -73,6 +74,7 @@ struct Variant {
     bool selfService;        // the user's self-service restriction applies
     bool checksVrfEmr;       // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
     bool looksUpCostCentre;  // the description and equivalent of the line's cost centre
+    bool statementFirst;     // a failed statement is first shown by itself, then with the error
     Outer outer;
     EmployeeHeader employee;
     bool rule;                       // a rule under the column headings
@@ -114,6 +116,7 @@ const Variant kByCostCentre{
     .selfService = true,
     .checksVrfEmr = true,
     .looksUpCostCentre = true,
+    .statementFirst = true,
     .outer = Outer::CostCentre,
     .employee = EmployeeHeader::Short,
     .rule = true,
@@ -146,6 +149,7 @@ const Variant kByOffice{
     .selfService = true,
     .checksVrfEmr = false,
     .looksUpCostCentre = true,
+    .statementFirst = false,
     .outer = Outer::OfficeAndCostCentre,
     .employee = EmployeeHeader::Short,
     .rule = false,
@@ -179,6 +183,7 @@ const Variant kRetiredStaff{
     .selfService = true,
     .checksVrfEmr = false,
     .looksUpCostCentre = true,
+    .statementFirst = true,
     .outer = Outer::RetiredCostCentre,
     .employee = EmployeeHeader::WithRetirement,
     .rule = false,
@@ -214,6 +219,7 @@ const Variant kByEmployee{
     .selfService = true,
     .checksVrfEmr = false,
     .looksUpCostCentre = false,
+    .statementFirst = true,
     .outer = Outer::None,
     .employee = EmployeeHeader::WithRetirement,
     .rule = false,
@@ -246,6 +252,7 @@ const Variant kByClassification{
     .selfService = false,
     .checksVrfEmr = true,
     .looksUpCostCentre = false,
+    .statementFirst = false,
     .outer = Outer::Classification,
     .employee = EmployeeHeader::Short,
     .rule = true,
@@ -614,6 +621,7 @@ void feedDetailed(Context& ctx, DetailedReport report, report::Run& run, const D
             sink.row(std::move(cells));
         }
     } catch (const db::Error& error) {
+        if (v.statementFirst) ui::stop(ctx.option(), error.statement);
         stopForStatement(ctx, error, StopForm::Full, "DLE");
     }
 }

@@ -175,6 +175,8 @@ void sizeSummary(Context& ctx, const Variant& v) {
                 deliveries.push_back({block, line.clase_dota, line.tll_dte, line.cnt_etg});
             }
         } catch (const db::Error& error) {
+            // The statement by itself first, then with the error.
+            ui::stop(ctx.option(), error.statement);
             stopForStatement(ctx, error, StopForm::Full, "DLE");
         }
         if (!completed) {

@@ -93,7 +93,7 @@ Driver& Driver::settle() {
     while (quietRounds < 3) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QApplication::sendPostedEvents();
-        bool quiet = gui::pendingTasks() == 0 && allOptionsIdle();
+        bool quiet = gui::pendingTasks() == 0 && allOptionsIdle(working_);
         quietRounds = quiet ? quietRounds + 1 : 0;
         if (!quiet) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         if (timer.elapsed() > timeoutMs_)
@@ -149,11 +149,28 @@ QTabWidget* tabNamed(const std::string& control, int& index) {
 }
 
 Driver& Driver::press(const std::string& control) {
+    click(control);
+    return settle();
+}
+
+Driver& Driver::pressAndLetWork(const std::string& control) {
+    click(control);
+    QApplication::processEvents();
+    for (const Option* o : busyOptions()) working_.push_back(o);
+    return *this;
+}
+
+Driver& Driver::awaitWork() {
+    working_.clear();
+    return settle();
+}
+
+void Driver::click(const std::string& control) {
     settle();
     int tab = -1;
     if (QTabWidget* tabs = tabNamed(control, tab)) {
         tabs->tabBar()->setCurrentIndex(tab);
-        return settle();
+        return;
     }
     QWidget* w = find(control);
     auto* button = qobject_cast<QAbstractButton*>(w);
@@ -167,7 +184,6 @@ Driver& Driver::press(const std::string& control) {
     if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
         where.setX(std::min(8, button->width() / 2));
     QTest::mouseClick(button, Qt::LeftButton, {}, where);
-    return settle();
 }
 
 Driver& Driver::type(const std::string& control, const std::string& text) {
@@ -369,6 +385,14 @@ bool Driver::visible(const std::string& control) {
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+bool Driver::focused(const std::string& control) {
+    settle();
+    QWidget* w = find(control);
+    // The window's own focus widget: offscreen, a window need not be the active one.
+    QWidget* holder = w->window()->focusWidget();
+    return holder && (holder == w || w->isAncestorOf(holder));
 }
 
 std::vector<std::string> Driver::rows(const std::string& control) {

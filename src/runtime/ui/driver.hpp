@@ -14,6 +14,8 @@ class QWidget;
 
 namespace ui {
 
+class Option;
+
 class Driver {
   public:
     explicit Driver(int timeoutMs = 20000) : timeoutMs_{timeoutMs} {}
@@ -30,6 +32,11 @@ class Driver {
     // A button, check box, radio item or tab ("Por Descripción", or "?Sheet|Por Descripción"
     // where two sheets have tabs of that caption).
     Driver& press(const std::string& control);
+    // Presses a button that starts a long run, and lets the options busy right after the click go
+    // on working: later waits do not wait for them, so the test can work in other windows
+    // meanwhile. awaitWork() waits for them again.
+    Driver& pressAndLetWork(const std::string& control);
+    Driver& awaitWork();
     Driver& type(const std::string& control, const std::string& text);  // types and leaves the entry
     Driver& pick(const std::string& control, const std::string& item);  // a drop list's item
     // Types into an entry and clicks a button straight away, as a quick user does: the entry is
@@ -51,6 +58,7 @@ class Driver {
     bool enabled(const std::string& control);
     bool checked(const std::string& control);  // a check box or an option button is ticked
     bool visible(const std::string& control);
+    bool focused(const std::string& control);                   // the control holds the keyboard focus
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
     std::vector<std::string> rows(const std::string& control, int column);  // a list's column (from 0)
     // Per row of a list's column, which of the column's icons it shows (-1 for none).
@@ -71,8 +79,10 @@ class Driver {
 
   private:
     QWidget* find(const std::string& control);
+    void click(const std::string& control);
     QWidget* activeWindow();
     int timeoutMs_;
+    std::vector<const Option*> working_;  // options let go on working (pressAndLetWork)
     std::string within_;
 };
 

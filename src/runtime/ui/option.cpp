@@ -190,13 +190,22 @@ bool postIfRunning(Option* option, Event event) {
 }
 
 // For the test driver: true when every option waits for input with nothing queued.
-bool allOptionsIdle() {
+bool allOptionsIdle(const std::vector<const Option*>& working) {
     auto& r = registry();
     std::lock_guard lock{r.mutex};
     if (r.starting > 0) return false;
     for (Option* o : r.options)
-        if (!o->idle()) return false;
+        if (!o->idle() && std::find(working.begin(), working.end(), o) == working.end()) return false;
     return true;
+}
+
+std::vector<const Option*> busyOptions() {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    std::vector<const Option*> out;
+    for (Option* o : r.options)
+        if (!o->idle()) out.push_back(o);
+    return out;
 }
 
 }  // namespace ui

@@ -109,8 +109,11 @@ class Option {
 // may still be on screen for a moment) gets nothing. Safe from any thread.
 bool postIfRunning(Option* option, Event event);
 
-// For the test driver: every option waits for input with nothing queued.
-bool allOptionsIdle();
+// For the test driver: every option waits for input with nothing queued, leaving out those in
+// `working` (options the test lets go on with a long run).
+bool allOptionsIdle(const std::vector<const Option*>& working = {});
+// For the test driver: the running options that are not waiting for input at this moment.
+std::vector<const Option*> busyOptions();
 
 // Starts `body` on a new thread as an option named `name` (the procedure key). Returns at once.
 // Returns the option's thread number (1, 2, 3… in order of start).

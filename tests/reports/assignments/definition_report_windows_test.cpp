@@ -116,6 +116,22 @@ TEST_P(DefinitionReportWindows, TheOptionsReachBothWindowsAndTheRangeOffersTheRe
     EXPECT_EQ(needs.to, "CAM01");
     EXPECT_EQ(needs.retirados, 1);
     EXPECT_TRUE(needs.ownOption);
+    // Another option leaves another range in the process's values meanwhile: pressed again, the
+    // needs report still takes the range that this window shows.
+    {
+        std::unique_lock lock{mutex};
+        seen.erase("WNDT:RPTDTERESUMIDO");
+    }
+    qvdt::Glo others;
+    suite::Brf othersBrf;
+    qvdt::Process::instance().snapshot(others, othersBrf);
+    others.clase_dota_d = "ZZZ";
+    others.retirados = 0;
+    qvdt::Process::instance().set(others, othersBrf);
+    app.within(kByElement).press("?Button7");
+    Seen again = seenBy("WNDT:RPTDTERESUMIDO");
+    EXPECT_EQ(again.from, "BOT01");
+    EXPECT_EQ(again.retirados, 1);
     app.within(kByElement).press("?Button6");
     Seen general = seenBy("WNDT:RPTDTEG");
     EXPECT_EQ(general.from, "BOT01");

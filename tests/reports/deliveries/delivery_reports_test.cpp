@@ -372,6 +372,42 @@ TEST_P(DeliveryReports, AnEmptySelectionIsToldAndPrintsNothing) {
     ui::waitForAllOptions();
 }
 
+TEST_P(DeliveryReports, AFailedStatementIsShownAndNothingIsPrinted) {
+    // Without these tables every report's statement fails.
+    data.db().execute(db::Sql{"DROP TABLE OFI"});
+    data.db().execute(db::Sql{"DROP TABLE DLC"});
+    struct Case {
+        void (*report)(qvdt::Context&);
+        const char* preview;  // "": a summary, which says it made nothing
+        bool statementFirst;  // the statement is shown by itself before the error
+    };
+    for (const Case& c : {Case{qvdt::Nom02863Rd, "Entregas por Centro de Costo", true},
+                          Case{qvdt::Nom02864R, "Elemento por Oficio Centro de Costo", false},
+                          Case{qvdt::Nom02865R, "Entregas Personal Retirado", true},
+                          Case{qvdt::RptEntregaEmp, "Entregas Por Empleado", true},
+                          Case{qvdt::RptDlcClaDet, "Entregas por Clasificado", false},
+                          Case{qvdt::Nom02863Rs, "", true}, Case{qvdt::RptDlcClaRet, "", true}}) {
+        qvdt::startProcedure("Prueba", [&c](qvdt::Context& ctx) {
+            ranges(ctx);
+            c.report(ctx);
+        });
+        choose("Vista previa");
+        std::string first = app.expectMessage("FROM DLE").messageText();
+        EXPECT_EQ(first.find("Error al ejecutar") == std::string::npos, c.statementFirst) << first;
+        if (c.statementFirst) {
+            app.answer("Continuar");
+            app.expectMessage("Error al ejecutar la instrucción SQL DLE ");
+        }
+        app.answer("Continuar");
+        if (*c.preview) {
+            app.expectWindow(c.preview).press("Cerrar");
+        } else {
+            app.expectMessage("No se Genero el Resumen").answer("Aceptar");
+        }
+        ui::waitForAllOptions();
+    }
+}
+
 TEST_P(DeliveryReports, TheMenuRebuildsTheLevelsAndTheOptionsWindowsOfferTheirReport) {
     nameProcedures();
     suite::Trc kind{"01", "Ccosto"};
