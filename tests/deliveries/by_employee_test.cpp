@@ -135,6 +135,31 @@ TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
     app.press("Salir");
     ui::waitForAllOptions();
 
+    // A click on a heading orders by that column: the composed name by the surname alone.
+    struct Change {
+        const char* code;
+        const char* surname;
+        Date hired;
+    };
+    for (Change change : {Change{"E000001", "Zea", Date::fromYmd(2024, 3, 1)},
+                          Change{"E000002", "López", Date::fromYmd(2021, 5, 1)},
+                          Change{"E000003", "Arias", Date::fromYmd(2023, 1, 9)}}) {
+        Emp e = *db::fetch<Emp>(data.db(), {change.code});
+        e.apellido = change.surname;
+        e.nombre = change.code == std::string{"E000003"} ? "Zoe" : "Ana";
+        e.f_ingreso = change.hired;
+        db::update(data.db(), e);
+    }
+    open();
+    app.clickHeading("?Browse:1", 1);
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E000003", "E000002", "E000001"}));
+    EXPECT_EQ(app.text("?EMP:EMPLEADO"), "E000003") << "the first row in the new order is the current one";
+    app.clickHeading("?Browse:1", 4);
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"E000002", "E000003", "E000001"}))
+        << "\"Ingreso\" orders by the hiring date";
+    app.press("Salir");
+    ui::waitForAllOptions();
+
     data.setting("EmpXCia", "1");
     data.setting("EmpRet", "S");
     data.setting("EmpRetprueba", "S");

@@ -89,6 +89,8 @@ TEST_P(Closing, AMarkedControlClosesWithItsLinesAndExactTotals) {
     EXPECT_EQ(lineStates("A"), (std::vector<std::string>{"1", "1"})) << "the printed line closes too";
     EXPECT_EQ(control("C").estado, "") << "not marked";
     EXPECT_EQ(control("C").cnt_etg, 99);
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"1", "", ""}));
+    EXPECT_EQ(app.icons("?List", 0), (std::vector<int>{1, 0, 0})) << "ticked when closed, unticked when open";
 
     // The mark went with the processing: nothing is left to process.
     app.press("Procesar Marcados").expectMessage("No efectuo el Cierre").answer("Aceptar");

@@ -74,52 +74,70 @@ std::string logoPath(std::string_view configured) {
     return path.string();
 }
 
+// A column whose heading, when clicked, orders the list by `order`.
+Browse<Emp>::Column by(Browse<Emp>::Column column, Sql order) {
+    column.order = std::move(order);
+    return column;
+}
+
+// A column shown under the heading of its group.
+template <typename R>
+typename Browse<R>::Column under(std::string group, typename Browse<R>::Column column) {
+    column.group = std::move(group);
+    return column;
+}
+
 class EmployeeDeliveries {
   public:
     explicit EmployeeDeliveries(Context& ctx)
         : ctx_{ctx},
-          employees_{ctx,
-                     {{"Empleado", 12, &Emp::empleado},
-                      {"Apellidos                Nombre", 36, [](const Emp& e) { return fullName(e); }},
-                      {"Documento de Identidad", 25, &Emp::docto_ident},
-                      {"Antiguedad", 12, &Emp::f_antiguedad, "@d6."},
-                      {"Ingreso", 11, &Emp::f_ingreso, "@d6."},
-                      {"Estado", 7, &Emp::estado},
-                      {"Area", 10, &Emp::area},
-                      {"Oficio", 10, &Emp::oficio},
-                      {"Departamento", 15, &Emp::dpto},
-                      {"Tipo de Nómina", 17, &Emp::tipo_nom},
-                      {"Clase de Nómina", 18, &Emp::clase_nom},
-                      {"Centro de Costo", 16, &Emp::ccosto},
-                      {"Grupo", 8, &Emp::grupo},
-                      {"Subgrupo", 10, &Emp::subgrupo},
-                      {"Ubicacion Geografica", 21, &Emp::ubicacion},
-                      {"Seccion", 8, &Emp::seccion},
-                      {"Clase de Empleado", 18, &Emp::clase_emp},
-                      {"Nivel", 8, &Emp::nivel},
-                      {"Seccion", 8, &Emp::seccion},
-                      {"Sucursal", 9, &Emp::suc_cia},
-                      {"Jornada", 9, &Emp::jornada},
-                      {"Horas por Jornada", 18, &Emp::n_hrs_p, "@n6.2"},
-                      {"Division", 9, &Emp::division},
-                      {"Subdivision", 12, &Emp::subdivision},
-                      {"Proyecto", 9, &Emp::proyecto}}},
+          employees_{
+              ctx,
+              {by({"Empleado", 12, &Emp::empleado}, Sql{"EMPLEADO"}),
+               // The name as composed orders by the surname.
+               by({"Apellidos                Nombre", 36, [](const Emp& e) { return fullName(e); }},
+                  Sql{"APELLIDO"}),
+               by({"Documento de Identidad", 25, &Emp::docto_ident}, Sql{"DOCTO_IDENT"}),
+               under<Emp>("Fechas", by({"Antiguedad", 12, &Emp::f_antiguedad, "@d6."}, Sql{"F_ANTIGUEDAD"})),
+               under<Emp>("Fechas", by({"Ingreso", 11, &Emp::f_ingreso, "@d6."}, Sql{"F_INGRESO"})),
+               by({"Estado", 7, &Emp::estado}, Sql{"ESTADO"}), by({"Area", 10, &Emp::area}, Sql{"AREA"}),
+               by({"Oficio", 10, &Emp::oficio}, Sql{"OFICIO"}),
+               by({"Departamento", 15, &Emp::dpto}, Sql{"DPTO"}),
+               under<Emp>("Nomina", by({"Tipo de Nómina", 17, &Emp::tipo_nom}, Sql{"TIPO_NOM"})),
+               under<Emp>("Nomina", by({"Clase de Nómina", 18, &Emp::clase_nom}, Sql{"CLASE_NOM"})),
+               by({"Centro de Costo", 16, &Emp::ccosto}, Sql{"CCOSTO"}),
+               by({"Grupo", 8, &Emp::grupo}, Sql{"GRUPO"}),
+               by({"Subgrupo", 10, &Emp::subgrupo}, Sql{"SUBGRUPO"}),
+               by({"Ubicacion Geografica", 21, &Emp::ubicacion}, Sql{"UBICACION"}),
+               by({"Seccion", 8, &Emp::seccion}, Sql{"SECCION"}),
+               by({"Clase de Empleado", 18, &Emp::clase_emp}, Sql{"CLASE_EMP"}),
+               by({"Nivel", 8, &Emp::nivel}, Sql{"NIVEL"}), by({"Seccion", 8, &Emp::seccion}, Sql{"SECCION"}),
+               by({"Sucursal", 9, &Emp::suc_cia}, Sql{"SUC_CIA"}),
+               by({"Jornada", 9, &Emp::jornada}, Sql{"JORNADA"}),
+               by({"Horas por Jornada", 18, &Emp::n_hrs_p, "@n6.2"}, Sql{"N_HRS_P"}),
+               by({"Division", 9, &Emp::division}, Sql{"DIVISION"}),
+               by({"Subdivision", 12, &Emp::subdivision}, Sql{"SUBDIVISION"}),
+               by({"Proyecto", 9, &Emp::proyecto}, Sql{"PROYECTO"})}},
           element_{ctx},
           control_{ctx},
-          lines_{ctx,
-                 {{"Codigo", 12, &Dle::clase_dota},
-                  {"Descripción", 30, [this](const Dle& l) { return element_(l.clase_dota).descripcion; }},
-                  {"Fecha Inicial", 13, [this](const Dle& l) { return d6(control_(l.cnsdlc).fini); }},
-                  {"Fecha Final", 12, [this](const Dle& l) { return d6(control_(l.cnsdlc).ffin); }},
-                  {"Cantidad", 9, &Dle::cnt_etg, "@n-7.0"},
-                  {"Talla", 8, &Dle::tll_dte},
-                  {"Fecha", 11, &Dle::fch_etg, "@d6."},
-                  {"Consecutivo", 17, &Dle::cnsdlc},
-                  {"Empleado", 12, &Dle::empleado},
-                  {"Estado de La entrega", 22, &Dle::estado},
-                  {"Centro de Costo", 16, &Dle::ccosto},
-                  {"Maneja Estrucutura Administrativa ?", 34,
-                   [this](const Dle& l) { return element_(l.clase_dota).indestruadm; }}}} {}
+          lines_{
+              ctx,
+              {under<Dle>("Elemento", {"Codigo", 12, &Dle::clase_dota}),
+               under<Dle>("Elemento", {"Descripción", 30,
+                                       [this](const Dle& l) { return element_(l.clase_dota).descripcion; }}),
+               under<Dle>("Periodo", {"Fecha Inicial", 13,
+                                      [this](const Dle& l) { return d6(control_(l.cnsdlc).fini); }}),
+               under<Dle>("Periodo",
+                          {"Fecha Final", 12, [this](const Dle& l) { return d6(control_(l.cnsdlc).ffin); }}),
+               {"Cantidad", 9, &Dle::cnt_etg, "@n-7.0"},
+               under<Dle>("Entrega", {"Talla", 8, &Dle::tll_dte}),
+               under<Dle>("Entrega", {"Fecha", 11, &Dle::fch_etg, "@d6."}),
+               {"Consecutivo", 17, &Dle::cnsdlc},
+               {"Empleado", 12, &Dle::empleado},
+               {"Estado de La entrega", 22, &Dle::estado},
+               {"Centro de Costo", 16, &Dle::ccosto},
+               {"Maneja Estrucutura Administrativa ?", 34,
+                [this](const Dle& l) { return element_(l.clase_dota).indestruadm; }}}} {}
 
     void run() {
         SecuredWindow window{
@@ -171,8 +189,11 @@ class EmployeeDeliveries {
                                                            byDocument_, "@s20"}
                                                      .onAccepted([&] { locate(); })}}}},
                               [&] { orderByTab(); }},
-                    ui::List{"?Browse:1", employees_.headings(), employees_, employees_.current, 8}.onSelected(
-                        [&] { follow(); }),
+                    ui::List{"?Browse:1", employees_.headings(), employees_, employees_.current, 8}
+                        .onSelected([&] { follow(); })
+                        .onHeading([&](int column) {
+                            if (employees_.orderByColumn(column)) follow();
+                        }),
                 },
                 ui::Image{"?Image1", logo, 16, 6},
             },

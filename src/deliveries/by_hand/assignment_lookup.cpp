@@ -26,12 +26,16 @@ void BrwDte(Context& ctx) {
     Lookup<Emp> names{ctx,
                       [](const Emp& e) { return std::string{values::cutToCharacters(employeeName(e), 50)}; }};
     Lookup<Cdt> element{ctx, [](const Cdt& c) { return c.descripcion; }};
+    auto underElement = [](Browse<Dte>::Column column) {
+        column.group = "Dotación";
+        return column;
+    };
     Browse<Dte> assignments{
         ctx,
         {{"Empleado", 14, &Dte::empleado},
          {"Apellido                Nombre", 40, [&](const Dte& d) { return names({d.empleado}); }},
-         {"Clase", 12, &Dte::clase_dota},
-         {"Descripción", 30, [&](const Dte& d) { return element({d.clase_dota}); }},
+         underElement({"Clase", 12, &Dte::clase_dota}),
+         underElement({"Descripción", 30, [&](const Dte& d) { return element({d.clase_dota}); }}),
          {"Talla", 8, &Dte::talla},
          {"Cantidad", 9, &Dte::cantidad, "@n6"},
          {"Fecha de Ultima Entrega", 24, &Dte::ult_etg, "@d6."}}};

@@ -63,21 +63,26 @@ void BrwDlc(Context& ctx) {
         };
     Lookup<Emp> employee{ctx, [](const Emp& e) { return cut(employeeName(e), 45); }};
 
-    Browse<Dlc> controls{ctx,
-                         {{"Elemento", 12, &Dlc::clase_dota},
-                          {"Descripción", 30, [&](const Dlc& c) { return element({c.clase_dota}); }},
-                          {"Fecha", 11, &Dlc::fch_etg, "@d6."},
-                          {"Nro Entrega", 12, &Dlc::nro_etg},
-                          {"Fecha Inicial", 14, &Dlc::fini, "@d6."},
-                          {"Fecha Final", 12, &Dlc::ffin, "@d6."},
-                          {"Descripcion", 30, structure},
-                          {"Estructura", 14, &Dlc::codindice},
-                          {"Indice", 14, &Dlc::indice},
-                          {"Cantidad Entregada", 21, &Dlc::cnt_etg, "@n10.2"},
-                          {"Valor Dotacion", 17, &Dlc::valor, "@n14.2"},
-                          {"Total Empleado", 17, &Dlc::totalemp, "@n10.2"},
-                          {"Cns", 18, &Dlc::cnsdlc},
-                          {"Estado de La entrega", 8, &Dlc::estado}}};
+    auto under = [](std::string group, Browse<Dlc>::Column column) {
+        column.group = std::move(group);
+        return column;
+    };
+    Browse<Dlc> controls{
+        ctx,
+        {under("Elemento", {"Elemento", 12, &Dlc::clase_dota}),
+         under("Elemento", {"Descripción", 30, [&](const Dlc& c) { return element({c.clase_dota}); }}),
+         under("De la Entrega", {"Fecha", 11, &Dlc::fch_etg, "@d6."}),
+         under("De la Entrega", {"Nro Entrega", 12, &Dlc::nro_etg}),
+         under("De la Entrega", {"Fecha Inicial", 14, &Dlc::fini, "@d6."}),
+         under("De la Entrega", {"Fecha Final", 12, &Dlc::ffin, "@d6."}),
+         under("Estructura Administrativa", {"Descripcion", 30, structure}),
+         under("Estructura Administrativa", {"Estructura", 14, &Dlc::codindice}),
+         under("Estructura Administrativa", {"Indice", 14, &Dlc::indice}),
+         {"Cantidad Entregada", 21, &Dlc::cnt_etg, "@n10.2"},
+         {"Valor Dotacion", 17, &Dlc::valor, "@n14.2"},
+         {"Total Empleado", 17, &Dlc::totalemp, "@n10.2"},
+         {"Cns", 18, &Dlc::cnsdlc},
+         {"Estado de La entrega", 8, &Dlc::estado}}};
     controls.setOrder(Sql{"CLASE_DOTA"});
     controls.setFilter(openControls(ctx));
 

@@ -29,6 +29,20 @@ bool closed(const Dlc& control) {
     return values::clip(control.estado) == "1";
 }
 
+// The state of a control with its check: ticked when closed.
+Browse<Dlc>::Column state() {
+    Browse<Dlc>::Column column{"Cerrado", 8, &Dlc::estado};
+    column.align = ui::Align::Center;
+    column.icons = {"checkoff.ico", "Checkon.ico"};
+    column.icon = [](const Dlc& c) { return closed(c) ? 1 : 0; };
+    return column;
+}
+
+Browse<Dlc>::Column under(std::string group, Browse<Dlc>::Column column) {
+    column.group = std::move(group);
+    return column;
+}
+
 // The list of controls with closed ones in red, over the browse that reads them.
 class ControlRows : public ui::ListSource {
   public:
@@ -57,18 +71,18 @@ class Closing {
           element_{ctx, [](const Cdt& c) { return std::string{values::cutToCharacters(c.descripcion, 30)}; }},
           controls_{
               ctx,
-              {{"Cerrado", 8, [](const Dlc& c) { return closed(c) ? std::string{"✓"} : std::string{}; },
-                ui::Align::Center},
+              {state(),
                {"Marca", 5, [this](const Dlc& c) { return std::string{marked_.count(c.cnsdlc) ? "1" : "0"}; },
                 ui::Align::Center},
-               {"Fecha", 11, &Dlc::fch_etg, "@d6."},
-               {"Nro Entrega", 12, &Dlc::nro_etg},
-               {"Elemento", 12, &Dlc::clase_dota},
-               {"Descripción", 30, [this](const Dlc& c) { return element_({c.clase_dota}); }},
-               {"Inicial", 11, &Dlc::fini, "@d6."},
-               {"Final", 11, &Dlc::ffin, "@d6."},
-               {"Indice", 14, &Dlc::indice},
-               {"Codigo", 14, &Dlc::codindice}}},
+               under("De la Entrega", {"Fecha", 11, &Dlc::fch_etg, "@d6."}),
+               under("De la Entrega", {"Nro Entrega", 12, &Dlc::nro_etg}),
+               under("Elemento", {"Elemento", 12, &Dlc::clase_dota}),
+               under("Elemento",
+                     {"Descripción", 30, [this](const Dlc& c) { return element_({c.clase_dota}); }}),
+               under("Del Periodo", {"Inicial", 11, &Dlc::fini, "@d6."}),
+               under("Del Periodo", {"Final", 11, &Dlc::ffin, "@d6."}),
+               under("De la Estrucutura", {"Indice", 14, &Dlc::indice}),
+               under("De la Estrucutura", {"Codigo", 14, &Dlc::codindice})}},
           rows_{controls_} {
         controls_.setOrder(Sql{"CLASE_DOTA"});
     }

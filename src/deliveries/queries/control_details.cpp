@@ -40,6 +40,12 @@ std::string cut(const std::string& text, std::size_t characters) {
     return std::string{values::cutToCharacters(text, characters)};
 }
 
+// A column shown under the heading of its group.
+Browse<Dlc>::Column under(std::string group, Browse<Dlc>::Column column) {
+    column.group = std::move(group);
+    return column;
+}
+
 void details(Context& ctx, const Variant& variant, const std::string& parameter) {
     SecuredWindow window{ctx, variant.key, variant.title, variant.ruleControls};
     if (!window) return;
@@ -52,14 +58,15 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
             return cut(std::string{values::clip(e.apellido)} + " " + std::string{values::clip(e.nombre)}, 45);
         }};
     Browse<Dlc> controls{ctx,
-                         {{"Elemento", 12, &Dlc::clase_dota},
-                          {"Descripción", 30, [&](const Dlc& c) { return cut(element({c.clase_dota}), 30); }},
-                          {"Fecha", 11, &Dlc::fch_etg, "@d6."},
-                          {"Nro Entrega", 12, &Dlc::nro_etg},
-                          {"Fecha Inicial", 13, &Dlc::fini, "@d6."},
-                          {"Fecha Final", 12, &Dlc::ffin, "@d6."},
-                          {"Indice", 14, &Dlc::indice},
-                          {"Estructura", 14, &Dlc::codindice},
+                         {under("Elemento", {"Elemento", 12, &Dlc::clase_dota}),
+                          under("Elemento", {"Descripción", 30,
+                                             [&](const Dlc& c) { return cut(element({c.clase_dota}), 30); }}),
+                          under("De la Entrega", {"Fecha", 11, &Dlc::fch_etg, "@d6."}),
+                          under("De la Entrega", {"Nro Entrega", 12, &Dlc::nro_etg}),
+                          under("De la Entrega", {"Fecha Inicial", 13, &Dlc::fini, "@d6."}),
+                          under("De la Entrega", {"Fecha Final", 12, &Dlc::ffin, "@d6."}),
+                          under("Estructura Administrativa", {"Indice", 14, &Dlc::indice}),
+                          under("Estructura Administrativa", {"Estructura", 14, &Dlc::codindice}),
                           {"Cantidad Entregada", 21, &Dlc::cnt_etg, "@n12.2"},
                           {"Valor Dotacion", 16, &Dlc::valor, "@n14.2"},
                           {"Total Empleado", 16, &Dlc::totalemp, "@n10.2"},
