@@ -146,13 +146,15 @@ bench::Register stock{
         auto conn = db::open(target);
         fill(*conn, 500, 500000);
         bench::Timing t;
-        t.floor = bench::seconds([&] {
+        auto sums = [&] {
             double total = 0;
             for (const auto& row :
                  conn->rows(Sql{"SELECT CLASE_DOTA, SUM(CNT_ETG) FROM DLE GROUP BY CLASE_DOTA"}))
                 total += db::asReal(row[1]);
             if (total < 0) std::abort();
-        });
+        };
+        sums();  // once untimed, so that the floor reads the lines as warm as the report does
+        t.floor = bench::seconds(sums);
         ui::Option option{"Existencias"};
         BenchContext ctx{option, *conn};
         t.ours = bench::seconds([&] {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "assignments/reports/catalogue_listing.hpp"
+#include "assignments/reports/element_stock.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/report/wmf_pages.hpp"
 #include "runtime/ui/driver.hpp"
@@ -182,6 +183,34 @@ TEST_P(CatalogueListing, ACancelledChoiceShowsNothingAndABlankBoundOffersNoPrint
     app.within("").expectWindow(kOptions).expectNoWindow(kPreview);
     EXPECT_TRUE(app.messageText().empty());
     app.within(kOptions).press("Salir");
+}
+
+TEST_P(CatalogueListing, TheRangeAndTypeCarryOverBetweenTheStockAndListingWindows) {
+    data.grant({"Qvdt:WinRptExisCdt"});
+    constexpr const char* kStock = "Informe de Existencias de Elementos de Dotación";
+    qvdt::startProcedure("Qvdt:WinRptExisCdt", qvdt::WinRptExisCdt);
+    app.within(kStock).expectWindow(kStock);
+    app.type("?glo:clase_dota_d", "A20")
+        .type("?glo:clase_dota_h", "B10")
+        .pick("?glo:clasif_tpasig", "Manual");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Wndt:WinRptCdt", qvdt::WinRptCdt);
+    app.within(kOptions).expectWindow(kOptions);
+    EXPECT_EQ(app.text("?glo:clase_dota_d"), "A20");
+    EXPECT_EQ(app.text("?glo:clase_dota_h"), "B10");
+    EXPECT_EQ(app.text("?glo:clasif_tpasig"), "Manual");
+    EXPECT_TRUE(app.visible("Imprimir")) << "both ends are filled when the window opens";
+    app.pick("?glo:clasif_tpasig", "Automatica").type("?glo:clase_dota_d", "A10");
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("Qvdt:WinRptExisCdt", qvdt::WinRptExisCdt);
+    app.within(kStock).expectWindow(kStock);
+    EXPECT_EQ(app.text("?glo:clase_dota_d"), "A10");
+    EXPECT_EQ(app.text("?glo:clasif_tpasig"), "Automatica");
+    app.press("Salir");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueListing,

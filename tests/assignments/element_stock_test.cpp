@@ -32,6 +32,7 @@ TEST(ElementStockRules, TheInventoryAsksOncePerSizeAndNeverForABlankOne) {
         {"a blank size adds to the total only", {{"", 4}}, {4, 0}, 0},
         {"two sizes, one twice", {{"", 1}, {"L", 2}, {"L", 1}, {"M", 5}}, {9, 10}, 2},
         {"trailing blanks are the same size", {{"M ", 1}, {"M", 1}}, {2, 7}, 1},
+        {"a blank size sorted last is still not asked for", {{"L", 2}, {"", 1}, {"M", 1}}, {4, 10}, 2},
     };
     for (const auto& c : cases) {
         int asked = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "common/classification/definitions_window.hpp"
@@ -137,7 +138,7 @@ TEST_P(ClassificationWindows, TheLevelFormLooksUpCodesNotOnFileAndCancelLeavesTh
     EXPECT_EQ(app.text("?QCL:DESDE"), "B9");
     EXPECT_EQ(app.text("?QCL:HASTA"), "");
     // The lookup button chooses a code, and "to" is raised to it.
-    app.press("?QCL:DESDE:buscar").expectWindow("Códigos de Estructura por Compañía");
+    app.press("?Button3").expectWindow("Códigos de Estructura por Compañía");
     app.select("?Browse", 0).press("Seleccionar").expectWindow("Asignar Clasificación");
     EXPECT_EQ(app.text("?QCL:DESDE"), "B1");
     EXPECT_EQ(app.text("?QCL:HASTA"), "B1");
@@ -256,6 +257,47 @@ TEST_P(ClassificationWindows, DefinitionsAgainstDeliveriesByEmployeeLevelsAndByR
     EXPECT_EQ(names(left.qcl), expected);
     EXPECT_EQ(names(byEmployees.qcl),
               (std::vector<std::string>{"Ccosto:1", "Empleado:0", "Oficio:0", "Sucursal:1"}));
+}
+
+// A rule kept under the name of an entry's "..." button hides that button, and only it: its entry
+// and the neighbouring button (itself a case) stay.
+TEST_P(ClassificationWindows, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
+    const std::string definitions = "Informe Definición - Entregas,  por Estructura Administrativa";
+    auto openDefinitions = [&] {
+        start(qvdt::WinRptDleDrs);
+        app.expectWindow(definitions);
+    };
+    auto openLevelForm = [&] {
+        start(qvdt::WinClaDle);
+        app.expectWindow("Clasificacion para Recibos de Dotacion");
+        app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
+    };
+    struct Case {
+        const char* key;
+        std::function<void()> open;
+        const char* button;
+        const char* entry;
+        const char* neighbour;
+    };
+    const Case cases[] = {
+        {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup", "?glo:clase_dota_d", "?CallLookup:2"},
+        {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup:2", "?glo:clase_dota_h", "?CallLookup"},
+        {"wndt:WinRptDleDrs", openDefinitions, "?Button7:2", "?GLO:FCH_INI", "?Button7"},
+        {"wndt:WinRptDleDrs", openDefinitions, "?Button7", "?GLO:FCH_FNL", "?Button7:2"},
+        {"wndt:WinRptDleDrs", openDefinitions, "?Button3", "?glo:desde", "?Button4"},
+        {"wndt:WinRptDleDrs", openDefinitions, "?Button4", "?glo:hasta", "?Button3"},
+        {"Qvdt:FrmDTEQCL", openLevelForm, "?Button3", "?QCL:DESDE", "?Button4"},
+        {"Qvdt:FrmDTEQCL", openLevelForm, "?Button4", "?QCL:HASTA", "?Button3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string{c.key} + " " + c.button);
+        data.hideByRule(c.key, c.button);
+        c.open();
+        EXPECT_FALSE(app.visible(c.button));
+        EXPECT_TRUE(app.visible(c.entry));
+        EXPECT_TRUE(app.visible(c.neighbour));
+        app.closeEverything();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClassificationWindows,

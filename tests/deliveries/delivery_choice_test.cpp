@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/classification/queue.hpp"
 #include "common/classification/window.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
+#include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
@@ -147,6 +151,61 @@ TEST_P(DeliveryChoice, TheCodesComeFromTheLevelsOwnTableAndNoneMeansByElement) {
         });
         EXPECT_EQ(codes, c.codes) << c.what;
         EXPECT_EQ(after, c.claestruAfter) << c.what;
+    }
+}
+
+// A rule kept under the name of an entry's "..." button hides that button, and only it: its entry
+// stays, and so does the neighbouring button (itself a case), or, without one, the button itself
+// under a rule for another control.
+TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
+    data.grant({"Wndt:FrmDLEporEmp"});
+    data.setting("Qvdt:MnjEstrucADM", "N");  // delivery by employee: the date and its calendar show
+    auto open = [this](void (*window)(qvdt::Context&), const char* title, int request = suite::NoRequest) {
+        return [=, this] {
+            qvdt::startProcedure("lookups", [=](qvdt::Context& ctx) {
+                ctx.glo.fch_ini = values::Date::fromYmd(2026, 1, 1);
+                ctx.glo.fch_fnl = values::Date::fromYmd(2026, 4, 30);
+                ctx.glo.claestru = "0";
+                ctx.globalRequest = request;
+                window(ctx);
+            });
+            app.expectWindow(title);
+        };
+    };
+    auto manager = open(qvdt::MnjDteRls, "Entrega de Elementos");
+    struct Case {
+        const char* key;
+        std::function<void()> open;
+        const char* button;
+        const char* entry;
+        const char* neighbour;
+    };
+    const Case cases[] = {
+        {"Wndt:WinSlcForEtg", open(qvdt::WinSlcForEtg, "Seleccione la Forma de Entrega"), "?Button3",
+         "?GLO:FCH_ETG", nullptr},
+        {"Wvdt:MnjDteRls", manager, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
+        {"Wvdt:MnjDteRls", manager, "?CallLookup:2", "?glo:dte_h", "?Button13"},
+        {"Wvdt:MnjDteRls", manager, "?Button13", "?GLO:FCH_INI", "?CallLookup"},
+        {"Wndt:FrmDLEporEmp",
+         open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord), "?CallLookup",
+         "?DLE:CLASE_DOTA", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string{c.key} + " " + c.button);
+        if (!c.neighbour) {
+            data.hideByRule(c.key, "?Ninguno");
+            c.open();
+            EXPECT_TRUE(app.visible(c.button));
+            app.closeEverything();
+        }
+        data.hideByRule(c.key, c.button);
+        c.open();
+        EXPECT_FALSE(app.visible(c.button));
+        EXPECT_TRUE(app.visible(c.entry));
+        if (c.neighbour) {
+            EXPECT_TRUE(app.visible(c.neighbour));
+        }
+        app.closeEverything();
     }
 }
 

@@ -74,9 +74,7 @@ class DeliveryJourney : public ::testing::TestWithParam<db::Engine> {
         app.within(kManager).expectWindow(kManager);
         EXPECT_FALSE(app.enabled("?Button9")) << "nothing runs before the period has an end";
         app.type("?glo:dte_d", from).type("?glo:dte_h", to);
-        app.press("?GLO:FCH_INI:buscar")
-            .within("Calendario de Entregas")
-            .expectWindow("Calendario de Entregas");
+        app.press("?Button13").within("Calendario de Entregas").expectWindow("Calendario de Entregas");
         app.select("?Browse", calendarRow).press("Seleccionar");
         app.within(kManager);
         EXPECT_EQ(app.text("?GLO:FCH_FNL"), values::format(values::Picture{"@d6."}, end));

@@ -35,4 +35,12 @@ void ModuleDatabase::setting(const std::string& key, const std::string& value) {
     if (!db::update(*connection_, row)) db::insert(*connection_, row);
 }
 
+void ModuleDatabase::hideByRule(const std::string& key, const std::string& control) {
+    connection_->execute(db::Sql{"DELETE FROM SCC"});
+    suite::Spr flag{"QVDT", key, "1"};
+    if (!db::update(*connection_, flag)) db::insert(*connection_, flag);
+    suite::Scc rule{"QVDT", key, control, kGroup, "1", ""};
+    db::insert(*connection_, rule);
+}
+
 }  // namespace testsupport

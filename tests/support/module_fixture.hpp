@@ -23,6 +23,9 @@ class ModuleDatabase {
     void grant(std::initializer_list<std::string> keys);
     // A setting, as the user variables window would store it.
     void setting(const std::string& key, const std::string& value);
+    // The one control rule of the procedure `key` for the user's group: it hides `control` when
+    // the window opens (the procedure's rules are switched on); it replaces any earlier rule.
+    void hideByRule(const std::string& key, const std::string& control);
 
     static constexpr const char* kUser = "prueba";
     static constexpr const char* kGroup = "PRUE";  // the user's group; a group code holds four characters

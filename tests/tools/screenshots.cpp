@@ -270,7 +270,15 @@ std::vector<Shot> shots() {
              app.within("").expectWindow("Informe de Elementos");
          }},
         {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
-         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "CAMISA").activate("?List", 0); }},
+         [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "BOTAS").activate("?List", 0); }},
+        {"vista_previa_ficha.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
+         [](ui::Driver& app) {
+             app.type("?GLO:CLASE_DOTA_D", "BOTAS")
+                 .press("Todos")
+                 .within("Salida del Informe")
+                 .press("Aceptar");
+             app.within("").expectWindow("Ficha Técnica");
+         }},
         {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
              app.press("Imprimir").within("Salida del Informe").press("Aceptar");
@@ -288,7 +296,7 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
         {"entrega_elementos.png", "Wvdt:MnjDteRls", byElement(qvdt::MnjDteRls),
          [](ui::Driver& app) {
-             app.press("?GLO:FCH_INI:buscar").within("Calendario de Entregas");
+             app.press("?Button13").within("Calendario de Entregas");
              app.select("?Browse", 3 + static_cast<int>(values::Clock::today().month() - 1) / 4)
                  .press("Seleccionar");
              app.within("Entrega de Elementos").settle();

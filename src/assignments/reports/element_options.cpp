@@ -34,7 +34,7 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec) {
     std::string& to = ctx.glo.clase_dota_h;
     std::string& type = ctx.glo.clasif_tpasig;
     auto offerPrint = [&] {
-        window.show("?Button3", !values::clip(from).empty() && !values::clip(to).empty());
+        window.showAllowed("?Button3", !values::clip(from).empty() && !values::clip(to).empty());
     };
     auto lookupButton = [&](std::string& code, bool isFrom) {
         return [&, isFrom] {

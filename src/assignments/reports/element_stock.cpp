@@ -25,7 +25,8 @@ ElementStock inventoryStock(std::span<const DeliveredSize> sizes,
     for (const auto& line : sizes) {
         stock.delivered += line.quantity;
         std::string size{values::clip(line.size)};
-        if (size != previous) stock.balance += stockOf(size);
+        // A blank size has no stock of its own, wherever the server sorts it.
+        if (!size.empty() && size != previous) stock.balance += stockOf(size);
         previous = size;
     }
     return stock;

@@ -100,10 +100,12 @@ void RptFichaCdt(Context& ctx) {
     Sql where;
     if (!ctx.glo.filtrado.empty()) where << " WHERE " << ctx.glo.filtrado;
     const std::string element{values::clip(ctx.glo.clase_dota_d)};
-    Run& run = shell.start(sheetLayout(), static_cast<long>(ctx.glo.qtx.size()));
+    // A step for the element, then one for each policy, so that "Cancelar" stops between policies.
+    Run& run = shell.start(sheetLayout(), static_cast<long>(ctx.glo.qtx.size()) + 1);
     shell.forEach<suite::Cdt>(Sql{where} << " ORDER BY CLASE_DOTA", [&](const suite::Cdt& cdt) {
         run.set("CDT:CLASE_DOTA", cdt.clase_dota).set("CDT:DESCRIPCION", cdt.descripcion);
         for (const std::string& entry : ctx.glo.qtx) {
+            if (!shell.next()) break;
             std::string code{values::cutToCharacters(values::clip(entry), 8)};
             if (code.empty()) continue;
             auto policy = db::fetch<suite::Cdtp>(ctx.db(), {element, code});
@@ -137,7 +139,6 @@ void RptFichaCdt(Context& ctx) {
                                        .text({})
                                        .text(memo ? answer.memos : std::string{}));
                 });
-            shell.next();
         }
     });
     shell.finish();

@@ -60,14 +60,15 @@ class DefinitionsWindow {
         cntfechas_ = qvlq::leervsv(ctx_, "qvdt:cntfechas", 0, "Control de fecha de entrega dotacion ",
                                    "Alfanumerica", "S");
         // The range of codes, under the name of the chosen level.
-        ui::Node codes =
-            ui::Group{"",
-                      {ui::Form{ui::Entry{"?glo:desde", "&Desde", glo.desde, "@s20"}
-                                    .onAccepted([this] { code(ctx_.glo.desde, "?glo:desde", true, false); })
-                                    .onLookup([this] { code(ctx_.glo.desde, "?glo:desde", true, true); }),
-                                ui::Entry{"?glo:hasta", "&Hasta", glo.hasta, "@s20"}
-                                    .onAccepted([this] { code(ctx_.glo.hasta, "?glo:hasta", false, false); })
-                                    .onLookup([this] { code(ctx_.glo.hasta, "?glo:hasta", false, true); })}}};
+        ui::Node codes = ui::Group{
+            "",
+            {ui::Form{
+                ui::Entry{"?glo:desde", "&Desde", glo.desde, "@s20"}
+                    .onAccepted([this] { code(ctx_.glo.desde, "?glo:desde", true, false); })
+                    .withLookup([this] { code(ctx_.glo.desde, "?glo:desde", true, true); }, "?Button3"),
+                ui::Entry{"?glo:hasta", "&Hasta", glo.hasta, "@s20"}
+                    .onAccepted([this] { code(ctx_.glo.hasta, "?glo:hasta", false, false); })
+                    .withLookup([this] { code(ctx_.glo.hasta, "?glo:hasta", false, true); }, "?Button4")}}};
         codes.name = "?LOC:NIVEL";
         window_.run(
             ui::Column{
@@ -91,17 +92,22 @@ class DefinitionsWindow {
                             .withTip("Desde")
                             .onAccepted(
                                 [this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", false); })
-                            .onLookup([this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", true); }),
+                            .withLookup([this] { element(ctx_.glo.clase_dota_d, "?glo:clase_dota_d", true); },
+                                        "?CallLookup"),
                         ui::Entry{"?glo:clase_dota_h", "", glo.clase_dota_h, "@s12"}
                             .withTip("Hasta")
                             .onAccepted(
                                 [this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", false); })
-                            .onLookup([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", true); })},
-                    ui::Row{
-                        ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}.withTip("Desde").onLookup(
-                            [this] { ctx_.glo.fch_ini = brf55::o_calendar(ctx_, ctx_.glo.fch_ini); }),
-                        ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.withTip("Hasta").onLookup(
-                            [this] { ctx_.glo.fch_fnl = brf55::o_calendar(ctx_, ctx_.glo.fch_fnl); })},
+                            .withLookup([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", true); },
+                                        "?CallLookup:2")},
+                    ui::Row{ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}
+                                .withTip("Desde")
+                                .withLookup(
+                                    [this] { ctx_.glo.fch_ini = brf55::o_calendar(ctx_, ctx_.glo.fch_ini); },
+                                    "?Button7:2"),
+                            ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.withTip("Hasta").withLookup(
+                                [this] { ctx_.glo.fch_fnl = brf55::o_calendar(ctx_, ctx_.glo.fch_fnl); },
+                                "?Button7")},
                     ui::Check{"?GLO:SALTO", " Salto de Pagina por Rompimiento", glo.salto},
                 },
                 codes,
@@ -176,7 +182,7 @@ class DefinitionsWindow {
                                ? std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)}
                                : std::string{});
         if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0)
-            window_.show("?Button6");
+            window_.showAllowed("?Button6", true);
     }
 
     // An element bound: a typed code is looked up in the catalogue; the button always opens it.

@@ -51,13 +51,15 @@ void FrmDteQcl(Context& ctx) {
                                 .onAccepted([&] {
                                     if (check(level.desde, "?QCL:DESDE")) raiseTo();
                                 })
-                                .onLookup([&] {
-                                    if (lookup(level.desde)) raiseTo();
-                                }),
+                                .withLookup(
+                                    [&] {
+                                        if (lookup(level.desde)) raiseTo();
+                                    },
+                                    "?Button3"),
                             ui::Entry{"?QCL:HASTA", "&Hasta", level.hasta, "@s20"}
                                 .withTip("Hasta")
                                 .onAccepted([&] { check(level.hasta, "?QCL:HASTA"); })
-                                .onLookup([&] { lookup(level.hasta); })}}},
+                                .withLookup([&] { lookup(level.hasta); }, "?Button4")}}},
         ui::Buttons{ui::Button{"?Button2", "&Aceptar",
                                [&] {
                                    level.orden_cns = level.cns;

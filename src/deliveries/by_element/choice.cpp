@@ -36,15 +36,16 @@ void WinSlcForEtg(Context& ctx) {
             window.disable("?GLO:CLAESTRU");
         }
     };
+    // What the form of delivery shows; a control that a rule hides stays hidden.
     auto visibility = [&] {
-        window.show("?Button1");
+        window.showAllowed("?Button1", true);
         for (const char* c : {"?GLO:FCH_ETG", "?Button3", "?GLO:CLAESTRU"}) window.hide(c);
         if (values::upper(form) != "POR EMPLEADO") {
-            window.show("?GLO:CLAESTRU");
+            window.showAllowed("?GLO:CLAESTRU", true);
             return;
         }
-        window.show("?GLO:FCH_ETG");
-        window.show("?Button3");
+        window.showAllowed("?GLO:FCH_ETG", true);
+        window.showAllowed("?Button3", true);
         if (glo.fch_etg.isNull()) window.hide("?Button1");
         glo.claestru = "0";
     };
@@ -92,10 +93,12 @@ void WinSlcForEtg(Context& ctx) {
             ui::Form{ui::Entry{"?GLO:FCH_ETG", "Fecha de Entrega :", glo.fch_etg, "@d6."}
                          .withTip("Fecha de Entrega")
                          .onAccepted(visibility)
-                         .onLookup([&] {
-                             glo.fch_etg = brf55::o_calendar(ctx, glo.fch_etg);
-                             visibility();
-                         })},
+                         .withLookup(
+                             [&] {
+                                 glo.fch_etg = brf55::o_calendar(ctx, glo.fch_etg);
+                                 visibility();
+                             },
+                             "?Button3")},
             ui::Check{"?GLO:CLAESTRU", "Se entrega por Estructura Administrativa ?", glo.claestru, "1", "0"},
             ui::Buttons{ui::Button{"?Button1", "&Aceptar", accept}.asDefault(),
                         ui::Close{"&Salir", "?Close"}},

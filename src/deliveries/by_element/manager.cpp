@@ -65,18 +65,18 @@ class Manager {
                                   {ui::Form{ui::Entry{"?glo:dte_d", "Elemento :", glo.dte_d, "@s12"}
                                                 .withTip("Clase de Dotación")
                                                 .onAccepted([&] { elementFrom(false); })
-                                                .onLookup([&] { elementFrom(true); }),
+                                                .withLookup([&] { elementFrom(true); }, "?CallLookup"),
                                             ui::Entry{"?GLO:FCH_INI", "Periodo :", glo.fch_ini, "@d6."}
                                                 .onAccepted([&] {
                                                     if (glo.fch_fnl < glo.fch_ini) glo.fch_fnl = glo.fch_ini;
                                                     refresh();
                                                 })
-                                                .onLookup([&] { period(); })}}},
+                                                .withLookup([&] { period(); }, "?Button13")}}},
                         ui::Group{"Hasta",
                                   {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
                                                 .withTip("Hasta")
                                                 .onAccepted([&] { elementTo(false); })
-                                                .onLookup([&] { elementTo(true); }),
+                                                .withLookup([&] { elementTo(true); }, "?CallLookup:2"),
                                             ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.onAccepted(
                                                 [&] { refresh(); })}}}},
                 ui::Form{ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}

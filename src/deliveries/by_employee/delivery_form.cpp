@@ -94,7 +94,7 @@ class DeliveryForm {
                                 .withTip("Clase de Dotacion")
                                 .isReadOnly(!inserting)
                                 .onAccepted([&] { elementChosen(false); })
-                                .onLookup([&] { elementChosen(true); }),
+                                .withLookup([&] { elementChosen(true); }, "?CallLookup"),
                             ui::Label{"?CDT:DESCRIPCION", "", description_, "@s50"},
                             ui::Label{"?DLE:EMPLEADO", "Empleado:", record_.empleado, "@s20"},
                             ui::Label{"?GLO:APENMB", "", ctx_.glo.apenmb, "@s50"},
@@ -120,7 +120,7 @@ class DeliveryForm {
             [&] {
                 if (!inserting) {
                     window.disable("?DLE:CLASE_DOTA");
-                    window.disable("?DLE:CLASE_DOTA:buscar");
+                    window.disable("?CallLookup");
                 }
                 form.opened();
             });

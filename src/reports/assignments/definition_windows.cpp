@@ -117,11 +117,11 @@ void WinInfGen(Context& ctx) {
                           ui::Entry{"?glo:clase_dota_d", "&Desde", from, "@s12"}
                               .withTip("Clase de Dotación")
                               .onAccepted(typed(from, "?glo:clase_dota_d", true))
-                              .onLookup(lookup(from, true)),
+                              .withLookup(lookup(from, true), "?CallLookup"),
                           ui::Entry{"?glo:clase_dota_h", "&Hasta", to, "@s12"}
                               .withTip("Clase de Dotación")
                               .onAccepted(typed(to, "?glo:clase_dota_h", false))
-                              .onLookup(lookup(to, false)),
+                              .withLookup(lookup(to, false), "?CallLookup:4"),
                       }}},
             ui::Buttons{ui::Button{"?Button6", "&General", general}.asDefault(),
                         ui::Button{"?Button7", "&Resumido por Talla", bySize}, ui::Close{"&Salir", "?Close"}},

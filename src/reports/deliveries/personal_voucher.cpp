@@ -105,6 +105,8 @@ report::Layout personalLayout() {
                  Text{"ENTREGA DE VESTIDO Y CALZADO DE LABOR", 2156, 427}.bold(),
                  Text{"Sistema - Kestrova", 1563, 719}, Text{"Ref - Wndt:Nom02866r2", 1563, 844},
                  Value{"GLO:USUARIO", 1552, 979, "@s8"}}};
+    // "  -  " stands between the period's dates; its blanks would not fit the room before the end
+    // date, so the dash stands centred in that room.
     Band employee{"empleado",
                   1271,
                   {Text{"Periodo de  Entrega :", 219, 21},

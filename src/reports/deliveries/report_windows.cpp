@@ -1,6 +1,8 @@
 #include "reports/deliveries/report_windows.hpp"
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/pass_through.hpp"
@@ -231,19 +233,34 @@ class OptionsWindow {
                 "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
     }
 
+    // The control names of a range's two "..." buttons, under which their rules are kept.
+    std::pair<std::string, std::string> lookupButtons(Range range) const {
+        switch (range) {
+            case Range::CostCentre:
+                return {v_.costCentreButtons[0], v_.costCentreButtons[1]};
+            case Range::Office:
+                return {"?CallLookup:7", "?CallLookup:8"};
+            case Range::Employee:
+                return {"?CallLookup:3", "?CallLookup:4"};
+            case Range::Element:
+                break;
+        }
+        return {"?CallLookup:5", "?CallLookup:6"};
+    }
+
     ui::Node fromEntry(Range range) {
         Bounds b = boundsOf(range);
         return ui::Entry{b.fromName, b.prompt, *b.from, b.picture}
             .withTip(b.fromTip)
             .onAccepted([this, range, b] { typed(range, *b.from, b.fromName, true); })
-            .onLookup([this, range, b] { button(range, *b.from, true); });
+            .withLookup([this, range, b] { button(range, *b.from, true); }, lookupButtons(range).first);
     }
     ui::Node toEntry(Range range) {
         Bounds b = boundsOf(range);
         return ui::Entry{b.toName, "", *b.to, b.picture}
             .withTip(b.toTip)
             .onAccepted([this, range, b] { typed(range, *b.to, b.toName, false); })
-            .onLookup([this, range, b] { button(range, *b.to, false); });
+            .withLookup([this, range, b] { button(range, *b.to, false); }, lookupButtons(range).second);
     }
 
     // The request of a lookup: none when the window itself is view-only.
@@ -453,12 +470,12 @@ void WinRptDle(Context& ctx) {
                           {ui::Form{ui::Entry{"?glo:dte_d", "Elemento:", glo.dte_d, "@s12"}
                                         .withTip("Clase de Dotación")
                                         .onAccepted(typed(glo.dte_d, "?glo:dte_d", true))
-                                        .onLookup(button(glo.dte_d, true))}}},
+                                        .withLookup(button(glo.dte_d, true), "?CallLookup")}}},
                 ui::Group{"Hasta",
                           {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
                                         .withTip("Hasta")
                                         .onAccepted(typed(glo.dte_h, "?glo:dte_h", false))
-                                        .onLookup(button(glo.dte_h, false))}}}},
+                                        .withLookup(button(glo.dte_h, false), "?CallLookup:2")}}}},
         ui::Column{ui::Button{"?Button11", "Por &Centro de Costo", open("NOM02863")},
                    ui::Button{"?Button12", "Por &Oficio", open("NOM02864")},
                    ui::Button{"?Button13", "De Personal &Retirado", open("NOM02865")},

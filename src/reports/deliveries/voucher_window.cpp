@@ -82,7 +82,7 @@ void Nom02866(Context& ctx) {
     auto offer = [&] {
         bool ranges = !values::clip(ctx.glo.e_d).empty() && !values::clip(ctx.glo.e_h).empty() &&
                       !values::clip(ctx.glo.dte_d).empty() && !values::clip(ctx.glo.dte_h).empty();
-        window.show("?Button4", ranges);
+        window.showAllowed("?Button4", ranges);
     };
     const bool noLookups = window.request() == suite::ViewOnly;
     auto employee = [&](std::string& code) {
@@ -170,36 +170,40 @@ void Nom02866(Context& ctx) {
         ui::Column{
             ui::Row{ui::Label{"Politica de formato del volante de entrega ==> qvdt:formatoV"},
                     ui::Label{"?LOC:FORMATO", "", format, "@s20"}},
-            ui::Group{
-                "",
-                {ui::Form{
-                    ui::Row{ui::Entry{"?GLO:FCH_INI", "&Periodo", ctx.glo.fch_ini, "@d6.b"}.withTip("Desde"),
-                            ui::Entry{"?GLO:FCH_FNL", "", ctx.glo.fch_fnl, "@d6."}.withTip("Hasta"),
-                            ui::Button{"?Btnfecha", "...", period}.withTip("Periodos de entrega"),
-                            ui::Stretch{}},
-                    ui::Row{ui::Entry{"?GLO:E_D", "&Empleado :", ctx.glo.e_d, "@s20"}
-                                .withTip("Empleado")
-                                .onAccepted(
-                                    typed(ctx.glo.e_d, &ctx.glo.e_h, "?GLO:E_D", employeeOnFile, employee))
-                                .onLookup(button(ctx.glo.e_d, &ctx.glo.e_h, employee)),
-                            ui::Entry{"?GLO:E_H", "", ctx.glo.e_h, "@s20"}
-                                .withTip("empleado hasta")
-                                .onAccepted(typed(ctx.glo.e_h, nullptr, "?GLO:E_H", employeeOnFile, employee))
-                                .onLookup(button(ctx.glo.e_h, nullptr, employee))},
-                    ui::Row{
+            // The "from" bounds under "Desde" with the prompts, the "to" bounds beside them under
+            // "Hasta", the calendar of delivery periods after the period's end.
+            ui::Row{
+                ui::Group{
+                    "Desde",
+                    {ui::Form{
+                        ui::Entry{"?GLO:FCH_INI", "&Periodo", ctx.glo.fch_ini, "@d6.b"}.withTip("Desde"),
+                        ui::Entry{"?GLO:E_D", "&Empleado :", ctx.glo.e_d, "@s20"}
+                            .withTip("Empleado")
+                            .onAccepted(
+                                typed(ctx.glo.e_d, &ctx.glo.e_h, "?GLO:E_D", employeeOnFile, employee))
+                            .withLookup(button(ctx.glo.e_d, &ctx.glo.e_h, employee), "?CallLookup:3"),
                         ui::Entry{"?glo:dte_d", "E&lemento :", ctx.glo.dte_d, "@s12"}
                             .withTip("Clase de Dotación")
                             .onAccepted(
                                 typed(ctx.glo.dte_d, &ctx.glo.dte_h, "?glo:dte_d", elementOnFile, element))
-                            .onLookup(button(ctx.glo.dte_d, &ctx.glo.dte_h, element)),
+                            .withLookup(button(ctx.glo.dte_d, &ctx.glo.dte_h, element), "?CallLookup:5")}}},
+                ui::Group{
+                    "Hasta",
+                    {ui::Form{
+                        ui::Row{ui::Entry{"?GLO:FCH_FNL", "", ctx.glo.fch_fnl, "@d6."}.withTip("Hasta"),
+                                ui::Button{"?Btnfecha", "...", period}.withTip("Periodos de entrega")},
+                        ui::Entry{"?GLO:E_H", "", ctx.glo.e_h, "@s20"}
+                            .withTip("empleado hasta")
+                            .onAccepted(typed(ctx.glo.e_h, nullptr, "?GLO:E_H", employeeOnFile, employee))
+                            .withLookup(button(ctx.glo.e_h, nullptr, employee), "?CallLookup:4"),
                         ui::Entry{"?glo:dte_h", "", ctx.glo.dte_h, "@s12"}
                             .withTip("Hasta")
                             .onAccepted(typed(ctx.glo.dte_h, nullptr, "?glo:dte_h", elementOnFile, element))
-                            .onLookup(button(ctx.glo.dte_h, nullptr, element))},
-                    ui::Drop{
-                        "?GLO:TIPORECIBO", "&Tipo de Recibo :", ctx.glo.tiporecibo, {"Original", "Copia"}},
-                    ui::Memo{"?GLO:OBSERVACION", "&Observaciones :", ctx.glo.observacion, 3},
-                }}},
+                            .withLookup(button(ctx.glo.dte_h, nullptr, element), "?CallLookup:6")}}}},
+            ui::Form{
+                ui::Drop{"?GLO:TIPORECIBO", "&Tipo de Recibo :", ctx.glo.tiporecibo, {"Original", "Copia"}},
+                ui::Memo{"?GLO:OBSERVACION", "&Observaciones :", ctx.glo.observacion, 3},
+            },
             ui::Buttons{ui::Button{"?Button4", "&Informe", report}.asDefault(),
                         ui::Close{"&Cancelar", "?Cancel"}},
         },

@@ -756,12 +756,17 @@ class GuiWindow final : public QWidget {
         if (spec.hasLookup) {
             auto* lookup = new QToolButton;
             lookup->setText(QStringLiteral("..."));
-            lookup->setObjectName(q(spec.name + ":buscar"));
             lookup->setFocusPolicy(Qt::NoFocus);
-            connect(lookup, &QToolButton::clicked, this, [this, id, commit] {
+            int button = spec.lookupId;
+            connect(lookup, &QToolButton::clicked, this, [this, button, commit] {
                 commit();
-                post(Event::Lookup, id);
+                post(Event::Accepted, button);
             });
+            Spec named;
+            named.id = spec.lookupId;
+            named.kind = Kind::Button;
+            named.name = spec.lookupName;
+            remember(named, lookup);
             row->addWidget(lookup);
         }
         if (!spec.note.empty()) {

@@ -29,7 +29,9 @@ struct Spec {
     bool required = false, readOnly = false, isDefault = false, isCancel = false;
     bool disabled = false, hidden = false, numeric = false, isDate = false;
     bool hasLookup = false;
-    bool hasTyped = false;  // a list whose typed letters go to the option
+    int lookupId = 0;        // the control of an entry's "..." button
+    std::string lookupName;  // and its name
+    bool hasTyped = false;   // a list whose typed letters go to the option
     std::vector<std::string> items;
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;

@@ -202,7 +202,10 @@ struct Node {
     int selectionBackground = -1;
     Handler accepted;  // entry value taken, button pressed, drop or check changed, list row activated
     Handler lookup;    // the "..." button beside an entry
-    Handler selected;  // the current row or tab changed
+    // The control name of that button, for rights rules, the security definition and tests;
+    // empty = the entry's name with ":buscar" after it.
+    std::string lookupName;
+    Handler selected;                               // the current row or tab changed
     std::function<void(int)> heading;               // a list's column heading clicked (the column, from 0)
     std::function<void(const std::string&)> typed;  // letters typed in a list (a step locator)
     std::vector<Node> children;
@@ -276,6 +279,18 @@ struct Entry : Node {
     }
     Entry& onLookup(Handler h) {
         lookup = std::move(h);
+        return *this;
+    }
+    // The "..." button under a control name of its own ("?CallLookup:3"), by which rights rules
+    // hide or disable it and the window enables, shows or posts to it as to any button.
+    Entry& withLookup(Handler h, std::string buttonName) {
+        lookup = std::move(h);
+        lookupName = std::move(buttonName);
+        return *this;
+    }
+    // Names the "..." button of an entry whose handler is given elsewhere (a code entry).
+    Entry& withLookupName(std::string buttonName) {
+        lookupName = std::move(buttonName);
         return *this;
     }
     Entry& isRequired(bool on = true) {

@@ -36,6 +36,7 @@ struct ControlState {
     // with it, or -1 when it rebuilt the rows.
     std::vector<std::pair<int, int>> shifts;
     bool followOwed = false;  // a highlight's handler was skipped for a later one still to come
+    int owner = 0;            // of an entry's "..." button: the entry, which must be enabled too
 };
 
 namespace {
@@ -261,6 +262,19 @@ struct WindowInternals {
         if (c.node.treeRows) spec.treeRows = c.treeRows = *c.node.treeRows;
         if (c.node.current) spec.current = c.current = *c.node.current;
         c.rowsSent = true;
+        if (c.node.kind == Kind::Entry && c.node.lookup) {
+            // The "..." button is a control of its own, so that rules and the window's logic
+            // reach it by its name; pressing it runs the entry's lookup.
+            auto button = std::make_unique<ControlState>();
+            button->id = static_cast<int>(w.controls_.size()) + 1;
+            button->owner = c.id;
+            button->node.kind = Kind::Button;
+            button->node.name = c.node.lookupName.empty() ? c.node.name + ":buscar" : c.node.lookupName;
+            button->node.accepted = c.node.lookup;
+            spec.lookupId = button->id;
+            spec.lookupName = button->node.name;
+            w.controls_.push_back(std::move(button));
+        }
         for (Node& child : children) spec.children.push_back(build(w, child));
         return spec;
     }
@@ -335,6 +349,7 @@ void Window::handle(const Event& received) {
     }
     ControlState* c = byId(event.control);
     if (!c || !c->enabled) return;
+    if (const ControlState* entry = byId(c->owner); entry && !entry->enabled) return;
     if (c->node.source && event.generation != c->generation && event.type != Event::Fetch) {
         // Meant for rows that have only moved down since, as rows were put before them: the
         // same row is that many further on.

@@ -91,12 +91,12 @@ TEST_P(DefinitionReportWindows, TheOptionsReachBothWindowsAndTheRangeOffersTheRe
     EXPECT_FALSE(app.visible("?Button7"));
     // The lookup of "Desde" fills the blank "Hasta".
     browseAnswers("BOT01");
-    app.press("?glo:clase_dota_d:buscar");
+    app.press("?CallLookup");
     EXPECT_EQ(app.text("?glo:clase_dota_h"), "BOT01");
     EXPECT_TRUE(app.visible("?Button6"));
     // A filled "Hasta" is never changed, even when it is now below "Desde".
     browseAnswers("CAM01");
-    app.press("?glo:clase_dota_d:buscar");
+    app.press("?CallLookup");
     EXPECT_EQ(app.text("?glo:clase_dota_d"), "CAM01");
     EXPECT_EQ(app.text("?glo:clase_dota_h"), "BOT01");
     // A typed code that is not in the catalogue and not chosen stays, and changes nothing else.
@@ -139,6 +139,30 @@ TEST_P(DefinitionReportWindows, TheOptionsReachBothWindowsAndTheRangeOffersTheRe
     EXPECT_FALSE(general.ownOption);
     app.within(kByElement).press("Salir");
     app.within(kEntry).press("Salir");
+}
+
+// A rule kept under the name of an entry's "..." button hides that button, and only it: its entry
+// and the other element lookup stay.
+TEST_P(DefinitionReportWindows, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
+    struct Case {
+        const char* button;
+        const char* entry;
+        const char* neighbour;
+    };
+    const Case cases[] = {
+        {"?CallLookup", "?glo:clase_dota_d", "?CallLookup:4"},
+        {"?CallLookup:4", "?glo:clase_dota_h", "?CallLookup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        data.hideByRule("Wndt:WinInfGen", c.button);
+        qvdt::startProcedure("lookups", [](qvdt::Context& ctx) { qvdt::WinInfGen(ctx); });
+        app.within(kByElement).expectWindow(kByElement);
+        EXPECT_FALSE(app.visible(c.button));
+        EXPECT_TRUE(app.visible(c.entry));
+        EXPECT_TRUE(app.visible(c.neighbour));
+        app.closeEverything();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DefinitionReportWindows,

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "reports/deliveries/report_windows.hpp"
 #include "reports/deliveries/size_summaries.hpp"
 #include "reports/deliveries/voucher_data.hpp"
+#include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/structure.hpp"
@@ -480,6 +482,67 @@ TEST_P(DeliveryReports, RetiredStaffFillsBlankUpperBoundsWithTheHighestCodes) {
     EXPECT_EQ(glo.cco_fnl, "002");
     EXPECT_EQ(glo.dte_h, "PAN01");
     EXPECT_EQ(glo.e_h, "") << "a blank employee bound is handed on blank";
+}
+
+// A rule kept under the name of an entry's "..." button hides that button, and only it: its entry
+// and the neighbouring button (itself a case) stay. The five options windows share their rows, so
+// the three that the first two do not show take one case each.
+TEST_P(DeliveryReports, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
+    data.grant({"nom02864", "Qvdt:WinRptEntregaEmp", "nom02866"});
+    auto open = [this](void (*window)(qvdt::Context&), const char* title) {
+        return [=, this] {
+            qvdt::startProcedure("lookups", [=](qvdt::Context& ctx) {
+                ranges(ctx);
+                window(ctx);
+            });
+            app.within(title).expectWindow(title);
+        };
+    };
+    auto menu = open(qvdt::WinRptDle, "Informes de Entregas");
+    auto byCostCentre = open(qvdt::Nom02863, "Informes por Centro de Costo");
+    auto byOffice = open(qvdt::Nom02864, "Informes por Oficio Centro de Costo");
+    auto vouchers = open(qvdt::Nom02866, "Comprobantes de Entrega");
+    struct Case {
+        const char* key;
+        std::function<void()> open;
+        const char* button;
+        const char* entry;
+        const char* neighbour;
+    };
+    const Case cases[] = {
+        {"Qvdt:WinRPtDLE", menu, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
+        {"Qvdt:WinRPtDLE", menu, "?CallLookup:2", "?glo:dte_h", "?CallLookup"},
+        {"nom02863", byCostCentre, "?Button7", "?glo:cco_ini", "?Button8"},
+        {"nom02863", byCostCentre, "?Button8", "?glo:cco_fnl", "?CallLookup:3"},
+        {"nom02863", byCostCentre, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+        {"nom02863", byCostCentre, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+        {"nom02863", byCostCentre, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+        {"nom02863", byCostCentre, "?CallLookup:6", "?glo:dte_h", "?Button7"},
+        {"nom02864", byOffice, "?CallLookup:7", "?glo:ofi_ini", "?CallLookup:8"},
+        {"nom02864", byOffice, "?CallLookup:8", "?glo:ofi_fnl", "?Button9"},
+        {"nom02864", byOffice, "?Button9", "?glo:cco_ini", "?Button10"},
+        {"nom02864", byOffice, "?Button10", "?glo:cco_fnl", "?CallLookup:7"},
+        {"nom02865", open(qvdt::Nom02865, "Informes Personal Retirado"), "?Button8", "?glo:cco_fnl",
+         "?Button7"},
+        {"Qvdt:WinRptEntregaEmp", open(qvdt::WinRptEntregaEmp, "Informes por Empleado"), "?CallLookup:4",
+         "?GLO:E_H", "?CallLookup:3"},
+        {"Qvdt:WinRptDLCCla", open(qvdt::WinRptDlcCla, "Informes por Clasificado"), "?CallLookup:5",
+         "?glo:dte_d", "?CallLookup:6"},
+        {"nom02866", vouchers, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+        {"nom02866", vouchers, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+        {"nom02866", vouchers, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+        {"nom02866", vouchers, "?CallLookup:6", "?glo:dte_h", "?CallLookup:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string{c.key} + " " + c.button);
+        data.hideByRule(c.key, c.button);
+        c.open();
+        EXPECT_FALSE(app.visible(c.button));
+        EXPECT_TRUE(app.visible(c.entry));
+        EXPECT_TRUE(app.visible(c.neighbour));
+        app.closeEverything();
+        app.within("");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryReports,

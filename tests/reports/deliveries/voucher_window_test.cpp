@@ -15,6 +15,7 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -210,6 +211,37 @@ TEST_P(VoucherWindow, BlankingARangeHidesInforme) {
     EXPECT_FALSE(app.visible("Informe"));
     app.type("?GLO:E_H", "1002");
     EXPECT_TRUE(app.visible("Informe"));
+    app.press("Cancelar");
+}
+
+// The period comes from the calendar row left highlighted, chosen or not; a zero start hides
+// nothing.
+TEST_P(VoucherWindow, ThePeriodButtonTakesTheCalendarRowLeftHighlighted) {
+    data.grant({"QV2DT:SLCCPDT"});
+    for (suite::Cpdt p : {suite::Cpdt{kStart, kEnd}, suite::Cpdt{values::Date::fromYmd(2026, 7, 1),
+                                                                 values::Date::fromYmd(2026, 12, 31)}})
+        db::insert(data.db(), p);
+    open();
+    app.press("?Btnfecha").within("Calendario de Entregas").expectWindow("Calendario de Entregas");
+    app.select("?Browse", 1).press("Cerrar");
+    app.within(kWindow);
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.07.2026");
+    EXPECT_EQ(app.text("?GLO:FCH_FNL"), "31.12.2026");
+    app.type("?GLO:FCH_INI", "");
+    EXPECT_TRUE(app.visible("Informe")) << "the period is not among the values that offer it";
+    app.press("Cancelar");
+}
+
+// A control rule that hides "Informe" keeps it hidden, however the ranges are filled.
+TEST_P(VoucherWindow, AControlRuleKeepsInformeHidden) {
+    suite::Spr rulesOn{"QVDT", "nom02866", "1"};
+    suite::Scc hidden{"QVDT", "nom02866", "?Button4", testsupport::ModuleDatabase::kGroup, "1", ""};
+    db::insert(data.db(), rulesOn);
+    db::insert(data.db(), hidden);
+    open();
+    EXPECT_FALSE(app.visible("Informe"));
+    app.type("?GLO:E_H", "1002");
+    EXPECT_FALSE(app.visible("Informe"));
     app.press("Cancelar");
 }
 

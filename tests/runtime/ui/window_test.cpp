@@ -124,6 +124,46 @@ TEST_F(Windows, NestedWindowsAreModalToTheirOwnOptionOnly) {
     app.key("Esc").expectNoWindow("Exterior");
 }
 
+// An entry's "..." button is a control of its own: under the name the window gives it, or the
+// entry's name with ":buscar", the window hides, disables and posts to it, and the user's click
+// first hands over what was typed in the entry. A disabled entry takes its button with it.
+TEST_F(Windows, ALookupButtonAnswersToItsOwnName) {
+    std::string code, other;
+    std::vector<std::string> looked, names;
+    startOption("Buscar", [&](Option& option) {
+        Window window{option, "Búsqueda"};
+        window.onOpened([&] { names = window.controlNames(); });
+        window.run(Column{
+            Form{Entry{"?GLO:E_D", "&Empleado:", code}.withLookup([&] { looked.push_back("E_D " + code); },
+                                                                  "?CallLookup:3"),
+                 Entry{"?GLO:E_H", "&Hasta:", other}.onLookup([&] { looked.push_back("E_H"); })},
+            Buttons{Button{"?Ocultar", "&Ocultar", [&] { window.hide("?calllookup:3"); }},
+                    Button{"?Apagar", "&Apagar", [&] { window.disable("?CallLookup:3"); }},
+                    Button{"?ApagarEntrada", "Apagar &entrada", [&] { window.disable("?GLO:E_H"); }},
+                    Button{"?Avisar", "A&visar", [&] { window.post("?GLO:E_H:buscar"); }}, Close{"&Salir"}}});
+    });
+    app.settle();
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"?GLO:E_D", "?CallLookup:3", "?GLO:E_H", "?GLO:E_H:buscar",
+                                        "?Ocultar", "?Apagar", "?ApagarEntrada", "?Avisar", "?Close"}));
+    app.type("?GLO:E_D", "0042").press("?CallLookup:3").press("?GLO:E_H:buscar").press("Avisar");
+    EXPECT_EQ(looked, (std::vector<std::string>{"E_D 0042", "E_H", "E_H"}));
+
+    app.press("Apagar");
+    EXPECT_FALSE(app.enabled("?CallLookup:3"));
+    EXPECT_TRUE(app.enabled("?GLO:E_D")) << "the entry keeps taking codes";
+    app.press("Ocultar");
+    EXPECT_FALSE(app.visible("?CallLookup:3"));
+    EXPECT_TRUE(app.visible("?GLO:E_D"));
+
+    looked.clear();
+    app.press("Apagar entrada");
+    EXPECT_FALSE(app.enabled("?GLO:E_H:buscar"));
+    app.press("Avisar");
+    EXPECT_TRUE(looked.empty()) << "a posted press of a disabled entry's button does nothing";
+    app.press("Salir");
+}
+
 }  // namespace
 
 namespace {
