@@ -123,8 +123,8 @@ TEST_P(WindowFaults, EachFailedWriteOfAnOriginalVoucherIsToldAndLosesNothing) {
     int failures = 0;
     for (int n = 1; n <= kMostWrites && !done; ++n) {
         SCOPED_TRACE("write " + std::to_string(n) + " fails");
-        // 1 once the planned write failed (the stop dialog follows), 2 once the option is over.
-        std::atomic<int> progress{0};
+        // Set once the option is over; `fired` says whether the planned write was reached.
+        std::atomic<bool> over{false}, fired{false};
         bool committed = false;
         qvdt::startProcedure("Prueba", [&, n](qvdt::Context& ctx) {
             ctx.glo.fch_ini = kStart;
@@ -139,30 +139,32 @@ TEST_P(WindowFaults, EachFailedWriteOfAnOriginalVoucherIsToldAndLosesNothing) {
             report::Run run{v::personalLayout()};
             v::feedPersonal(ctx, run, effects, v::readPersonalSettings(ctx), "", feed);
             run.finish();
-            // As the report writes what an original changes once its pages are out.
+            // As the report writes what an original changes once its pages are out; the commit
+            // that ends the unit is a write of its own.
             int before = ctx.db().faults().writesSeen();
             ctx.db().faults().failWrite(n);
-            committed = qvdt::unitOfWork(ctx, qvdt::StopForm::Full, "DLE", [&] {
-                try {
-                    effects.commit(ctx);
-                } catch (const db::Error&) {
-                    if (faultFired(ctx, before, n)) progress = 1;
-                    throw;
-                }
-            });
+            committed = qvdt::unitOfWork(ctx, qvdt::StopForm::Full, "DLE", [&] { effects.commit(ctx); });
             ctx.db().faults().failWrite(0);
-            progress = 2;
+            fired = faultFired(ctx, before, n);
+            over = true;
         });
-        while (progress == 0) std::this_thread::sleep_for(std::chrono::milliseconds{5});
-        if (progress == 1) {
-            ++failures;
-            app.expectMessage(kFailure).answer("Continuar");
+        // The option either ends or waits on the stop dialog.
+        bool told = false;
+        while (!over) {
+            app.settle();
+            if (app.messageText().find(kFailure) != std::string::npos) {
+                told = true;
+                app.answer("Continuar");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
         }
         ui::waitForAllOptions();
         EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
+        EXPECT_EQ(told, fired.load()) << "a failed write is told, and only then";
+        if (fired) ++failures;
         done = committed;
         if (!committed) {
-            EXPECT_EQ(progress, 2);
             EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
             EXPECT_EQ(db::fetch<Dle>(data.db(), {std::string{"C1"}, std::string{"1001"}})->estado, "");
         }
