@@ -50,6 +50,7 @@ class GenerationFaults : public ::testing::TestWithParam<db::Engine> {
         suite::fillDemo(data.db(), {});
         data.setting("Qvdt:Descarga", "G");
         data.setting("Wvdt:GenDte", "0");
+        data.setting("Qvdt:MnjSalpro", "N");  // registered, as the sweeps' settings are
     }
 
     static void period(qvdt::Context& ctx) {
@@ -116,13 +117,16 @@ TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
         const auto stock = db::select<suite::Sai>(ctx.db());
         ASSERT_EQ(testsupport::invariantViolations(ctx.db()), std::vector<std::string>{});
 
+        // Read, and so registered, before the sweep: a setting whose registration fails still
+        // answers with its default and loses nothing, so its writes are not the generation's.
+        const auto run = settings(ctx);
         int failures = 0;
         std::int64_t unbroken = -1;
         for (int n = 1; n <= kMostWrites; ++n) {
             SCOPED_TRACE("write " + std::to_string(n) + " fails");
             int before = ctx.db().faults().writesSeen();
             ctx.db().faults().failWrite(n);
-            auto result = qvdt::generation::generateLines(ctx, numbers, settings(ctx));
+            auto result = qvdt::generation::generateLines(ctx, numbers, run);
             ctx.db().faults().failWrite(0);
             EXPECT_EQ(testsupport::invariantViolations(ctx.db(), generatedScope(numbers)),
                       std::vector<std::string>{});
@@ -167,8 +171,13 @@ TEST_P(GenerationFaults, EachFailedWriteOfAnExtractionIsToldAndLosesNothing) {
             ctx.db().faults().failWrite(n);
             auto outcome = qvdt::extractControl(ctx, numbers[0], copy, giveBack, returns);
             ctx.db().faults().failWrite(0);
-            EXPECT_EQ(testsupport::invariantViolations(ctx.db(), scope), std::vector<std::string>{});
-            if (!faultFired(ctx, before, n)) {
+            bool fired = faultFired(ctx, before, n);
+            // An extracted control keeps its former totals, without lines, until it is generated
+            // again or cleaned: it is then no longer a generated one.
+            auto after = scope;
+            if (!fired) after.generated.erase(numbers[0]);
+            EXPECT_EQ(testsupport::invariantViolations(ctx.db(), after), std::vector<std::string>{});
+            if (!fired) {
                 EXPECT_EQ(outcome, qvdt::Extraction::Done);
                 done = true;
                 break;
