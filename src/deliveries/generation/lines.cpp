@@ -141,7 +141,9 @@ class Generation {
     }
 
     // What was written since `point` is gone: the rows tell why, and none counts as written.
-    void undo(Undo point, const db::Error& error) {
+    // When no row since then could take the reason (the failure came before the first line, or
+    // every row was a rejection), `shownAlone` is added with it, so that no failure goes untold.
+    void undo(Undo point, const db::Error& error, ResultRow shownAlone = {}) {
         if (issues_) {
             issues_->discardPending();
             if (!point.header) issues_->forgetHeader();
@@ -149,11 +151,18 @@ class Generation {
         stock_ = std::move(point.stock);
         result_.written = point.written;
         std::string reason{values::cutToCharacters(error.driverMessage, 40)};
+        bool told = false;
         for (std::size_t i = point.firstRow; i < result_.rows.size(); ++i)
             if (result_.rows[i].observacion.empty()) {
                 result_.rows[i].observacion = reason;
                 result_.rows[i].cnt_etg = 0;
+                told = true;
             }
+        if (!told) {
+            shownAlone.observacion = reason;
+            shownAlone.cnt_etg = 0;
+            result_.rows.push_back(std::move(shownAlone));
+        }
         trace("ERROR DLE " + error.driverMessage + " TABLA DLE");
     }
 
@@ -332,7 +341,12 @@ class Generation {
             writeTotals(number);
             tx.commit();
         } catch (const db::Error& error) {
-            undo(std::move(point), error);
+            ResultRow ofControl;
+            ofControl.clase_dota = cdt.clase_dota;
+            ofControl.descripcion = cdt.descripcion;
+            ofControl.estructura = estructura;
+            ofControl.descripest = descripest;
+            undo(std::move(point), error, std::move(ofControl));
         }
     }
 
@@ -462,6 +476,10 @@ class Generation {
         line.proyecto = e.proyecto;
         double unit = s_.inventory ? priceOf(article, dte.talla) : cdt.vlr_unit;
         line.valor = unit * line.cnt_etg;
+        // The row goes in before the writes: when the stock issue or the line's insert fails,
+        // the undo finds it and gives it the failure as its reason.
+        row.cnt_etg = line.cnt_etg;
+        result_.rows.push_back(std::move(row));
         if (issues_ && !values::clip(line.tll_dte).empty()) {
             issues_->move(line, article, glo.fch_etg, dlc.cnsdlc);
             stock_[{article, std::string{values::clip(line.tll_dte)}}] -= line.cnt_etg;
@@ -475,8 +493,6 @@ class Generation {
             trace("DLE:VALOR " + plain(line.valor));
             trace("SALIDA  0");
         }
-        row.cnt_etg = line.cnt_etg;
-        result_.rows.push_back(std::move(row));
     }
 
     SalaryFacts salaryFacts(const Emp& e, const std::unordered_map<std::string, suite::Hsl>& salaries) {

@@ -1,0 +1,200 @@
+// Each write of the generation by element and of the extraction fails in turn, the first, then
+// the second and so on until a run goes through, on both engines: every time the failure is told
+// and the deliveries and the stock stay whole (no line without its control, totals that are their
+// lines', balances that are their movements', no stock issued twice).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/pass_through.hpp"
+#include "deliveries/by_element/selection.hpp"
+#include "deliveries/closing/closing.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/lines.hpp"
+#include "reports/deliveries/personal_voucher.hpp"
+#include "reports/deliveries/voucher_data.hpp"
+#include "runtime/db/records.hpp"
+#include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
+#include "suite/demo/demo.hpp"
+#include "suite/services/qvlq.hpp"
+#include "suite/tables/endowment.hpp"
+#include "suite/tables/inventory.hpp"
+#include "support/invariants.hpp"
+#include "support/module_fixture.hpp"
+
+namespace {
+
+using db::Sql;
+using suite::Dlc;
+using suite::Dle;
+using values::Date;
+
+constexpr const char* kFailure = "fallo de escritura provocado";
+constexpr int kMostWrites = 200;  // a flow that needs more has changed beyond these sweeps
+
+// Whether the n-th write from `before` was reached, that is whether the planned fault fired.
+bool faultFired(qvdt::Context& ctx, int before, int n) {
+    return ctx.db().faults().writesSeen() - before >= n;
+}
+
+// Generation by element on the demo company, with its stock leaving at generation.
+class GenerationFaults : public ::testing::TestWithParam<db::Engine> {
+  protected:
+    void SetUp() override {
+        suite::fillDemo(data.db(), {});
+        data.setting("Qvdt:Descarga", "G");
+        data.setting("Wvdt:GenDte", "0");
+        data.setting("Qvdt:MnjSalpro", "N");  // registered, as the sweeps' settings are
+    }
+
+    static void period(qvdt::Context& ctx) {
+        Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        ctx.glo.fch_ini = Date::fromYmd(today.year(), first, 1);
+        ctx.glo.fch_fnl = values::endOfMonth(Date::fromYmd(today.year(), first + 3, 1));
+        ctx.glo.fch_etg = ctx.glo.fch_fnl;
+        ctx.glo.dte_d = "A";
+        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+        ctx.glo.claestru = "0";
+        ctx.glo.compania = ctx.glo.ciausr = "01";
+        ctx.glo.bodega = "01";
+        ctx.glo.traninvsalida = "02";
+        ctx.glo.traninvdevolu = "03";
+        ctx.glo.usuario = "prueba";
+    }
+
+    static qvdt::generation::GenerationSettings settings(qvdt::Context& ctx) {
+        auto s = qvdt::generation::readGenerationSettings(ctx);
+        s.minimumSalary = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+        return s;
+    }
+
+    // The period's controls, made once; the sweeps run over the first two, so that a failure in
+    // the second finds the first one's lines committed.
+    std::vector<std::string> controls(qvdt::Context& ctx) {
+        qvdt::generation::createControls(ctx, {});
+        std::vector<std::string> out;
+        for (const auto& c :
+             db::select<Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini << " ORDER BY CNSDLC"))
+            out.push_back(c.cnsdlc);
+        if (out.size() > 2) out.resize(2);
+        return out;
+    }
+
+    // Takes the period's generation back, lines, movements and balances, to the state of `stock`.
+    void undo(const std::vector<std::string>& numbers, const std::vector<suite::Sai>& stock) {
+        auto& c = data.db();
+        db::Transaction tx{c};
+        for (const auto& number : numbers) {
+            c.execute(Sql{"DELETE FROM DLE WHERE CNSDLC = "} << number);
+            c.execute(Sql{"UPDATE DLC SET CNT_ETG = 0, VALOR = 0, TOTALEMP = 0 WHERE CNSDLC = "} << number);
+        }
+        c.execute(Sql{"DELETE FROM MVM"});
+        c.execute(Sql{"DELETE FROM MVI"});
+        c.execute(Sql{"DELETE FROM SAI"});
+        db::load(c, stock);
+        tx.commit();
+    }
+
+    testsupport::InvariantScope generatedScope(const std::vector<std::string>& numbers) {
+        return {std::set<std::string>(numbers.begin(), numbers.end())};
+    }
+
+    testsupport::ModuleDatabase data{GetParam()};
+};
+
+TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        auto numbers = controls(ctx);
+        ASSERT_EQ(numbers.size(), 2u);
+        const auto stock = db::select<suite::Sai>(ctx.db());
+        ASSERT_EQ(testsupport::invariantViolations(ctx.db()), std::vector<std::string>{});
+
+        // Read, and so registered, before the sweep: a setting whose registration fails still
+        // answers with its default and loses nothing, so its writes are not the generation's.
+        const auto run = settings(ctx);
+        int failures = 0;
+        std::int64_t unbroken = -1;
+        for (int n = 1; n <= kMostWrites; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + " fails");
+            int before = ctx.db().faults().writesSeen();
+            ctx.db().faults().failWrite(n);
+            auto result = qvdt::generation::generateLines(ctx, numbers, run);
+            ctx.db().faults().failWrite(0);
+            EXPECT_EQ(testsupport::invariantViolations(ctx.db(), generatedScope(numbers)),
+                      std::vector<std::string>{});
+            if (!faultFired(ctx, before, n)) {
+                unbroken = result.written;
+                break;
+            }
+            ++failures;
+            // The rows of the control that failed say why it has no lines.
+            bool told = false;
+            for (const auto& row : result.rows)
+                told = told || row.observacion.find(kFailure) != std::string::npos;
+            EXPECT_TRUE(told || result.cancelled) << "the failure shows in the result";
+            auto stored = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE WHERE CNSDLC IN ("}
+                                                        << numbers[0] << ", " << numbers[1] << ")"));
+            EXPECT_EQ(stored, result.written) << "what the result counts as written is what is stored";
+            undo(numbers, stock);
+        }
+        EXPECT_GT(unbroken, 0) << "a run that fails nothing generates";
+        EXPECT_GE(failures, 4);
+    });
+}
+
+// The extraction of a generated control with its stock given back.
+TEST_P(GenerationFaults, EachFailedWriteOfAnExtractionIsToldAndLosesNothing) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        auto numbers = controls(ctx);
+        ASSERT_GT(qvdt::generation::generateLines(ctx, numbers, settings(ctx)).written, 0);
+        auto scope = generatedScope(numbers);
+        ASSERT_EQ(testsupport::invariantViolations(ctx.db(), scope), std::vector<std::string>{});
+        const auto lines = db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << numbers[0]);
+        ASSERT_FALSE(lines.empty());
+        std::vector<bool> giveBack(lines.size(), true);
+        std::unique_ptr<qvdt::InventoryMovements> returns;
+        bool done = false;
+        int failures = 0;
+        for (int n = 1; n <= kMostWrites && !done; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + " fails");
+            auto copy = lines;
+            int before = ctx.db().faults().writesSeen();
+            ctx.db().faults().failWrite(n);
+            auto outcome = qvdt::extractControl(ctx, numbers[0], copy, giveBack, returns);
+            ctx.db().faults().failWrite(0);
+            bool fired = faultFired(ctx, before, n);
+            // An extracted control keeps its former totals, without lines, until it is generated
+            // again or cleaned: it is then no longer a generated one.
+            auto after = scope;
+            if (!fired) after.generated.erase(numbers[0]);
+            EXPECT_EQ(testsupport::invariantViolations(ctx.db(), after), std::vector<std::string>{});
+            if (!fired) {
+                EXPECT_EQ(outcome, qvdt::Extraction::Done);
+                done = true;
+                break;
+            }
+            ++failures;
+            // Failed is what the window tells the clerk as a cancelled extraction.
+            EXPECT_EQ(outcome, qvdt::Extraction::Failed);
+            EXPECT_EQ(db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << numbers[0]).size(), lines.size());
+        }
+        EXPECT_TRUE(done);
+        EXPECT_GE(failures, 3);
+        EXPECT_TRUE(db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << numbers[0]).empty());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenerationFaults,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         testsupport::EngineName{});
+
+}  // namespace
