@@ -62,37 +62,37 @@ std::string logImage(std::string_view image) {
     return values::padRight(image, kLogImageCharacters);
 }
 
-FormShell::FormShell(Context& ctx, SecuredWindow& window, AuditedFormSpec spec)
-    : ctx_{ctx}, window_{window}, spec_{std::move(spec)}, required_{spec_.requiredFields} {
+FormShell::FormShell(Context& ctx, SecuredWindow& window, AuditedFormProfile profile)
+    : ctx_{ctx}, window_{window}, profile_{std::move(profile)}, required_{profile_.requiredFields} {
     // The history key brings back, in a history field, its value in the last record saved.
     window_.onKey(ui::KeyCode::History, [this] {
         const std::string& focused = window_.keyControl();
-        for (const std::string& column : spec_.historyFields)
+        for (const std::string& column : profile_.historyFields)
             if (sameColumn(focused, control(column))) recall(column);
     });
-    label_ = std::string{values::clip(brf55::leersfl(ctx_, spec_.file).substr(0, 18))};
+    label_ = std::string{values::clip(brf55::leersfl(ctx_, profile_.file).substr(0, 18))};
     std::vector<brf55::FieldEntry> fields;
-    for (const std::string& column : spec_.ruleFields) fields.push_back({control(column), spec_.file});
+    for (const std::string& column : profile_.ruleFields) fields.push_back({control(column), profile_.file});
     window_.setFieldQueue(std::move(fields));
 }
 
 std::string FormShell::actionMessage() const {
     switch (request()) {
         case suite::ViewOnly:
-            return spec_.viewing;
+            return profile_.viewing;
         case suite::InsertRecord:
-            return spec_.inserting;
+            return profile_.inserting;
         case suite::ChangeRecord:
-            return spec_.changing;
+            return profile_.changing;
         case suite::DeleteRecord:
-            return spec_.deleting;
+            return profile_.deleting;
         default:
             return {};
     }
 }
 
 void FormShell::opened() {
-    std::string flags = brf55::leersfl(ctx_, spec_.file);
+    std::string flags = brf55::leersfl(ctx_, profile_.file);
     flags.resize(21, ' ');
     if (flags[20] == '1') {
         // The table may not be maintained with its forms: closed before any input, silently.
@@ -102,17 +102,17 @@ void FormShell::opened() {
     if (flags[18] == '1') applyFieldRules(flags);
     std::string message = actionMessage();
     if (!message.empty()) {
-        if (spec_.place == ActionPlace::Title) window_.setTitle(message);
-        if (spec_.place == ActionPlace::StatusLine) statusLine = message;
+        if (profile_.place == ActionPlace::Title) window_.setTitle(message);
+        if (profile_.place == ActionPlace::StatusLine) statusLine = message;
     }
 }
 
 void FormShell::applyFieldRules(const std::string& flags) {
     // Per group when the second flag is a digit other than 0; else the rules common to all.
     std::string group = std::atoi(flags.substr(19, 1).c_str()) == 0 ? std::string{} : ctx_.brf.grupo;
-    for (const std::string& column : spec_.ruleFields) {
+    for (const std::string& column : profile_.ruleFields) {
         std::string entry = control(column);
-        brf55::FieldRule rule = brf55::leersfc(ctx_, spec_.file, entry, group);
+        brf55::FieldRule rule = brf55::leersfc(ctx_, profile_.file, entry, group);
         if (!rule.found) continue;
         if (!values::clip(rule.prompt).empty())
             window_.setCaption(entry, std::string{values::clip(values::cutToCharacters(rule.prompt, 20))});
@@ -147,7 +147,7 @@ bool FormShell::complete(const std::function<void()>& write) {
                 return false;
             }
     }
-    bool done = unitOfWork(ctx_, StopForm::Full, spec_.file, [&] {
+    bool done = unitOfWork(ctx_, StopForm::Full, profile_.file, [&] {
         write();
         audit(currentImage());
     });
@@ -164,8 +164,8 @@ void FormShell::audit(const std::string& after) {
     int action = request();
     if (after == before_ && action != suite::DeleteRecord) return;
     values::Moment now = values::Clock::now();
-    brf55::makelog(ctx_, label_, spec_.file, logImage(before_), 9, ctx_.brf.usuario, now.date, now.time);
-    brf55::makelog(ctx_, label_, spec_.file, logImage(after), static_cast<std::uint8_t>(action),
+    brf55::makelog(ctx_, label_, profile_.file, logImage(before_), 9, ctx_.brf.usuario, now.date, now.time);
+    brf55::makelog(ctx_, label_, profile_.file, logImage(after), static_cast<std::uint8_t>(action),
                    ctx_.brf.usuario, now.date, now.time);
 }
 

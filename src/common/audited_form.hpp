@@ -37,7 +37,7 @@ enum class ActionPlace {
 };
 
 // What differs between the audited forms.
-struct AuditedFormSpec {
+struct AuditedFormProfile {
     std::string file;  // the table's file code for its rights, field rules and audit log ("DLC")
     // Columns whose entries take field rules, in order; an entry is named "?<file>:<column>".
     std::vector<std::string> ruleFields;
@@ -71,7 +71,7 @@ std::string logImage(std::string_view image);
 // The record-independent part of the shell.
 class FormShell {
   public:
-    FormShell(Context& ctx, SecuredWindow& window, AuditedFormSpec spec);
+    FormShell(Context& ctx, SecuredWindow& window, AuditedFormProfile profile);
     FormShell(const FormShell&) = delete;
     FormShell& operator=(const FormShell&) = delete;
     virtual ~FormShell() = default;
@@ -109,12 +109,12 @@ class FormShell {
     virtual void recall(const std::string& column) = 0;  // the field takes the history's value
     void setBefore(std::string image) { before_ = std::move(image); }
     std::string control(std::string_view column) const {
-        return "?" + spec_.file + ":" + std::string{column};
+        return "?" + profile_.file + ":" + std::string{column};
     }
 
     Context& ctx_;
     SecuredWindow& window_;
-    AuditedFormSpec spec_;
+    AuditedFormProfile profile_;
 
   private:
     void applyFieldRules(const std::string& flags);
@@ -132,8 +132,8 @@ class AuditedForm : public FormShell {
   public:
     // `record` is the buffer the form edits, as the caller left it; for an insert the before
     // image is all blanks. Call before the insert is primed.
-    AuditedForm(Context& ctx, SecuredWindow& window, AuditedFormSpec spec, R& record)
-        : FormShell{ctx, window, std::move(spec)}, record_{record} {
+    AuditedForm(Context& ctx, SecuredWindow& window, AuditedFormProfile profile, R& record)
+        : FormShell{ctx, window, std::move(profile)}, record_{record} {
         setBefore(request() == suite::InsertRecord ? std::string(recordImage(R{}).size(), ' ')
                                                    : recordImage(record_));
     }
@@ -156,7 +156,7 @@ class AuditedForm : public FormShell {
   private:
     // The last record this form saved on the option's thread; blank until the first save.
     R& history() {
-        auto& slot = ctx_.buffer<FormHistories>().records[spec_.file + "|" + window_.key()];
+        auto& slot = ctx_.buffer<FormHistories>().records[profile_.file + "|" + window_.key()];
         if (!slot) slot = std::make_shared<R>();
         return *static_cast<R*>(slot.get());
     }

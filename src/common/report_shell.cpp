@@ -44,19 +44,19 @@ bool isDestination(std::string_view destino, std::string_view name) {
     return values::equalsNoCase(destino, name);
 }
 
-ReportShell::ReportShell(Context& ctx, ReportSpec spec) : ctx_{ctx}, spec_{std::move(spec)} {
+ReportShell::ReportShell(Context& ctx, ReportProfile profile) : ctx_{ctx}, profile_{std::move(profile)} {
     ErrorHandler& errors = Module::instance().globalErrors();
     previousProcedure_ = errors.procedureName();
-    errors.setProcedureName(spec_.key);
-    ctx_.brf.proceso = spec_.key;
+    errors.setProcedureName(profile_.key);
+    ctx_.brf.proceso = profile_.key;
     started_ = values::Clock::now();
 
     brf55::o_getdev(ctx_);
     if (ctx_.globalRequest == suite::ChangeRecord || values::clip(ctx_.brf.proceso).empty()) return;
     ctx_.globalRequest = suite::NoRequest;
     ctx_.globalResponse = suite::NoResponse;
-    ctx_.brf.proceso = spec_.key;
-    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, spec_.key)) return;
+    ctx_.brf.proceso = profile_.key;
+    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, profile_.key)) return;
 
     destination_ = canonical(ctx_.brf.destino);
     base_ = values::clip(ctx_.brf.tmpfile);
@@ -79,14 +79,14 @@ ReportShell::~ReportShell() {
 report::Run& ReportShell::start(report::Layout layout, long rows) {
     if (auto font = brf55::chosenFont(ctx_.brf.fuente)) layout.fontOverride = font;
     layout.paper.landscape = ctx_.brf.landscape != 0;
-    if (layout.title.empty()) layout.title = spec_.title;
+    if (layout.title.empty()) layout.title = profile_.title;
     run_.emplace(std::move(layout));
     run_->set("GLO:EMPRESA", ctx_.glo.empresa)
         .set("GLO:USUARIO", ctx_.glo.usuario)
         .set("GLO:FECHA", started_.date)
         .set("GLO:HORA", started_.time)
         .set("BRF:LOGO", std::string{values::clip(ctx_.brf.logo)});
-    progress_.emplace(ctx_.option(), spec_.progressTitle, rows);
+    progress_.emplace(ctx_.option(), profile_.progressTitle, rows);
     progress_->setText({});
     return *run_;
 }
@@ -110,7 +110,7 @@ void ReportShell::textLine(const report::TextLine& line) {
 }
 
 void ReportShell::exportRow(std::vector<report::ExportCell> cells) {
-    if (!spec_.exportColumns.empty()) exportRows_.push_back(std::move(cells));
+    if (!profile_.exportColumns.empty()) exportRows_.push_back(std::move(cells));
 }
 
 void ReportShell::row(std::vector<report::ExportCell> cells) {
@@ -120,7 +120,7 @@ void ReportShell::row(std::vector<report::ExportCell> cells) {
 
 void ReportShell::tell(const std::string& text, bool failure) {
     ui::message(ctx_.option(),
-                ui::Message{text, spec_.title, failure ? ui::Icon::Error : ui::Icon::Information});
+                ui::Message{text, profile_.title, failure ? ui::Icon::Error : ui::Icon::Information});
 }
 
 void ReportShell::finish() {
@@ -132,7 +132,7 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     bool completed = !progress_->cancelled();
     progress_.reset();
     auto document = std::make_shared<report::Document>(run_->finish());
-    document->title = spec_.title;
+    document->title = profile_.title;
     int total = static_cast<int>(document->pages.size());
     for (int i = 0; i < total; ++i)
         brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
@@ -154,7 +154,7 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
             tell("El informe se guardó en el archivo " + pdf + ".", false);
         }
         if ((destination_ == "MetaFile" || destination_ == "Email") && total > 0) {
-            report::PageSet set = report::writePageSet(document->pages, base_, spec_.geometry);
+            report::PageSet set = report::writePageSet(document->pages, base_, profile_.geometry);
             if (set.index.empty()) {
                 tell("El informe no tiene páginas con contenido: no se escribió ningún archivo.", false);
             } else if (destination_ == "Email") {
@@ -176,8 +176,8 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
         report::printOn(ctx_.option(), document, ctx_.brf.genprint, ctx_.brf.ncopias);
         return true;
     }
-    report::PreviewOptions options{.title = spec_.title, .settingsKey = spec_.key};
-    if (!spec_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
+    report::PreviewOptions options{.title = profile_.title, .settingsKey = profile_.key};
+    if (!profile_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
     report::preview(ctx_.option(), document, options);
     return true;
 }
@@ -185,17 +185,18 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
 void ReportShell::offerExport() {
     std::vector<brf55::ExportColumnEntry> columns;
     std::string list;
-    for (std::size_t i = 0; i < spec_.exportColumns.size(); ++i) {
+    for (std::size_t i = 0; i < profile_.exportColumns.size(); ++i) {
         int number = static_cast<int>(i) + 1;
-        columns.push_back({number, spec_.exportColumns[i].heading, 100, spec_.exportColumns[i].picture});
+        columns.push_back(
+            {number, profile_.exportColumns[i].heading, 100, profile_.exportColumns[i].picture});
         list += std::to_string(number) + ",";
     }
     std::vector<std::string> options{
         list,    ";", "Spanish", "", "1", "", std::to_string(columns.size()), "HTML|EXCEL|WORD|ASCII|XML|",
         "REPORT"};
     std::error_code error;
-    std::string base = (std::filesystem::current_path(error) / helpKey(spec_.key)).string();
-    brf55::winexpexcel(ctx_, columns, exportRows_, options, spec_.exportTitle, base);
+    std::string base = (std::filesystem::current_path(error) / helpKey(profile_.key)).string();
+    brf55::winexpexcel(ctx_, columns, exportRows_, options, profile_.exportTitle, base);
 }
 
 report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {

@@ -44,19 +44,19 @@
 namespace qvdt {
 
 // A column of a report's export: its heading and the picture of its values ("@s12", "@n10.2").
-struct ExportColumnSpec {
+struct ExportColumnProfile {
     std::string heading;
     std::string picture;
 };
 
 // What a report tells the shell about itself.
-struct ReportSpec {
+struct ReportProfile {
     std::string key;       // procedure key ("Qvdt:RptExisCDT"): the right, BRF:PROCESO, file names
     std::string title;     // the preview's title and the PDF's
     std::string geometry;  // the first line of the page index
     std::string progressTitle = "Generando Reporte ...";
-    std::string exportTitle;                      // the title handed to the export window
-    std::vector<ExportColumnSpec> exportColumns;  // none: the preview has no "Exportacion"
+    std::string exportTitle;                         // the title handed to the export window
+    std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
 };
 
 // Destinations compared as the reports compare them: "Disco" exactly, trailing blanks aside;
@@ -69,7 +69,7 @@ class ReportShell {
     // right refused the shell is false and nothing was shown. With "Archivo" the text file of an
     // earlier run is replaced by an empty one; when that fails the clerk is told and the shell is
     // false.
-    ReportShell(Context& ctx, ReportSpec spec);
+    ReportShell(Context& ctx, ReportProfile profile);
     ~ReportShell();
     ReportShell(const ReportShell&) = delete;
     ReportShell& operator=(const ReportShell&) = delete;
@@ -128,7 +128,7 @@ class ReportShell {
     void offerExport();
 
     Context& ctx_;
-    ReportSpec spec_;
+    ReportProfile profile_;
     std::string previousProcedure_;
     values::Moment started_;
     bool granted_ = false;

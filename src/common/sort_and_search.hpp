@@ -21,7 +21,7 @@
 namespace qvdt {
 
 // What differs between the members of the family.
-struct SortAndSearchSpec {
+struct SortAndSearchProfile {
     std::string firstTab;       // "Por Elemento"
     db::Sql firstOrder;         // "UPPER(CDT.CLASE_DOTA)"
     std::string keyEntry;       // control of the first tab's entry, "?CDT:CLASE_DOTA"
@@ -44,20 +44,20 @@ struct SortAndSearchSpec {
 template <db::Declared R>
 class SortAndSearch {
   public:
-    SortAndSearch(Context& ctx, Browse<R>& list, SortAndSearchSpec spec)
-        : ctx_{ctx}, list_{list}, spec_{std::move(spec)} {}
+    SortAndSearch(Context& ctx, Browse<R>& list, SortAndSearchProfile profile)
+        : ctx_{ctx}, list_{list}, profile_{std::move(profile)} {}
 
     // The sheet with its two tabs, for the window's layout.
     ui::Node sheet() {
-        return ui::Sheet{spec_.sheetName,
+        return ui::Sheet{profile_.sheetName,
                          tab_,
-                         {ui::Tab{spec_.firstTab,
-                                  {ui::Form{ui::Entry{spec_.keyEntry, spec_.keyCaption, key_,
-                                                      "@s" + std::to_string(spec_.keyWidth)}
+                         {ui::Tab{profile_.firstTab,
+                                  {ui::Form{ui::Entry{profile_.keyEntry, profile_.keyCaption, key_,
+                                                      "@s" + std::to_string(profile_.keyWidth)}
                                                 .onAccepted([this] { locate(); })}}},
-                          ui::Tab{spec_.secondTab,
-                                  {ui::Form{ui::Entry{spec_.searchEntry, spec_.searchCaption, search_,
-                                                      "@s" + std::to_string(spec_.searchWidth)}
+                          ui::Tab{profile_.secondTab,
+                                  {ui::Form{ui::Entry{profile_.searchEntry, profile_.searchCaption, search_,
+                                                      "@s" + std::to_string(profile_.searchWidth)}
                                                 .onAccepted([this] { this->search(); })}}}},
                          [this] { tabChanged(); }};
     }
@@ -72,13 +72,13 @@ class SortAndSearch {
     void tabChanged() {
         if (tab_ == 0) {
             // The show-all text: the key column, " <> " and a quoted single blank.
-            db::Sql showAll = db::Sql{spec_.showAllColumn} << " <> " << std::string{" "};
+            db::Sql showAll = db::Sql{profile_.showAllColumn} << " <> " << std::string{" "};
             ctx_.glo.filtrado = showAll;
             list_.setFilter(showAll);
-            list_.setOrder(spec_.firstOrder);
+            list_.setOrder(profile_.firstOrder);
             orderedByText_ = true;
         } else {
-            list_.setOrder(spec_.secondOrder);
+            list_.setOrder(profile_.secondOrder);
         }
         list_.current = 0;
         if (changed_) changed_();
@@ -88,7 +88,8 @@ class SortAndSearch {
     // ordered (the key itself until the first tab change, then in upper case).
     void locate() {
         std::string typed{values::clip(key_)};
-        const db::Sql& column = spec_.locateColumn.empty() ? spec_.showAllColumn : spec_.locateColumn;
+        const db::Sql& column =
+            profile_.locateColumn.empty() ? profile_.showAllColumn : profile_.locateColumn;
         if (orderedByText_) {
             list_.locate(db::Sql{"UPPER("} << column << ")", values::upper(typed));
         } else {
@@ -99,7 +100,7 @@ class SortAndSearch {
 
     void search() {
         std::string pattern = std::string{values::clip(search_)} + "%";
-        if (spec_.searchAnywhere) pattern = "%" + pattern;
+        if (profile_.searchAnywhere) pattern = "%" + pattern;
         // Descriptions compare without regard to case or accents, as every description search.
         db::Sql filter = ctx_.db().dialect().folded(db::Sql{"DESCRIPCION"})
                          << " LIKE " << values::fold(pattern);
@@ -111,7 +112,7 @@ class SortAndSearch {
 
     Context& ctx_;
     Browse<R>& list_;
-    SortAndSearchSpec spec_;
+    SortAndSearchProfile profile_;
     int tab_ = 0;
     bool orderedByText_ = false;
     std::function<void()> changed_;

@@ -20,22 +20,22 @@ using suite::Dlc;
 using suite::Dle;
 using namespace ui;
 
-const qvdt::AuditedFormSpec kSpec{"DLC",
-                                  {"CLASE_DOTA", "FINI", "NRO_ETG"},
-                                  {"CLASE_DOTA", "VALOR", "NRO_ETG"},
-                                  {"CLASE_DOTA"},
-                                  qvdt::ActionPlace::StatusLine,
-                                  "View Record",
-                                  "Insertando Historia de Dotacion",
-                                  "Cambiando Historia de Dotacion",
-                                  {}};
+const qvdt::AuditedFormProfile kProfile{"DLC",
+                                        {"CLASE_DOTA", "FINI", "NRO_ETG"},
+                                        {"CLASE_DOTA", "VALOR", "NRO_ETG"},
+                                        {"CLASE_DOTA"},
+                                        qvdt::ActionPlace::StatusLine,
+                                        "View Record",
+                                        "Insertando Historia de Dotacion",
+                                        "Cambiando Historia de Dotacion",
+                                        {}};
 
 // A form in the manner of the delivery-control form: it edits the DLC buffer its caller left.
 void controlForm(qvdt::Context& ctx) {
     qvdt::SecuredWindow window{ctx, "Prueba:FrmDLC", "Registro de Prueba"};
     if (!window) return;
     Dlc& record = ctx.buffer<Dlc>();
-    qvdt::AuditedForm<Dlc> form{ctx, window, kSpec, record};
+    qvdt::AuditedForm<Dlc> form{ctx, window, kProfile, record};
     if (form.request() == suite::InsertRecord) {
         record = Dlc{};
         record.cnsdlc = "2026122900000001";

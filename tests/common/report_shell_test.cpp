@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kKey = "Qvdt:RptPrueba";
 constexpr const char* kDevice = "Salida del Informe";
 
-qvdt::ReportSpec spec() {
+qvdt::ReportProfile profile() {
     return {.key = kKey, .title = "Informe de Prueba", .geometry = "#REPORT,AT(0,0,8000,9000)"};
 }
 
@@ -64,7 +64,7 @@ class ReportShell : public ::testing::TestWithParam<db::Engine> {
     // A report of three lines, or one that goes on until it is cancelled (for 30 seconds at most).
     void start(bool endless = false) {
         qvdt::startProcedure(kKey, [this, endless](qvdt::Context& ctx) {
-            qvdt::ReportShell shell{ctx, spec()};
+            qvdt::ReportShell shell{ctx, profile()};
             if (!shell) return;
             report::Run& run = shell.start(layout());
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds{30};

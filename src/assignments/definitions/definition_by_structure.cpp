@@ -70,10 +70,10 @@ void BrwDefPorEstru(Context& ctx) {
     codes.setRange(codeRange);
     SortAndSearch codeFamily{
         ctx, codes,
-        SortAndSearchSpec{"Por Estructura", Sql{"UPPER(INDICE)"}, "?DTS:CODIGO",
-                          "Código :", "Por Descripción",
-                          Sql{"UPPER(INDICE),UPPER(DESCRIPCION),UPPER(CODIGO)"}, Sql{"INDICE"},
-                          "?loc:Descripcion", "Descripción:", 20, 40, "?SheetDTS", Sql{"CODIGO"}, true}};
+        SortAndSearchProfile{"Por Estructura", Sql{"UPPER(INDICE)"}, "?DTS:CODIGO",
+                             "Código :", "Por Descripción",
+                             Sql{"UPPER(INDICE),UPPER(DESCRIPCION),UPPER(CODIGO)"}, Sql{"INDICE"},
+                             "?loc:Descripcion", "Descripción:", 20, 40, "?SheetDTS", Sql{"CODIGO"}, true}};
 
     // The elements delivered by the kind.
     Browse<Cdt> elements{ctx,
@@ -92,9 +92,9 @@ void BrwDefPorEstru(Context& ctx) {
     elements.setRange(elementsOfMode(ctx.glo.boton[239], kind));
     SortAndSearch elementFamily{
         ctx, elements,
-        SortAndSearchSpec{"Por Elemento", Sql{"UPPER(CLASE_DOTA)"}, "?CDT:CLASE_DOTA",
-                          "Elemento:", "Por Descripción", Sql{"UPPER(DESCRIPCION)"}, Sql{"CLASE_DOTA"},
-                          "?loc:DescripcionCDT", "Descripción:", 12, 40, "?SheetCDT"}};
+        SortAndSearchProfile{"Por Elemento", Sql{"UPPER(CLASE_DOTA)"}, "?CDT:CLASE_DOTA",
+                             "Elemento:", "Por Descripción", Sql{"UPPER(DESCRIPCION)"}, Sql{"CLASE_DOTA"},
+                             "?loc:DescripcionCDT", "Descripción:", 12, 40, "?SheetCDT"}};
 
     // The rules of the highlighted element for the highlighted code.
     std::map<std::pair<std::string, std::string>, std::string> codeDescriptions;

@@ -71,9 +71,9 @@ void SlcDte(Context& ctx) {
                           {"Estrucutura Administrativa", 20, &Cdt::indice}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
     SortAndSearch family{ctx, elements,
-                         SortAndSearchSpec{"Por Elemento", Sql{"UPPER(CLASE_DOTA)"}, "?CDT:CLASE_DOTA",
-                                           "Elemento :", "Por Descripción", Sql{"UPPER(DESCRIPCION)"},
-                                           Sql{"CLASE_DOTA"}, "?loc:Descripcion", "Descripción:", 12, 60}};
+                         SortAndSearchProfile{"Por Elemento", Sql{"UPPER(CLASE_DOTA)"}, "?CDT:CLASE_DOTA",
+                                              "Elemento :", "Por Descripción", Sql{"UPPER(DESCRIPCION)"},
+                                              Sql{"CLASE_DOTA"}, "?loc:Descripcion", "Descripción:", 12, 60}};
 
     StructureDescriptions structure{ctx};
     Browse<Drs> rules{ctx,

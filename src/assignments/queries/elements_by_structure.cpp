@@ -29,10 +29,10 @@ void SlcDrsCdt(Context& ctx) {
         {{"Indice", 20, &Dts::indice}, {"Codigo", 20, &Dts::codigo}, {"Descripcion", 40, &Dts::descripcion}}};
     codes.setOrder(Sql{"INDICE, CODIGO"});
     SortAndSearch family{ctx, codes,
-                         SortAndSearchSpec{"Por Estructura", Sql{"UPPER(INDICE)"}, "?DTS:INDICE",
-                                           "Indice :", "Por Descripción",
-                                           Sql{"UPPER(INDICE),UPPER(DESCRIPCION),UPPER(CODIGO)"},
-                                           Sql{"INDICE"}, "?loc:DescripDTS", "Descripción:", 20, 60}};
+                         SortAndSearchProfile{"Por Estructura", Sql{"UPPER(INDICE)"}, "?DTS:INDICE",
+                                              "Indice :", "Por Descripción",
+                                              Sql{"UPPER(INDICE),UPPER(DESCRIPCION),UPPER(CODIGO)"},
+                                              Sql{"INDICE"}, "?loc:DescripDTS", "Descripción:", 20, 60}};
 
     Lookup<Cdt> element{ctx, [](const Cdt& c) { return c.descripcion; }};
     Browse<Drs> rules{ctx,

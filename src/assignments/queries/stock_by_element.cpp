@@ -49,10 +49,11 @@ void SlcExisCdt(Context& ctx) {
          {"Total Entregas", 17, [&](const Cdt& c) { return shown(stockOf(c).delivered); }, ui::Align::Right},
          {"Saldo Final", 14, [&](const Cdt& c) { return shown(stockOf(c).balance); }, ui::Align::Right}}};
     elements.setOrder(Sql{"CLASE_DOTA"});
-    SortAndSearch family{ctx, elements,
-                         SortAndSearchSpec{"Por Elemento", Sql{"CLASE_DOTA"}, "?CDT:CLASE_DOTA", "Elemento :",
-                                           "Por Descripción", Sql{"UPPER(DESCRIPCION),CLASE_DOTA"},
-                                           Sql{"CLASE_DOTA"}, "?loc:Descripcion", "Descripción :", 12, 60}};
+    SortAndSearch family{
+        ctx, elements,
+        SortAndSearchProfile{"Por Elemento", Sql{"CLASE_DOTA"}, "?CDT:CLASE_DOTA",
+                             "Elemento :", "Por Descripción", Sql{"UPPER(DESCRIPCION),CLASE_DOTA"},
+                             Sql{"CLASE_DOTA"}, "?loc:Descripcion", "Descripción :", 12, 60}};
     window.run(ui::Column{
         ui::List{"?Browse:1", elements.headings(), elements, elements.current, 12},
         family.sheet(),

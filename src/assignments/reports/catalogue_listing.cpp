@@ -12,8 +12,8 @@ using namespace report;
 
 namespace {
 
-const ReportSpec& listingSpec() {
-    static const ReportSpec spec{
+const ReportProfile& listingProfile() {
+    static const ReportProfile profile{
         .key = "Wndt:RptCdt",
         .title = "Informe de Elementos",
         .geometry = "#REPORT,AT(333,1542,7927,8833),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)",
@@ -24,7 +24,7 @@ const ReportSpec& listingSpec() {
                           {"DESCRIPCION", "@s60"},
                           {"TIPO DE ASIGNACIóN", "@s10"}},
     };
-    return spec;
+    return profile;
 }
 
 Layout listingLayout(bool protection) {
@@ -62,7 +62,7 @@ Sql catalogueCondition(const std::string& from, const std::string& to, const std
 }
 
 void WinRptCdt(Context& ctx) {
-    elementOptionsWindow(ctx, ElementOptionsSpec{
+    elementOptionsWindow(ctx, ElementOptionsProfile{
                                   .key = "Wndt:WinRptCdt",
                                   .title = "Informe de Elementos de Dotación (Listado)",
                                   .protectionTitle = "Informe de Elementos de Protección Personal (Listado)",
@@ -77,7 +77,7 @@ void WinRptCdt(Context& ctx) {
 }
 
 void RptCdt(Context& ctx) {
-    ReportShell shell{ctx, listingSpec()};
+    ReportShell shell{ctx, listingProfile()};
     if (!shell) return;
     Sql where;
     if (!ctx.glo.filtrado.empty()) where << " WHERE " << ctx.glo.filtrado;

@@ -21,11 +21,11 @@ bool lookUpElement(Context& ctx, int request, std::string& code) {
     return chosen;
 }
 
-void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec) {
+void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {
     bool protection = ctx.glo.boton[239] == 'P';
     SecuredWindow window{ctx,
-                         spec.key,
-                         protection ? spec.protectionTitle : spec.title,
+                         profile.key,
+                         protection ? profile.protectionTitle : profile.title,
                          {"?Button3", "?Close", "?glo:clase_dota_d", "?glo:clase_dota_h",
                           "?glo:clase_dota_d:buscar", "?glo:clase_dota_h:buscar"}};
     if (!window) return;
@@ -56,10 +56,10 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec) {
                 }
                 code = chosen;
             }
-            if (spec.followsTyping) offerPrint();
+            if (profile.followsTyping) offerPrint();
         };
     };
-    auto print = [&] { spec.print(ctx); };
+    auto print = [&] { profile.print(ctx); };
 
     window.run(
         ui::Column{
@@ -75,7 +75,7 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec) {
             ui::Form{
                 ui::Drop{"?glo:clasif_tpasig", "&Tipo Asignación:", type, {"Manual", "Automatica", "Todos"}}
                     .onAccepted([&] {
-                        if (spec.followsTyping) offerPrint();
+                        if (profile.followsTyping) offerPrint();
                     })},
             ui::Buttons{ui::Button{"?Button3", "&Imprimir", print}.asDefault(),
                         ui::Close{"&Salir", "?Close"}},

@@ -13,7 +13,7 @@
 namespace qvdt {
 
 // What tells one options window of the family from another.
-struct ElementOptionsSpec {
+struct ElementOptionsProfile {
     std::string key;              // procedure key: rights, help, per-control rules
     std::string title;            // title of the endowment handling mode
     std::string protectionTitle;  // title when the module handles protective equipment
@@ -23,7 +23,7 @@ struct ElementOptionsSpec {
     std::function<void(Context&)> print;  // runs the report with the window's values
 };
 
-void elementOptionsWindow(Context& ctx, const ElementOptionsSpec& spec);
+void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile);
 
 // Looks up an element in the catalogue's browse of the common module, starting on `code`; true
 // with the chosen code in `code` when the clerk chose one.

@@ -58,7 +58,7 @@ constexpr const char* kGeometry = "#REPORT,AT(333,1542,7927,8833),PAPER(PAPER:LE
 
 // The differences between the stock report and its earlier form.
 struct StockReport {
-    ReportSpec spec;
+    ReportProfile profile;
     const char* lastHeading;  // the balance column's heading, over "Elemento" / "Existencia"
     const char* lastCaption;
     bool byRange;  // the range and type of the options window, and the inventory when it is on
@@ -123,7 +123,7 @@ Layout stockLayoutOf(const StockReport& report, bool protection) {
 }
 
 void printStock(Context& ctx, const StockReport& report) {
-    ReportShell shell{ctx, report.spec};
+    ReportShell shell{ctx, report.profile};
     if (!shell) return;
     Sql where;
     if (report.byRange) {
@@ -164,7 +164,7 @@ void printStock(Context& ctx, const StockReport& report) {
 
 void WinRptExisCdt(Context& ctx) {
     elementOptionsWindow(ctx,
-                         ElementOptionsSpec{
+                         ElementOptionsProfile{
                              .key = "Qvdt:WinRptExisCdt",
                              .title = "Informe de Existencias de Elementos de Dotación",
                              .protectionTitle = "Informe de Existencias de Elementos de Protección Personal",

@@ -27,14 +27,14 @@ std::string plainNumber(double value) {
     return error == std::errc{} ? std::string{digits, end} : std::string{};
 }
 
-const ReportSpec& sheetSpec() {
-    static const ReportSpec spec{
+const ReportProfile& sheetProfile() {
+    static const ReportProfile profile{
         .key = "Qvdt:RptFichaCDT",
         .title = "Ficha Técnica",
         .geometry = "#REPORT,AT(302,1417,8188,9073),PAPER(PAPER:LETTER)#DETAIL,AT(,,,260)",
         .progressTitle = "Progreso ...",
     };
-    return spec;
+    return profile;
 }
 
 Layout sheetLayout() {
@@ -95,7 +95,7 @@ std::optional<std::string> answerShown(std::string_view type, const suite::Cdtx&
 }
 
 void RptFichaCdt(Context& ctx) {
-    ReportShell shell{ctx, sheetSpec()};
+    ReportShell shell{ctx, sheetProfile()};
     if (!shell) return;
     Sql where;
     if (!ctx.glo.filtrado.empty()) where << " WHERE " << ctx.glo.filtrado;

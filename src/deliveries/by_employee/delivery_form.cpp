@@ -33,7 +33,7 @@ using suite::Emp;
 
 namespace {
 
-const AuditedFormSpec kSpec{
+const AuditedFormProfile kProfile{
     "DLE",
     {"CLASE_DOTA", "CNT_ETG", "TLL_DTE", "FCH_ETG", "ESTADO", "VALOR"},
     {"CLASE_DOTA", "EMPLEADO", "CNT_ETG", "TLL_DTE", "FCH_ETG", "ESTADO", "VALOR", "OBSERVACION"},
@@ -72,7 +72,7 @@ class DeliveryForm {
              "?DLE:ESTADO", "?DLE:VALOR", "?OK", "?Cancel", "?Help"}};
         if (!window) return;
         window_ = &window;
-        AuditedForm<Dle> form{ctx_, window, kSpec, record_};
+        AuditedForm<Dle> form{ctx_, window, kProfile, record_};
         form_ = &form;
         stored_ = record_;
         if (form.request() == suite::InsertRecord) prime();

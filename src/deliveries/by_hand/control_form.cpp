@@ -34,7 +34,7 @@ DeliveryProposal proposeNextDelivery(std::span<const Dlc> earlier, values::Date 
 
 namespace {
 
-const AuditedFormSpec kControlForm{
+const AuditedFormProfile kControlForm{
     "DLC",
     {"CLASE_DOTA", "FINI", "FFIN", "FCH_ETG", "NRO_ETG"},
     {"CLASE_DOTA", "INDICE", "CODINDICE", "VALOR", "FINI", "FFIN", "FCH_ETG", "NRO_ETG"},

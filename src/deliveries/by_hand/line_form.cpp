@@ -25,15 +25,15 @@ std::string employeeName(const Emp& employee) {
 
 namespace {
 
-const AuditedFormSpec kLineForm{"DLE",
-                                {"CLASE_DOTA", "EMPLEADO", "TLL_DTE", "CNT_ETG"},
-                                {"CLASE_DOTA", "EMPLEADO", "TLL_DTE", "CNT_ETG", "OBSERVACION"},
-                                {"EMPLEADO"},
-                                ActionPlace::None,
-                                {},
-                                {},
-                                {},
-                                {}};
+const AuditedFormProfile kLineForm{"DLE",
+                                   {"CLASE_DOTA", "EMPLEADO", "TLL_DTE", "CNT_ETG"},
+                                   {"CLASE_DOTA", "EMPLEADO", "TLL_DTE", "CNT_ETG", "OBSERVACION"},
+                                   {"EMPLEADO"},
+                                   ActionPlace::None,
+                                   {},
+                                   {},
+                                   {},
+                                   {}};
 
 class LineForm {
   public:

@@ -12,8 +12,8 @@ namespace qvdt {
 
 namespace generation {
 
-const ReportSpec& resultSpec() {
-    static const ReportSpec spec{
+const ReportProfile& resultProfile() {
+    static const ReportProfile profile{
         .key = "Qvdt:RptGenDLE",
         .title = "Generacion de Entregas",
         .geometry = "#REPORT,AT(354,1729,7896,8781),PAPER(PAPER:LETTER)#DETAIL,AT(,,,219)",
@@ -32,7 +32,7 @@ const ReportSpec& resultSpec() {
                           {"CANTIDAD DE ENTREGA", "@n-7.0"},
                           {"OBSERVACION", "@s40"}},
     };
-    return spec;
+    return profile;
 }
 
 report::Layout resultLayout() {
@@ -119,7 +119,7 @@ double runMinimumSalary(Context& ctx) {
 
 void RptGenDle(Context& ctx) {
     using namespace generation;
-    ReportShell shell{ctx, resultSpec()};
+    ReportShell shell{ctx, resultProfile()};
     if (!shell) return;
     GenerationSettings settings = readGenerationSettings(ctx);
     settings.minimumSalary = runMinimumSalary(ctx);

@@ -20,7 +20,7 @@ void RptGenDle(Context& ctx);
 
 namespace generation {
 // What the report tells the output shell: its key, title, page index line and export columns.
-const ReportSpec& resultSpec();
+const ReportProfile& resultProfile();
 // The result report's layout.
 report::Layout resultLayout();
 // The values of one result row as the report's export (and text file) takes them: structure,

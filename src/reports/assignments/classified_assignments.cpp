@@ -19,22 +19,22 @@ namespace {
 
 // What sets the three reports apart, besides their layouts (classifiedLayout).
 struct Variant {
-    ReportSpec spec;
+    ReportProfile profile;
     const char* title;
     const char* reference;
     bool byEmployee;            // the block inside a group is the employee's, else the element's
     const char* equipmentType;  // the assignment type of permanent elements that count as equipment
 };
 
-const std::vector<ExportColumnSpec> kEmployeeColumns{{"CóDIGO DE EMPLEADO", "@s20"},
-                                                     {"apenmb", "@S20"},
-                                                     {"CLASE_DOTA", "@s12"},
-                                                     {"DESCRIPCION", "@s60"},
-                                                     {"TALLA", "@s12"},
-                                                     {"CANTIDAD", "@n6"},
-                                                     {"EsEquipo", "@n3"}};
+const std::vector<ExportColumnProfile> kEmployeeColumns{{"CóDIGO DE EMPLEADO", "@s20"},
+                                                        {"apenmb", "@S20"},
+                                                        {"CLASE_DOTA", "@s12"},
+                                                        {"DESCRIPCION", "@s60"},
+                                                        {"TALLA", "@s12"},
+                                                        {"CANTIDAD", "@n6"},
+                                                        {"EsEquipo", "@n3"}};
 
-std::vector<ExportColumnSpec> withQuantityAgain(std::vector<ExportColumnSpec> columns) {
+std::vector<ExportColumnProfile> withQuantityAgain(std::vector<ExportColumnProfile> columns) {
     columns.push_back({"CANTIDAD", "@n6"});
     return columns;
 }
@@ -141,8 +141,8 @@ Field sizeField(int x, int y, int width) {
 
 }  // namespace
 
-const ReportSpec& classifiedSpec(Classified kind) {
-    return variant(kind).spec;
+const ReportProfile& classifiedProfile(Classified kind) {
+    return variant(kind).profile;
 }
 
 Layout classifiedLayout(Classified kind, const Glo& glo) {
@@ -331,7 +331,7 @@ long feedClassified(Context& ctx, Classified kind, Run& run, Output& output) {
 namespace {
 
 void printClassified(Context& ctx, Classified kind) {
-    ReportShell shell{ctx, classifiedSpec(kind)};
+    ReportShell shell{ctx, classifiedProfile(kind)};
     if (!shell) return;
     Run& run = shell.start(classifiedLayout(kind, ctx.glo));
     ShellOutput output{shell};

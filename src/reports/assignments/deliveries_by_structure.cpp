@@ -30,7 +30,7 @@ using Cells = std::vector<ExportCell>;
 
 // What tells the two reports apart; everything else is the same.
 struct DeliveriesReport {
-    ReportSpec spec;
+    ReportProfile profile;
     std::string subtitle;
     // The outer group: the structure code of the line, or the classification of the employee.
     bool byEmployeeStructure = false;
@@ -42,22 +42,22 @@ constexpr const char* kGeometry = "#REPORT,AT(333,1542,7927,8844),PAPER(PAPER:LE
 
 const DeliveriesReport& byRuleStructure() {
     static const DeliveriesReport report{
-        .spec = {.key = "Wndt:RptDleDrs",
-                 .title = "Entregas de Elementos",
-                 .geometry = kGeometry,
-                 .exportTitle = "Report the VSV",
-                 .exportColumns = {{"Codiggo", "@s20"},
-                                   {"Descripcion", "@s50"},
-                                   {"INDICE RELACIONADO", "@s20"},
-                                   {"EMPLEADO", "@s20"},
-                                   {"APELLIDO", "@s45"},
-                                   {"DESCRIPCION", "@s60"},
-                                   {"CLASE DE DOTACION", "@s12"},
-                                   {"CANTIDAD ENTREGADA", "@n-7.0"},
-                                   {"VALOR DOTACION", "@n10.2"},
-                                   {"FECHA DE ENTREGA", "@d6."},
-                                   {"VALOR DOTACION", "@n10.2"},
-                                   {"VALOR DOTACION", "@n10.2"}}},
+        .profile = {.key = "Wndt:RptDleDrs",
+                    .title = "Entregas de Elementos",
+                    .geometry = kGeometry,
+                    .exportTitle = "Report the VSV",
+                    .exportColumns = {{"Codiggo", "@s20"},
+                                      {"Descripcion", "@s50"},
+                                      {"INDICE RELACIONADO", "@s20"},
+                                      {"EMPLEADO", "@s20"},
+                                      {"APELLIDO", "@s45"},
+                                      {"DESCRIPCION", "@s60"},
+                                      {"CLASE DE DOTACION", "@s12"},
+                                      {"CANTIDAD ENTREGADA", "@n-7.0"},
+                                      {"VALOR DOTACION", "@n10.2"},
+                                      {"FECHA DE ENTREGA", "@d6."},
+                                      {"VALOR DOTACION", "@n10.2"},
+                                      {"VALOR DOTACION", "@n10.2"}}},
         .subtitle = "Clasificado por Estructura Administrativa",
         .byEmployeeStructure = false,
         // The line total is the stored value: it already is the line's amount.
@@ -78,20 +78,20 @@ const DeliveriesReport& byRuleStructure() {
 
 const DeliveriesReport& byEmployeeStructure() {
     static const DeliveriesReport report{
-        .spec = {.key = "Qvdt:RptDleEmp",
-                 .title = "Entregas de Elementos",
-                 .geometry = kGeometry,
-                 .exportTitle = "Report the VSV",
-                 .exportColumns = {{"EMPLEADO", "@s20"},
-                                   {"APELLIDO", "@s45"},
-                                   {"DESCRIPCION", "@s60"},
-                                   {"CLASE DE DOTACION", "@s12"},
-                                   {"CANTIDAD ENTREGADA", "@n-7.0"},
-                                   {"VALOR DOTACION", "@n10.2"},
-                                   {"FECHA DE ENTREGA", "@d6."},
-                                   {"", ""},
-                                   {"VALOR DOTACION", "@n10.2"},
-                                   {"", ""}}},
+        .profile = {.key = "Qvdt:RptDleEmp",
+                    .title = "Entregas de Elementos",
+                    .geometry = kGeometry,
+                    .exportTitle = "Report the VSV",
+                    .exportColumns = {{"EMPLEADO", "@s20"},
+                                      {"APELLIDO", "@s45"},
+                                      {"DESCRIPCION", "@s60"},
+                                      {"CLASE DE DOTACION", "@s12"},
+                                      {"CANTIDAD ENTREGADA", "@n-7.0"},
+                                      {"VALOR DOTACION", "@n10.2"},
+                                      {"FECHA DE ENTREGA", "@d6."},
+                                      {"", ""},
+                                      {"VALOR DOTACION", "@n10.2"},
+                                      {"", ""}}},
         .subtitle = "Clasificado por Estructura Administrativa de Empleados",
         .byEmployeeStructure = true,
         .textCells =
@@ -135,7 +135,7 @@ Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) 
         Rule{emp ? 94 : 1531, 1160, emp ? 7833 : 6396}};
     if (emp) headings.push_back(Text{"Estructura Administrativa", 94, 900}.withFont(bold));
     Band header =
-        commonHeader("Entregas de Elementos", "Ref - " + report.spec.key, 1200, headings).at(333, 300);
+        commonHeader("Entregas de Elementos", "Ref - " + report.profile.key, 1200, headings).at(333, 300);
     if (!emp) header = withEnginePageNumber(std::move(header));
     layout.pageHeader = header;
 
@@ -198,7 +198,7 @@ Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) 
 }
 
 void printDeliveries(Context& ctx, const DeliveriesReport& report) {
-    ReportShell shell{ctx, report.spec};
+    ReportShell shell{ctx, report.profile};
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;

@@ -12,8 +12,8 @@ using namespace report;
 
 namespace assignment_reports {
 
-const ReportSpec& generalSpec() {
-    static const ReportSpec spec{
+const ReportProfile& generalProfile() {
+    static const ReportProfile profile{
         .key = "Wndt:RptDteG",
         .title = "Elementos  -  Empleados con Definición (Asignación)",
         .geometry = "#REPORT,AT(365,1427,7813,8802),PAPER(PAPER:LETTER)#DETAIL,AT(,,,198)",
@@ -28,7 +28,7 @@ const ReportSpec& generalSpec() {
                           {"SEXO", "@s1"},
                           {"CANTIDAD", "@n6"}},
     };
-    return spec;
+    return profile;
 }
 
 Layout generalLayout(const Glo& glo) {
@@ -36,7 +36,7 @@ Layout generalLayout(const Glo& glo) {
     const char* mode = glo.boton.size() > 239 && glo.boton[239] == 'P' ? "Elementos de Protección Personal"
                                                                        : "Elementos de Dotación";
     Layout layout;
-    layout.title = generalSpec().title;
+    layout.title = generalProfile().title;
     layout.paper = Paper::letter();
     layout.area = {365, 1427, 7813, 8802};
     layout.font = Font{"Arial", 8};
@@ -46,7 +46,7 @@ Layout generalLayout(const Glo& glo) {
         {Image{0, 34, 833, 646, "BRENAK.JPG"}.from("BRF:LOGO"),
          Value{"GLO:EMPRESA", 2385, 21, "@s100"}.withWidth(3950).withFont(bold),
          PageNumber{6427, 21}.withWidth(1386).right(), Text{"Sistema - Kestrova", 958, 198},
-         Text{generalSpec().title, 2385, 198}.withWidth(2900).center().withFont(bold),
+         Text{generalProfile().title, 2385, 198}.withWidth(2900).center().withFont(bold),
          Text{"Fecha :", 6427, 198}, Value{"GLO:FECHA", 6900, 198, "@d6."},
          Text{"Ref - Wndt:RptDteG", 958, 365}, Text{mode, 2385, 365}.withWidth(2900).center().withFont(bold),
          Text{"Hora :", 6427, 365}, Value{"GLO:HORA", 6900, 365, "@t4."},
@@ -133,7 +133,7 @@ long feedGeneral(Context& ctx, Run& run, Output& output) {
 
 void RptDteG(Context& ctx) {
     using namespace assignment_reports;
-    ReportShell shell{ctx, generalSpec()};
+    ReportShell shell{ctx, generalProfile()};
     if (!shell) return;
     Run& run = shell.start(generalLayout(ctx.glo));
     ShellOutput output{shell};

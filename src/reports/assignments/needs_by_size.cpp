@@ -46,8 +46,8 @@ std::vector<NeedsLine> NeedsTotals::lines(
     return out;
 }
 
-const ReportSpec& needsSpec() {
-    static const ReportSpec spec{
+const ReportProfile& needsProfile() {
+    static const ReportProfile profile{
         .key = "Wndt:RptDteResumido",
         .title = "Necesidades Dotacion",
         .geometry = "#REPORT,AT(375,1385,7813,8854),PAPER(PAPER:LETTER)#DETAIL,AT(,,,250)",
@@ -59,7 +59,7 @@ const ReportSpec& needsSpec() {
                           {"SALDO", "@n8"},
                           {"PENDIENTE", "@n8"}},
     };
-    return spec;
+    return profile;
 }
 
 Layout needsLayout(const Glo& glo) {
@@ -69,7 +69,7 @@ Layout needsLayout(const Glo& glo) {
     // The three figures stand right-aligned in these columns, their totals under them.
     constexpr int kQuantity = 5146, kStock = 6031, kPending = 6938, kFigure = 600;
     Layout layout;
-    layout.title = needsSpec().title;
+    layout.title = needsProfile().title;
     layout.paper = Paper::letter();
     layout.area = {375, 1385, 7813, 8854};
     layout.font = Font{"Arial", 8};
@@ -190,7 +190,7 @@ long feedNeeds(Context& ctx, Run& run, Output& output) {
 
 void RptDteResumido(Context& ctx) {
     using namespace assignment_reports;
-    ReportShell shell{ctx, needsSpec()};
+    ReportShell shell{ctx, needsProfile()};
     if (!shell) return;
     Run& run = shell.start(needsLayout(ctx.glo));
     ShellOutput output{shell};

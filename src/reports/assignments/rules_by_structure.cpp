@@ -14,8 +14,8 @@ using namespace report;
 
 namespace {
 
-const ReportSpec& rulesSpec() {
-    static const ReportSpec spec{
+const ReportProfile& rulesProfile() {
+    static const ReportProfile profile{
         .key = "Wndt:RptDrsCdt",
         .title = "Elementos de Protección     y/o     Dotación",
         .geometry = "#REPORT,AT(333,1521,7927,8854),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)",
@@ -28,7 +28,7 @@ const ReportSpec& rulesSpec() {
                           {"Periodicidad", "@n3"},
                           {"SEXO", "@s1"}},
     };
-    return spec;
+    return profile;
 }
 
 Layout rulesLayout(bool pageBreakPerGroup) {
@@ -39,7 +39,7 @@ Layout rulesLayout(bool pageBreakPerGroup) {
     layout.pageHeader =
         withEnginePageNumber(
             commonHeader(
-                rulesSpec().title, "Ref - Wndt:RptDrsCdt", 1180,
+                rulesProfile().title, "Ref - Wndt:RptDrsCdt", 1180,
                 {Text{"Clasificado por Estructura Administrativa", 900, 720}
                      .withWidth(5300)
                      .center()
@@ -70,7 +70,7 @@ Layout rulesLayout(bool pageBreakPerGroup) {
 }  // namespace
 
 void RptDrsCdt(Context& ctx) {
-    ReportShell shell{ctx, rulesSpec()};
+    ReportShell shell{ctx, rulesProfile()};
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;

@@ -18,14 +18,14 @@ namespace {
 
 // What tells the two summaries apart.
 struct SizeSummary {
-    ReportSpec spec;
+    ReportProfile profile;
     Sql from;     // the summed rows joined with their employees
     Sql element;  // their element, size and quantity columns
     Sql size;
     Sql quantity;
 };
 
-ReportSpec summarySpec(const char* key, const char* title) {
+ReportProfile summaryProfile(const char* key, const char* title) {
     return {.key = key,
             .title = title,
             .geometry = "#REPORT,AT(333,1542,7927,8844),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)",
@@ -39,14 +39,14 @@ ReportSpec summarySpec(const char* key, const char* title) {
 }
 
 const SizeSummary& assignmentsBySize() {
-    static const SizeSummary summary{summarySpec("Qv2dt:RptDteClaRes", "Asignaciones Resumidas por Talla"),
+    static const SizeSummary summary{summaryProfile("Qv2dt:RptDteClaRes", "Asignaciones Resumidas por Talla"),
                                      Sql{"DTE JOIN EMP ON EMP.EMPLEADO = DTE.EMPLEADO"},
                                      Sql{"DTE.CLASE_DOTA"}, Sql{"DTE.TALLA"}, Sql{"DTE.CANTIDAD"}};
     return summary;
 }
 
 const SizeSummary& deliveriesBySize() {
-    static const SizeSummary summary{summarySpec("Qv2dt:RptDleEmpRes", "Entregas Resumidas por Talla"),
+    static const SizeSummary summary{summaryProfile("Qv2dt:RptDleEmpRes", "Entregas Resumidas por Talla"),
                                      Sql{"DLE JOIN EMP ON EMP.EMPLEADO = DLE.EMPLEADO"},
                                      Sql{"DLE.CLASE_DOTA"}, Sql{"DLE.TLL_DTE"}, Sql{"DLE.CNT_ETG"}};
     return summary;
@@ -91,7 +91,7 @@ Layout summaryLayout(const std::string& title, const std::string& key, bool page
 }
 
 void printSummary(Context& ctx, const SizeSummary& summary, bool pageBreakPerGroup) {
-    ReportShell shell{ctx, summary.spec};
+    ReportShell shell{ctx, summary.profile};
     if (!shell) return;
     // The used levels, in queue order: the group of each summed row and its order.
     std::vector<const suite::QclEntry*> levels;
@@ -111,7 +111,7 @@ void printSummary(Context& ctx, const SizeSummary& summary, bool pageBreakPerGro
                                    << where << " GROUP BY " << groups << " ORDER BY " << groups;
     std::vector<db::Row> rows = ctx.db().rows(statement);
 
-    Run& run = shell.start(summaryLayout(summary.spec.title, summary.spec.key, pageBreakPerGroup),
+    Run& run = shell.start(summaryLayout(summary.profile.title, summary.profile.key, pageBreakPerGroup),
                            static_cast<long>(rows.size()));
     StructureDescriptions described{ctx};
     GroupBreaks breaks{ctx};

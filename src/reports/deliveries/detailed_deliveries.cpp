@@ -55,7 +55,7 @@ enum class Item {
 };
 
 struct ExportItem {
-    ExportColumnSpec column;
+    ExportColumnProfile column;
     Item item;
 };
 
@@ -278,15 +278,15 @@ std::string geometryOf(const Frame& area) {
            "),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)";
 }
 
-ReportSpec specOf(const Variant& v) {
-    ReportSpec spec{.key = v.key,
-                    .title = v.heading,
-                    .geometry = geometryOf(v.area),
-                    .progressTitle = "Generando Reporte...",
-                    .exportTitle = v.exportTitle,
-                    .exportColumns = {}};
-    for (const auto& c : v.exportColumns) spec.exportColumns.push_back(c.column);
-    return spec;
+ReportProfile profileOf(const Variant& v) {
+    ReportProfile profile{.key = v.key,
+                          .title = v.heading,
+                          .geometry = geometryOf(v.area),
+                          .progressTitle = "Generando Reporte...",
+                          .exportTitle = v.exportTitle,
+                          .exportColumns = {}};
+    for (const auto& c : v.exportColumns) profile.exportColumns.push_back(c.column);
+    return profile;
 }
 
 Layout layoutOf(const Variant& v) {
@@ -531,7 +531,7 @@ const Variant& variantOf(DetailedReport report) {
 
 void detailedReport(Context& ctx, DetailedReport report) {
     const Variant& v = variantOf(report);
-    ReportShell shell{ctx, specOf(v)};
+    ReportShell shell{ctx, profileOf(v)};
     if (!shell) return;
     overLogoRow(ctx, [&] {
         Run& run = shell.start(layoutOf(v));

@@ -112,14 +112,14 @@ bool anyDeliveryLine(Context& ctx) {
 }
 
 void sizeSummary(Context& ctx, const Variant& v) {
-    ReportShell shell{ctx,
-                      ReportSpec{.key = v.key,
-                                 .title = v.heading,
-                                 .geometry = "#REPORT,AT(333,1229,11354,9000),PAPER(PAPER:USER,12000,11000)"
-                                             "#DETAIL,AT(,,,198)",
-                                 .progressTitle = "Generando Reporte...",
-                                 .exportTitle = {},
-                                 .exportColumns = {}}};
+    ReportShell shell{
+        ctx, ReportProfile{.key = v.key,
+                           .title = v.heading,
+                           .geometry = "#REPORT,AT(333,1229,11354,9000),PAPER(PAPER:USER,12000,11000)"
+                                       "#DETAIL,AT(,,,198)",
+                           .progressTitle = "Generando Reporte...",
+                           .exportTitle = {},
+                           .exportColumns = {}}};
     if (!shell) return;
     if (!anyDeliveryLine(ctx)) {
         ui::message(ctx.option(), "No hay Liquidacion", "Revise", ui::Icon::Question);

@@ -60,8 +60,8 @@ std::string dateInWords(const Context& ctx) {
 
 void Nom02866R(Context& ctx) {
     ReportShell shell{
-        ctx, ReportSpec{"nom02866r", "Comprobante de Entrega",
-                        "#REPORT,AT(354,979,7781,9844),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)"}};
+        ctx, ReportProfile{"nom02866r", "Comprobante de Entrega",
+                           "#REPORT,AT(354,979,7781,9844),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)"}};
     if (!shell) return;
     suite::Epr company = db::fetch<suite::Epr>(ctx.db(), {ctx.glo.ciausr}).value_or(suite::Epr{});
     suite::Ciu city = db::fetch<suite::Ciu>(ctx.db(), {company.ciudad}).value_or(suite::Ciu{});
@@ -75,8 +75,9 @@ void Nom02866R(Context& ctx) {
 }
 
 void Nom02866R2(Context& ctx) {
-    ReportShell shell{ctx, ReportSpec{"nom02866r2", "Comprobante de Entrega Personalizado",
-                                      "#REPORT,AT(198,10,7750,10990),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)"}};
+    ReportShell shell{ctx,
+                      ReportProfile{"nom02866r2", "Comprobante de Entrega Personalizado",
+                                    "#REPORT,AT(198,10,7750,10990),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)"}};
     if (!shell) return;
     vouchers::PersonalSettings settings = vouchers::readPersonalSettings(ctx);
     std::string date = dateInWords(ctx);

@@ -282,7 +282,7 @@ class ListView final : public QTableView {
     QString typedText_;
 };
 
-bool captioned(const Spec& c) {
+bool captioned(const Profile& c) {
     return !c.caption.empty() && (c.kind == Kind::Entry || c.kind == Kind::Memo || c.kind == Kind::Drop ||
                                   c.kind == Kind::Spin || (c.kind == Kind::Label && !c.name.empty()));
 }
@@ -296,7 +296,7 @@ std::map<int, GuiWindow*>& windows() {
 class GuiWindow final : public QWidget {
   public:
     GuiWindow(Option* option, int id, QWidget* parent, const std::string& title, std::string placementKey,
-              const Spec& root)
+              const Profile& root)
         : QWidget{parent, Qt::Window}, option_{option}, id_{id}, placementKey_{std::move(placementKey)} {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(q(title));
@@ -354,7 +354,7 @@ class GuiWindow final : public QWidget {
                 case Update::Refocus:
                     c.focus()->setFocus();
                     if (auto* line = qobject_cast<QLineEdit*>(c.focus())) line->selectAll();
-                    send(option_, Event{Event::RefocusDone, id_, c.spec.id});
+                    send(option_, Event{Event::RefocusDone, id_, c.profile.id});
                     break;
                 case Update::Caption:
                     if (auto* button = qobject_cast<QAbstractButton*>(c.widget))
@@ -414,7 +414,7 @@ class GuiWindow final : public QWidget {
 
   private:
     struct Control {
-        Spec spec;
+        Profile profile;
         QWidget* widget = nullptr;  // what is shown (a container for an entry with buttons)
         QWidget* editor = nullptr;  // what takes the input
         QLabel* label = nullptr;
@@ -449,7 +449,7 @@ class GuiWindow final : public QWidget {
 
     void escape() {
         for (auto& [id, c] : controls_)
-            if (c.spec.isCancel && c.widget->isEnabled() && c.widget->isVisible()) {
+            if (c.profile.isCancel && c.widget->isEnabled() && c.widget->isVisible()) {
                 static_cast<QPushButton*>(c.widget)->click();
                 return;
             }
@@ -458,7 +458,7 @@ class GuiWindow final : public QWidget {
 
     void pressDefault() {
         for (auto& [id, c] : controls_)
-            if (c.spec.isDefault && c.widget->isEnabled() && c.widget->isVisible()) {
+            if (c.profile.isDefault && c.widget->isEnabled() && c.widget->isVisible()) {
                 static_cast<QPushButton*>(c.widget)->click();
                 return;
             }
@@ -480,7 +480,7 @@ class GuiWindow final : public QWidget {
     }
 
     // Puts a child into a box, with its caption beside it when it has one.
-    void addTo(QBoxLayout* box, const Spec& child) {
+    void addTo(QBoxLayout* box, const Profile& child) {
         if (child.kind == Kind::Stretch) {
             box->addStretch(1);
             return;
@@ -497,47 +497,47 @@ class GuiWindow final : public QWidget {
         box->addWidget(widget);
     }
 
-    QWidget* container(const Spec& spec, QBoxLayout* box) {
+    QWidget* container(const Profile& profile, QBoxLayout* box) {
         auto* w = new QWidget;
         w->setLayout(box);
         box->setContentsMargins(0, 0, 0, 0);
-        for (const Spec& child : spec.children) addTo(box, child);
-        remember(spec, w);
+        for (const Profile& child : profile.children) addTo(box, child);
+        remember(profile, w);
         return w;
     }
 
-    void remember(const Spec& spec, QWidget* widget, QWidget* editor = nullptr) {
-        Control& c = controls_[spec.id];
-        c.spec = spec;
-        c.spec.children.clear();
+    void remember(const Profile& profile, QWidget* widget, QWidget* editor = nullptr) {
+        Control& c = controls_[profile.id];
+        c.profile = profile;
+        c.profile.children.clear();
         c.widget = widget;
         c.editor = editor;
-        if (!spec.name.empty()) (editor ? editor : widget)->setObjectName(q(spec.name));
-        if (!spec.tip.empty()) (editor ? editor : widget)->setToolTip(q(spec.tip));
-        if (spec.disabled) widget->setEnabled(false);
-        if (spec.hidden) widget->setVisible(false);
-        if (captioned(spec)) {
-            c.label = new QLabel{q(spec.caption)};
+        if (!profile.name.empty()) (editor ? editor : widget)->setObjectName(q(profile.name));
+        if (!profile.tip.empty()) (editor ? editor : widget)->setToolTip(q(profile.tip));
+        if (profile.disabled) widget->setEnabled(false);
+        if (profile.hidden) widget->setVisible(false);
+        if (captioned(profile)) {
+            c.label = new QLabel{q(profile.caption)};
             c.label->setBuddy(editor ? editor : widget);
-            if (spec.disabled) c.label->setEnabled(false);
-            if (spec.hidden) c.label->setVisible(false);
+            if (profile.disabled) c.label->setEnabled(false);
+            if (profile.hidden) c.label->setVisible(false);
         }
     }
 
-    QWidget* make(const Spec& spec) {
-        switch (spec.kind) {
+    QWidget* make(const Profile& profile) {
+        switch (profile.kind) {
             case Kind::Column:
-                return container(spec, new QVBoxLayout);
+                return container(profile, new QVBoxLayout);
             case Kind::Row:
-                return container(spec, new QHBoxLayout);
+                return container(profile, new QHBoxLayout);
             case Kind::Buttons: {
                 auto* box = new QHBoxLayout;
                 auto* w = new QWidget;
                 w->setLayout(box);
                 box->setContentsMargins(0, 6, 0, 0);
                 box->addStretch(1);
-                for (const Spec& child : spec.children) box->addWidget(make(child));
-                remember(spec, w);
+                for (const Profile& child : profile.children) box->addWidget(make(child));
+                remember(profile, w);
                 return w;
             }
             case Kind::Form: {
@@ -546,164 +546,165 @@ class GuiWindow final : public QWidget {
                 form->setContentsMargins(0, 0, 0, 0);
                 form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
                 form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                for (const Spec& child : spec.children) {
+                for (const Profile& child : profile.children) {
                     QWidget* widget = make(child);
                     if (captioned(child))
                         form->addRow(controls_[child.id].label, widget);
                     else
                         form->addRow(widget);
                 }
-                remember(spec, w);
+                remember(profile, w);
                 return w;
             }
             case Kind::Group: {
-                auto* box = new QGroupBox{q(spec.caption)};
+                auto* box = new QGroupBox{q(profile.caption)};
                 auto* inner = new QVBoxLayout{box};
-                for (const Spec& child : spec.children) addTo(inner, child);
-                remember(spec, box);
+                for (const Profile& child : profile.children) addTo(inner, child);
+                remember(profile, box);
                 return box;
             }
             case Kind::Sheet: {
                 auto* tabs = new QTabWidget;
-                for (const Spec& tab : spec.children) {
+                for (const Profile& tab : profile.children) {
                     auto* page = new QWidget;
                     auto* box = new QVBoxLayout{page};
-                    for (const Spec& child : tab.children) addTo(box, child);
+                    for (const Profile& child : tab.children) addTo(box, child);
                     tabs->addTab(page, q(tab.caption));
                     remember(tab, page);
                 }
-                if (spec.current >= 0) tabs->setCurrentIndex(spec.current);
-                int id = spec.id;
+                if (profile.current >= 0) tabs->setCurrentIndex(profile.current);
+                int id = profile.id;
                 connect(tabs, &QTabWidget::currentChanged, this,
                         [this, id](int index) { post(Event::Selected, id, {}, index); });
-                remember(spec, tabs);
+                remember(profile, tabs);
                 return tabs;
             }
             case Kind::Tab:
-                return container(spec, new QVBoxLayout);
+                return container(profile, new QVBoxLayout);
             case Kind::Stretch: {
                 auto* w = new QWidget;
                 w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
                 return w;
             }
             case Kind::Entry:
-                return makeEntry(spec);
+                return makeEntry(profile);
             case Kind::Memo: {
-                auto* memo = new QPlainTextEdit{q(spec.text)};
-                memo->setReadOnly(spec.readOnly);
-                memo->setMinimumHeight(fontMetrics().lineSpacing() * std::max(2, spec.height) + 10);
-                memo->setMinimumWidth(characterWidth() * std::max(30, spec.width));
+                auto* memo = new QPlainTextEdit{q(profile.text)};
+                memo->setReadOnly(profile.readOnly);
+                memo->setMinimumHeight(fontMetrics().lineSpacing() * std::max(2, profile.height) + 10);
+                memo->setMinimumWidth(characterWidth() * std::max(30, profile.width));
                 memo->installEventFilter(this);
-                remember(spec, memo);
+                remember(profile, memo);
                 return memo;
             }
             case Kind::Drop: {
                 auto* drop = new QComboBox;
-                for (const auto& item : spec.items) drop->addItem(q(item));
-                drop->setCurrentIndex(drop->findText(q(spec.text)));
-                int id = spec.id;
+                for (const auto& item : profile.items) drop->addItem(q(item));
+                drop->setCurrentIndex(drop->findText(q(profile.text)));
+                int id = profile.id;
                 connect(drop, &QComboBox::activated, this,
                         [this, id, drop](int) { post(Event::Accepted, id, s(drop->currentText())); });
-                remember(spec, drop);
+                remember(profile, drop);
                 return drop;
             }
             case Kind::Check: {
-                auto* check = new QCheckBox{q(spec.caption)};
-                check->setChecked(spec.text == "1");
-                int id = spec.id;
+                auto* check = new QCheckBox{q(profile.caption)};
+                check->setChecked(profile.text == "1");
+                int id = profile.id;
                 connect(check, &QCheckBox::clicked, this,
                         [this, id](bool on) { post(Event::Accepted, id, on ? "1" : "0"); });
-                remember(spec, check);
+                remember(profile, check);
                 return check;
             }
             case Kind::Radio: {
-                auto* box = new QGroupBox{q(spec.caption)};
+                auto* box = new QGroupBox{q(profile.caption)};
                 auto* inner = new QVBoxLayout{box};
                 auto* group = new QButtonGroup{box};
-                for (std::size_t i = 0; i < spec.items.size(); ++i) {
-                    auto* radio = new QRadioButton{q(spec.items[i])};
-                    radio->setObjectName(q(spec.name + ":" + spec.items[i]));
-                    radio->setChecked(spec.items[i] == spec.text);
+                for (std::size_t i = 0; i < profile.items.size(); ++i) {
+                    auto* radio = new QRadioButton{q(profile.items[i])};
+                    radio->setObjectName(q(profile.name + ":" + profile.items[i]));
+                    radio->setChecked(profile.items[i] == profile.text);
                     group->addButton(radio, static_cast<int>(i));
                     inner->addWidget(radio);
                 }
-                int id = spec.id;
-                connect(group, &QButtonGroup::idClicked, this, [this, id, spec](int index) {
-                    post(Event::Accepted, id, spec.items[static_cast<std::size_t>(index)]);
+                int id = profile.id;
+                connect(group, &QButtonGroup::idClicked, this, [this, id, profile](int index) {
+                    post(Event::Accepted, id, profile.items[static_cast<std::size_t>(index)]);
                 });
-                remember(spec, box);
-                controls_[spec.id].radios = group;
+                remember(profile, box);
+                controls_[profile.id].radios = group;
                 return box;
             }
             case Kind::Spin: {
                 auto* spin = new QSpinBox;
-                spin->setRange(std::stoi(spec.items.at(0)), std::stoi(spec.items.at(1)));
-                spin->setValue(std::atoi(spec.text.c_str()));
+                spin->setRange(std::stoi(profile.items.at(0)), std::stoi(profile.items.at(1)));
+                spin->setValue(std::atoi(profile.text.c_str()));
                 spin->setAlignment(Qt::AlignRight);
-                int id = spec.id;
+                int id = profile.id;
                 connect(spin, &QSpinBox::editingFinished, this,
                         [this, id, spin] { post(Event::Accepted, id, std::to_string(spin->value())); });
-                remember(spec, spin);
+                remember(profile, spin);
                 return spin;
             }
             case Kind::Button: {
-                auto* button = new QPushButton{q(spec.caption)};
-                if (!spec.imagePath.empty()) button->setIcon(QIcon{resourceFile(spec.imagePath)});
+                auto* button = new QPushButton{q(profile.caption)};
+                if (!profile.imagePath.empty()) button->setIcon(QIcon{resourceFile(profile.imagePath)});
                 button->setAutoDefault(false);
-                button->setDefault(spec.isDefault);
-                int id = spec.id;
+                button->setDefault(profile.isDefault);
+                int id = profile.id;
                 connect(button, &QPushButton::clicked, this, [this, id] { post(Event::Accepted, id); });
-                remember(spec, button);
+                remember(profile, button);
                 return button;
             }
             case Kind::Label: {
-                auto* label = new QLabel{q(spec.name.empty() ? spec.caption : spec.text)};
+                auto* label = new QLabel{q(profile.name.empty() ? profile.caption : profile.text)};
                 label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                if (spec.numeric) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (!spec.name.empty()) {
+                if (profile.numeric) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (!profile.name.empty()) {
                     label->setFrameShape(QFrame::StyledPanel);
-                    label->setMinimumWidth(characterWidth() * std::max(4, spec.width) + 8);
+                    label->setMinimumWidth(characterWidth() * std::max(4, profile.width) + 8);
                 }
-                remember(spec, label);
+                remember(profile, label);
                 return label;
             }
             case Kind::Pages: {
-                int id = spec.id;
-                auto* view =
-                    new PagesView{spec.pages, [this, id](int page) { post(Event::Selected, id, {}, page); },
-                                  [this, id](const std::string& zoom) { post(Event::Changed, id, zoom); }};
-                view->setZoom(q(spec.text));
-                view->setPage(spec.current);
-                remember(spec, view);
+                int id = profile.id;
+                auto* view = new PagesView{
+                    profile.pages, [this, id](int page) { post(Event::Selected, id, {}, page); },
+                    [this, id](const std::string& zoom) { post(Event::Changed, id, zoom); }};
+                view->setZoom(q(profile.text));
+                view->setPage(profile.current);
+                remember(profile, view);
                 return view;
             }
             case Kind::List:
-                return makeList(spec);
+                return makeList(profile);
             case Kind::Tree:
-                return makeTree(spec);
+                return makeTree(profile);
             case Kind::Image: {
                 auto* image = new QLabel;
-                image->setFixedSize(characterWidth() * spec.width, fontMetrics().lineSpacing() * spec.height);
+                image->setFixedSize(characterWidth() * profile.width,
+                                    fontMetrics().lineSpacing() * profile.height);
                 image->setAlignment(Qt::AlignCenter);
                 image->setFrameShape(QFrame::StyledPanel);
-                QPixmap pixmap{resourceFile(spec.imagePath)};
+                QPixmap pixmap{resourceFile(profile.imagePath)};
                 if (!pixmap.isNull()) image->setPixmap(pixmap.scaled(image->size(), Qt::KeepAspectRatio));
-                remember(spec, image);
+                remember(profile, image);
                 return image;
             }
         }
         return new QWidget;
     }
 
-    QWidget* makeEntry(const Spec& spec) {
-        auto* line = new QLineEdit{q(spec.text)};
-        line->setReadOnly(spec.readOnly);
-        if (spec.numeric) line->setAlignment(Qt::AlignRight);
-        int chars = spec.width > 0 ? std::min(spec.width, 60) : 20;
+    QWidget* makeEntry(const Profile& profile) {
+        auto* line = new QLineEdit{q(profile.text)};
+        line->setReadOnly(profile.readOnly);
+        if (profile.numeric) line->setAlignment(Qt::AlignRight);
+        int chars = profile.width > 0 ? std::min(profile.width, 60) : 20;
         line->setMinimumWidth(characterWidth() * (chars + 2) + 8);
         // A short entry declared so (a page number, a day count) keeps its width in a row.
-        if (spec.width > 0 && spec.width <= 8) line->setMaximumWidth(line->minimumWidth());
-        int id = spec.id;
+        if (profile.width > 0 && profile.width <= 8) line->setMaximumWidth(line->minimumWidth());
+        int id = profile.id;
         auto commit = [this, id, line] {
             if (!line->isModified()) return;
             line->setModified(false);
@@ -714,8 +715,8 @@ class GuiWindow final : public QWidget {
             commit();
             pressDefault();
         });
-        if (!spec.hasLookup && !spec.isDate && spec.note.empty()) {
-            remember(spec, line);
+        if (!profile.hasLookup && !profile.isDate && profile.note.empty()) {
+            remember(profile, line);
             return line;
         }
         auto* box = new QWidget;
@@ -723,13 +724,13 @@ class GuiWindow final : public QWidget {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(2);
         row->addWidget(line);
-        if (spec.isDate && !spec.readOnly) {
+        if (profile.isDate && !profile.readOnly) {
             auto* pick = new QToolButton;
             pick->setText(QStringLiteral("▾"));
             pick->setToolTip(QStringLiteral("Calendario"));
-            pick->setObjectName(q(spec.name + ":calendario"));
+            pick->setObjectName(q(profile.name + ":calendario"));
             pick->setFocusPolicy(Qt::NoFocus);
-            std::string picture = spec.picture.empty() ? "@d6." : spec.picture;
+            std::string picture = profile.picture.empty() ? "@d6." : profile.picture;
             connect(pick, &QToolButton::clicked, this, [this, line, picture, commit] {
                 auto* menu = new QMenu{this};
                 menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -753,51 +754,51 @@ class GuiWindow final : public QWidget {
             });
             row->addWidget(pick);
         }
-        if (spec.hasLookup) {
+        if (profile.hasLookup) {
             auto* lookup = new QToolButton;
             lookup->setText(QStringLiteral("..."));
             lookup->setFocusPolicy(Qt::NoFocus);
-            int button = spec.lookupId;
+            int button = profile.lookupId;
             connect(lookup, &QToolButton::clicked, this, [this, button, commit] {
                 commit();
                 post(Event::Accepted, button);
             });
-            Spec named;
-            named.id = spec.lookupId;
+            Profile named;
+            named.id = profile.lookupId;
             named.kind = Kind::Button;
-            named.name = spec.lookupName;
+            named.name = profile.lookupName;
             remember(named, lookup);
             row->addWidget(lookup);
         }
-        if (!spec.note.empty()) {
-            auto* note = new QLabel{q(spec.note)};
-            note->setObjectName(q(spec.name + ":nota"));
+        if (!profile.note.empty()) {
+            auto* note = new QLabel{q(profile.note)};
+            note->setObjectName(q(profile.name + ":nota"));
             row->addSpacing(characterWidth());
             row->addWidget(note);
             row->addStretch(1);
         }
-        remember(spec, box, line);
+        remember(profile, box, line);
         return box;
     }
 
-    QWidget* makeList(const Spec& spec) {
-        auto* view = new ListView{spec.total >= 0, spec.hasTyped};
-        int id = spec.id;
+    QWidget* makeList(const Profile& profile) {
+        auto* view = new ListView{profile.total >= 0, profile.hasTyped};
+        int id = profile.id;
         view->onEdge = [this, id, view](int last) { postList(Event::Edge, id, view, last); };
         view->onTyped = [this, id](const QString& text) { post(Event::Typed, id, s(text)); };
         auto* model =
-            spec.total >= 0
-                ? new RowsModel{spec.columns, view,
+            profile.total >= 0
+                ? new RowsModel{profile.columns, view,
                                 [this, id, view](int offset) { postList(Event::Fetch, id, view, offset); }}
-                : new RowsModel{spec.columns, view};
-        if (spec.total >= 0) {
-            model->reload(spec.total, spec.rowsOffset, spec.rows, 0);
+                : new RowsModel{profile.columns, view};
+        if (profile.total >= 0) {
+            model->reload(profile.total, profile.rowsOffset, profile.rows, 0);
         } else {
-            model->setRows(spec.rows);
+            model->setRows(profile.rows);
         }
-        bool grouped = std::any_of(spec.columns.begin(), spec.columns.end(),
+        bool grouped = std::any_of(profile.columns.begin(), profile.columns.end(),
                                    [](const ListColumn& column) { return !column.group.empty(); });
-        if (grouped) view->setHorizontalHeader(new GroupedHeader{spec.columns, view});
+        if (grouped) view->setHorizontalHeader(new GroupedHeader{profile.columns, view});
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -807,10 +808,10 @@ class GuiWindow final : public QWidget {
         view->horizontalHeader()->setStretchLastSection(true);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         int total = 0;
-        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
-            int w = characterWidth() * (spec.columns[i].width + 2);
+        for (std::size_t i = 0; i < profile.columns.size(); ++i) {
+            int w = characterWidth() * (profile.columns[i].width + 2);
             // A column of width 0 holds a value that the rows need and the user does not read.
-            if (spec.columns[i].width == 0) {
+            if (profile.columns[i].width == 0) {
                 view->setColumnHidden(static_cast<int>(i), true);
                 continue;
             }
@@ -825,12 +826,12 @@ class GuiWindow final : public QWidget {
                                     Qt::Alignment{static_cast<int>(Qt::TextWordWrap)});
         int lines = fontMetrics().lineSpacing();
         int tallest = lines;
-        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
-            if (spec.columns[i].width == 0) continue;
+        for (std::size_t i = 0; i < profile.columns.size(); ++i) {
+            if (profile.columns[i].width == 0) continue;
             QRect room{0, 0, view->columnWidth(static_cast<int>(i)) - 8, 10 * lines};
             tallest = std::max(
                 tallest,
-                fontMetrics().boundingRect(room, Qt::TextWordWrap, q(spec.columns[i].header)).height());
+                fontMetrics().boundingRect(room, Qt::TextWordWrap, q(profile.columns[i].header)).height());
         }
         int headings = std::min(tallest, 3 * lines) + 8;
         if (auto* tiers = dynamic_cast<GroupedHeader*>(header)) headings += tiers->groupTier();
@@ -838,8 +839,8 @@ class GuiWindow final : public QWidget {
         // Room for the rows asked for below the headings, and for the scroll bar of a list wider
         // than the window lets it be.
         int scrollBar = total + 24 > 1200 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-        view->setMinimumHeight((lines + 6) * std::max(3, spec.height) + header->minimumHeight() + scrollBar +
-                               4);
+        view->setMinimumHeight((lines + 6) * std::max(3, profile.height) + header->minimumHeight() +
+                               scrollBar + 4);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, id, view](const QModelIndex& now) { postList(Event::Selected, id, view, now.row()); });
         connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
@@ -851,38 +852,38 @@ class GuiWindow final : public QWidget {
         view->horizontalHeader()->setSectionsClickable(true);
         connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, id](int column) { post(Event::Heading, id, {}, column); });
-        remember(spec, view);
-        controls_[spec.id].model = model;
-        if (spec.current >= 0) setCurrent(controls_[spec.id], spec.current);
+        remember(profile, view);
+        controls_[profile.id].model = model;
+        if (profile.current >= 0) setCurrent(controls_[profile.id], profile.current);
         return view;
     }
 
-    QWidget* makeTree(const Spec& spec) {
+    QWidget* makeTree(const Profile& profile) {
         auto* tree = new QTreeWidget;
-        tree->setHeaderLabel(q(spec.caption));
+        tree->setHeaderLabel(q(profile.caption));
         tree->setRootIsDecorated(true);
         tree->setUniformRowHeights(true);
-        tree->setMinimumHeight((fontMetrics().lineSpacing() + 4) * std::max(5, spec.height));
+        tree->setMinimumHeight((fontMetrics().lineSpacing() + 4) * std::max(5, profile.height));
         tree->setMinimumWidth(characterWidth() * 48);
         tree->setCursor(Qt::PointingHandCursor);
-        if (spec.selectionBackground >= 0 || spec.selectionForeground >= 0) {
+        if (profile.selectionBackground >= 0 || profile.selectionForeground >= 0) {
             QString css = QStringLiteral("QTreeWidget::item:selected { background: %1; color: %2; }")
-                              .arg(colour(std::max(0, spec.selectionBackground)).name(),
-                                   colour(std::max(0, spec.selectionForeground)).name());
+                              .arg(colour(std::max(0, profile.selectionBackground)).name(),
+                                   colour(std::max(0, profile.selectionForeground)).name());
             tree->setStyleSheet(css);
         }
-        remember(spec, tree);
-        Control& c = controls_[spec.id];
+        remember(profile, tree);
+        Control& c = controls_[profile.id];
         c.tree = tree;
-        fillTree(c, spec.treeRows);
-        int id = spec.id;
+        fillTree(c, profile.treeRows);
+        int id = profile.id;
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, id](QTreeWidgetItem* item) {
             if (item) post(Event::Selected, id, {}, item->data(0, Qt::UserRole).toInt());
         });
         connect(tree, &QTreeWidget::itemActivated, this, [this, id](QTreeWidgetItem* item) {
             if (item) post(Event::Activated, id, {}, item->data(0, Qt::UserRole).toInt());
         });
-        if (spec.current >= 0) setCurrent(c, spec.current);
+        if (profile.current >= 0) setCurrent(c, profile.current);
         return tree;
     }
 
@@ -1028,7 +1029,7 @@ int pendingTasks() {
 }
 
 void openWindow(Option* option, int window, int parent, const std::string& title,
-                const std::string& placementKey, Spec root) {
+                const std::string& placementKey, Profile root) {
     post([=, root = std::move(root)] {
         auto* w = new GuiWindow{option, window, windowWidget(parent), title, placementKey, root};
         windows()[window] = w;

@@ -19,7 +19,7 @@ class Option;
 namespace ui::gui {
 
 // A control as the screen needs it: a copy with its value already written as text.
-struct Spec {
+struct Profile {
     int id = 0;
     Kind kind = Kind::Column;
     std::string name, caption, tip, picture, imagePath;
@@ -41,7 +41,7 @@ struct Spec {
     int total = -1;      // rows of a paged list; -1 when `rows` holds them all
     int rowsOffset = 0;  // where `rows` starts in a paged list
     int selectionForeground = -1, selectionBackground = -1;
-    std::vector<Spec> children;
+    std::vector<Profile> children;
 };
 
 // What changed in one control since the screen last heard of it.
@@ -85,7 +85,7 @@ void installWaker();
 void post(std::function<void()> task);
 
 void openWindow(Option* option, int window, int parent, const std::string& title,
-                const std::string& placementKey, Spec root);
+                const std::string& placementKey, Profile root);
 void updateWindow(int window, std::vector<Update> updates);
 void setTitle(int window, const std::string& title);
 void showWindow(int window, bool visible);

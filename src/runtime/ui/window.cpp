@@ -212,55 +212,55 @@ bool sameName(const std::string& a, const std::string& b) {
 
 struct WindowInternals {
     // Flattens the layout into control states and the screen's copy, in reading order.
-    static gui::Spec build(Window& w, Node& node) {
+    static gui::Profile build(Window& w, Node& node) {
         auto state = std::make_unique<ControlState>();
         state->id = static_cast<int>(w.controls_.size()) + 1;
         state->picture = pictureOf(node);
-        gui::Spec spec;
-        spec.id = state->id;
-        spec.kind = node.kind;
-        spec.name = node.name;
-        spec.caption = node.caption;
-        spec.tip = node.tip;
-        spec.note = node.note;
-        spec.picture = node.picture;
-        spec.imagePath = node.imagePath;
-        spec.pages = node.pages;
-        spec.width = node.width;
-        spec.height = node.height;
-        spec.required = node.required;
-        spec.readOnly = node.readOnly;
-        spec.isDefault = node.isDefault;
-        spec.isCancel = node.isCancel;
-        spec.disabled = node.disabled;
-        spec.hidden = node.hidden;
-        spec.hasLookup = static_cast<bool>(node.lookup);
-        spec.hasTyped = static_cast<bool>(node.typed);
-        spec.items = node.items;
-        spec.columns = node.columns;
-        spec.selectionForeground = node.selectionForeground;
-        spec.selectionBackground = node.selectionBackground;
-        spec.numeric = state->picture.kind() == values::Picture::Kind::Number ||
-                       (node.value.isNumber() && node.kind == Kind::Entry);
-        spec.isDate = node.value.isDate();
-        if (spec.width == 0 && state->picture.kind() != values::Picture::Kind::Plain)
-            spec.width = static_cast<int>(values::width(state->picture));
+        gui::Profile profile;
+        profile.id = state->id;
+        profile.kind = node.kind;
+        profile.name = node.name;
+        profile.caption = node.caption;
+        profile.tip = node.tip;
+        profile.note = node.note;
+        profile.picture = node.picture;
+        profile.imagePath = node.imagePath;
+        profile.pages = node.pages;
+        profile.width = node.width;
+        profile.height = node.height;
+        profile.required = node.required;
+        profile.readOnly = node.readOnly;
+        profile.isDefault = node.isDefault;
+        profile.isCancel = node.isCancel;
+        profile.disabled = node.disabled;
+        profile.hidden = node.hidden;
+        profile.hasLookup = static_cast<bool>(node.lookup);
+        profile.hasTyped = static_cast<bool>(node.typed);
+        profile.items = node.items;
+        profile.columns = node.columns;
+        profile.selectionForeground = node.selectionForeground;
+        profile.selectionBackground = node.selectionBackground;
+        profile.numeric = state->picture.kind() == values::Picture::Kind::Number ||
+                          (node.value.isNumber() && node.kind == Kind::Entry);
+        profile.isDate = node.value.isDate();
+        if (profile.width == 0 && state->picture.kind() != values::Picture::Kind::Plain)
+            profile.width = static_cast<int>(values::width(state->picture));
         state->enabled = !node.disabled;
         state->visible = !node.hidden;
         std::vector<Node> children = std::move(node.children);
         state->node = std::move(node);
         ControlState& c = *state;
         w.controls_.push_back(std::move(state));
-        if (c.node.value.bound()) spec.text = c.shown = present(c);
-        if (c.node.rows) spec.rows = c.rows = *c.node.rows;
+        if (c.node.value.bound()) profile.text = c.shown = present(c);
+        if (c.node.rows) profile.rows = c.rows = *c.node.rows;
         if (c.node.source) {
-            readCurrentPage(*c.node.source, c.node.current, spec.rowsOffset, spec.rows);
-            spec.total = c.node.source->count();  // after the rows: reading them may add more
+            readCurrentPage(*c.node.source, c.node.current, profile.rowsOffset, profile.rows);
+            profile.total = c.node.source->count();  // after the rows: reading them may add more
             c.sourceVersion = c.node.source->version();
             c.sourceGrowth = c.node.source->growth();
         }
-        if (c.node.treeRows) spec.treeRows = c.treeRows = *c.node.treeRows;
-        if (c.node.current) spec.current = c.current = *c.node.current;
+        if (c.node.treeRows) profile.treeRows = c.treeRows = *c.node.treeRows;
+        if (c.node.current) profile.current = c.current = *c.node.current;
         c.rowsSent = true;
         if (c.node.kind == Kind::Entry && c.node.lookup) {
             // The "..." button is a control of its own, so that rules and the window's logic
@@ -271,12 +271,12 @@ struct WindowInternals {
             button->node.kind = Kind::Button;
             button->node.name = c.node.lookupName.empty() ? c.node.name + ":buscar" : c.node.lookupName;
             button->node.accepted = c.node.lookup;
-            spec.lookupId = button->id;
-            spec.lookupName = button->node.name;
+            profile.lookupId = button->id;
+            profile.lookupName = button->node.name;
             w.controls_.push_back(std::move(button));
         }
-        for (Node& child : children) spec.children.push_back(build(w, child));
-        return spec;
+        for (Node& child : children) profile.children.push_back(build(w, child));
+        return profile;
     }
 };
 
@@ -293,7 +293,7 @@ Window::~Window() {
 void Window::run(Node layout) {
     if (open_) throw std::logic_error{"window " + title_ + " is already open"};
     controls_.clear();
-    gui::Spec root = WindowInternals::build(*this, layout);
+    gui::Profile root = WindowInternals::build(*this, layout);
     int parent = option_.topWindowId();
     gui::openWindow(&option_, id_, parent, title_, placementKey_, std::move(root));
     open_ = true;
