@@ -12,6 +12,7 @@
 
 #include "common/structure_columns.hpp"
 #include "runtime/values/date.hpp"
+#include "suite/tables/delivery_line.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/payroll.hpp"
@@ -77,8 +78,7 @@ std::string rejection(const AssignmentCase& c);
 
 namespace qvdt::by_employee {
 
-// Copies into a delivery line what it keeps of the employee when it is made: the name, sex,
-// trade, cost centre, retirement date, company, payroll codes, relations and organisational fields.
-void copyEmployee(suite::Dle& line, const suite::Emp& employee);
+// What a line keeps of its employee is copied by suite::copyEmployee (suite/tables/delivery_line.hpp).
+using suite::copyEmployee;
 
 }  // namespace qvdt::by_employee

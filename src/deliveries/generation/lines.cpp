@@ -19,6 +19,7 @@
 #include "runtime/values/text.hpp"
 #include "suite/services/article_stock.hpp"
 #include "suite/services/qvlq.hpp"
+#include "suite/tables/delivery_line.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/payroll.hpp"
 #include "suite/tables/structure.hpp"
@@ -446,34 +447,12 @@ class Generation {
         line.indice = dlc.indice;
         line.codindice = dlc.codindice;
         line.fch_etg = glo.fch_etg;
+        suite::copyEmployee(line, e);
         line.apellido = name;
-        line.sexo = e.sexo;
-        line.ccosto = e.ccosto;
-        line.oficio = e.oficio;
         line.nro_etg = dlc.nro_etg;
         line.cnt_etg = dte.cantidad;
         line.tll_dte = dte.talla;
-        line.fch_ret = e.f_retiro;
         line.dia_prd = days.days;
-        line.compania = e.compania;
-        line.tipo_nom = e.tipo_nom;
-        line.clase_nom = e.clase_nom;
-        line.cod_nom3 = e.cod_nom3;
-        line.cod_nom4 = e.cod_nom4;
-        line.rel_laboral = e.rel_laboral;
-        line.rel_sindical = e.rel_sindical;
-        line.area = e.area;
-        line.dpto = e.dpto;
-        line.grupo = e.grupo;
-        line.subgrupo = e.subgrupo;
-        line.ubicacion = e.ubicacion;
-        line.nivel = e.nivel;
-        line.seccion = e.seccion;
-        line.sucursal = e.suc_cia;
-        line.clase_emp = e.clase_emp;
-        line.division = e.division;
-        line.subdivision = e.subdivision;
-        line.proyecto = e.proyecto;
         double unit = s_.inventory ? priceOf(article, dte.talla) : cdt.vlr_unit;
         line.valor = unit * line.cnt_etg;
         // The row goes in before the writes: when the stock issue or the line's insert fails,

@@ -14,6 +14,7 @@
 #include "runtime/values/clock.hpp"
 #include "suite/demo/batch.hpp"
 #include "suite/demo/catalogue.hpp"
+#include "suite/tables/delivery_line.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
@@ -686,34 +687,12 @@ void Filler::staff() {
             line.empleado = e.empleado;
             line.clase_dota = shirt->code;
             line.fch_etg = past.fch_etg;
-            line.apellido = e.apellido + " " + e.nombre;
-            line.sexo = e.sexo;
-            line.ccosto = e.ccosto;
-            line.oficio = e.oficio;
+            suite::copyEmployee(line, e);
             line.nro_etg = past.nro_etg;
             line.cnt_etg = shirt->quantity;
             line.tll_dte = shirtSize;
             line.dia_prd = commercialDays(previous_.start, previous_.end);
             line.valor = shirt->unitValue * line.cnt_etg;
-            line.compania = e.compania;
-            line.tipo_nom = e.tipo_nom;
-            line.clase_nom = e.clase_nom;
-            line.cod_nom3 = e.cod_nom3;
-            line.cod_nom4 = e.cod_nom4;
-            line.rel_laboral = e.rel_laboral;
-            line.rel_sindical = e.rel_sindical;
-            line.area = e.area;
-            line.dpto = e.dpto;
-            line.grupo = e.grupo;
-            line.subgrupo = e.subgrupo;
-            line.ubicacion = e.ubicacion;
-            line.nivel = e.nivel;
-            line.seccion = e.seccion;
-            line.sucursal = e.suc_cia;
-            line.clase_emp = e.clase_emp;
-            line.division = e.division;
-            line.subdivision = e.subdivision;
-            line.proyecto = e.proyecto;
             line.estado = "1";
             dleBatch.add(line);
             past.cnt_etg += line.cnt_etg;
