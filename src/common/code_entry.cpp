@@ -36,7 +36,7 @@ CodeLookup elementLookup() {
             [](Context& ctx) { return ctx.buffer<suite::Cdt>().clase_dota; }};
 }
 
-CodeLookup structureLookup(std::string kind) {
+CodeLookup structureLookup(const std::string& kind) {
     return {"HUNO0:SLCDTS",
             [kind](Context& ctx, const std::string& code) {
                 return db::fetch<suite::Dts>(ctx.db(), {kind, code}).has_value();
@@ -73,8 +73,8 @@ bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {
     return true;
 }
 
-ui::Entry codeEntry(Context& ctx, std::string control, std::string caption, std::string& code,
-                    CodeLookup lookup, std::string picture, CodeEntryOptions options) {
+ui::Entry codeEntry(Context& ctx, const std::string& control, std::string caption, std::string& code,
+                    const CodeLookup& lookup, std::string picture, const CodeEntryOptions& options) {
     ui::Entry entry{control, std::move(caption), code, std::move(picture)};
     entry.isRequired(options.required);
     entry.onAccepted([&ctx, &code, lookup, options, control] {
@@ -92,8 +92,8 @@ ui::Entry codeEntry(Context& ctx, std::string control, std::string caption, std:
     return entry;
 }
 
-ui::Node elementRange(Context& ctx, std::string& from, std::string& to, RangeControls controls,
-                      ui::Handler changed) {
+ui::Node elementRange(Context& ctx, std::string& from, std::string& to, const RangeControls& controls,
+                      const ui::Handler& changed) {
     return ui::Group{"Elemento:",
                      {ui::Form{codeEntry(ctx, controls.from, "Desde", from, elementLookup(), "@s12",
                                          {.required = false, .to = &to, .accepted = changed}),

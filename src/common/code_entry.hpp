@@ -38,7 +38,7 @@ struct CodeLookup {
 CodeLookup elementLookup();
 // Structure codes of `kind` shared by all companies (DTS), through the structure-code lookup;
 // GLO:INDICE names the kind to the lookup.
-CodeLookup structureLookup(std::string kind);
+CodeLookup structureLookup(const std::string& kind);
 // Employees (EMP), through the employee selection.
 CodeLookup employeeLookup();
 
@@ -52,8 +52,9 @@ struct CodeEntryOptions {
 };
 
 // The entry with its "..." button.
-ui::Entry codeEntry(Context& ctx, std::string control, std::string caption, std::string& code,
-                    CodeLookup lookup, std::string picture = "@s20", CodeEntryOptions options = {});
+ui::Entry codeEntry(Context& ctx, const std::string& control, std::string caption, std::string& code,
+                    const CodeLookup& lookup, std::string picture = "@s20",
+                    const CodeEntryOptions& options = {});
 
 struct RangeControls {
     std::string from = "?GLO:CLASE_DOTA_D";
@@ -62,8 +63,8 @@ struct RangeControls {
 
 // "Elemento:" from and to, under "Desde" and "Hasta", each with its lookup. `changed` runs after
 // either code was taken.
-ui::Node elementRange(Context& ctx, std::string& from, std::string& to, RangeControls controls = {},
-                      ui::Handler changed = {});
+ui::Node elementRange(Context& ctx, std::string& from, std::string& to, const RangeControls& controls = {},
+                      const ui::Handler& changed = {});
 
 // A period entered as a pair: an end accepted before the start becomes the start.
 values::Date periodEnd(values::Date start, values::Date end);

@@ -1,5 +1,7 @@
 #include "common/context.hpp"
 
+#include <exception>
+
 namespace qvdt {
 namespace {
 
@@ -57,7 +59,11 @@ Context::Context(ui::Option& option, db::Connection& connection) : suite::Contex
 
 Context::~Context() {
     option().setCheckpoint({});
-    publish();
+    // The option's last values go to the process; without memory for them the option still ends.
+    try {
+        publish();
+    } catch (const std::exception&) {
+    }
 }
 
 void Context::publish() {

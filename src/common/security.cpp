@@ -56,7 +56,7 @@ void SecuredWindow::applyControlRules() {
         controlQueue_.push_back(control);
         if (!rulesOn) continue;
         std::string rule = brf55::leerscc(ctx_, ctx_.brf.aplicacion, key_, control, ctx_.brf.grupo);
-        char kind = rule.size() > 0 ? rule[0] : ' ';
+        char kind = !rule.empty() ? rule[0] : ' ';
         char see =
             rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
         if (kind == '1') {

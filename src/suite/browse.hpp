@@ -71,7 +71,8 @@ class Browse : public ui::ListSource {
             : header{std::move(h)}, width{w}, cell{std::move(f)}, align{a} {}
         // A number or a date shown with a picture, at the right.
         template <typename V>
-        Column(std::string h, int w, V R::*member, std::string picture) : header{std::move(h)}, width{w} {
+        Column(std::string h, int w, V R::*member, const std::string& picture)
+            : header{std::move(h)}, width{w} {
             values::Picture p{picture};
             cell = [member, p](const R& r) {
                 return std::string{values::clip(trimLeft(values::format(p, r.*member)))};
@@ -234,7 +235,7 @@ class Browse : public ui::ListSource {
     // the user went to.
     static constexpr int kChunk = 100;
 
-    static std::string trimLeft(std::string s) {
+    static std::string trimLeft(const std::string& s) {
         auto first = s.find_first_not_of(' ');
         return first == std::string::npos ? std::string{} : s.substr(first);
     }

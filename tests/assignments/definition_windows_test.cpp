@@ -94,7 +94,7 @@ class DefinitionWindows : public ::testing::TestWithParam<db::Engine> {
                                    }});
         // The structure lookup picks B20.
         suite::installSibling({"HUNO0:SLCDTS", "", [this](suite::Context& ctx) {
-                                   calls.names.push_back("HUNO0:SLCDTS");
+                                   calls.names.emplace_back("HUNO0:SLCDTS");
                                    calls.kindDuringLookup = ctx.suiteGlo().indice;
                                    ctx.buffer<Dts>() = Dts{"Ccosto", "B20", "Bodega"};
                                    ctx.globalResponse = suite::RequestCompleted;

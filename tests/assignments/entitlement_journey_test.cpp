@@ -103,6 +103,7 @@ class EntitlementJourney : public ::testing::TestWithParam<db::Engine> {
     }
     static std::vector<std::string> holders(const std::vector<Dte>& rows) {
         std::vector<std::string> out;
+        out.reserve(rows.size());
         for (const Dte& d : rows) out.push_back(d.empleado);
         return out;
     }

@@ -251,7 +251,7 @@ TEST_P(ReportDestinations, ThePreviewExportsThePrintedRowsInEachFormat) {
             } else {
                 if (extension == ".xml" || extension == ".html") {
                     std::vector<std::string> lint{"xmllint", "--noout"};
-                    if (extension == ".html") lint.push_back("--html");
+                    if (extension == ".html") lint.emplace_back("--html");
                     lint.push_back(file);
                     auto checked = output_test::run(lint);
                     EXPECT_EQ(checked.status, 0) << checked.output;

@@ -75,7 +75,7 @@ class AuditedForm : public ::testing::TestWithParam<db::Engine> {
     void TearDown() override { app.closeEverything(); }
 
     // Opens the form with `request` on `record` and returns once it is on screen.
-    void open(int request, Dlc record = {}) {
+    void open(int request, const Dlc& record = {}) {
         qvdt::startProcedure("Prueba:FrmDLC", [this, request, record](qvdt::Context& ctx) {
             ctx.buffer<Dlc>() = record;
             ctx.globalRequest = request;
@@ -154,6 +154,7 @@ TEST_P(AuditedForm, WhatEachRequestWrites) {
         EXPECT_EQ(response, c.accept ? suite::RequestCompleted : suite::RequestCancelled);
         auto log = entries();
         std::vector<int> actions;
+        actions.reserve(log.size());
         for (const Aud& entry : log) actions.push_back(entry.accion);
         EXPECT_EQ(actions, c.actions);
         if (c.request == suite::InsertRecord) {

@@ -66,7 +66,7 @@ class ClassificationWindows : public ::testing::TestWithParam<db::Engine> {
     }
 
     // Starts `window` as an option after `prepare` has set its values; `left` receives what it left.
-    void start(void (*window)(qvdt::Context&), std::function<void(qvdt::Context&)> prepare = {}) {
+    void start(void (*window)(qvdt::Context&), const std::function<void(qvdt::Context&)>& prepare = {}) {
         qvdt::startProcedure("classification", [this, window, prepare](qvdt::Context& ctx) {
             if (prepare) prepare(ctx);
             window(ctx);
@@ -82,6 +82,7 @@ class ClassificationWindows : public ::testing::TestWithParam<db::Engine> {
 
     static std::vector<std::string> names(const std::vector<QclEntry>& queue) {
         std::vector<std::string> out;
+        out.reserve(queue.size());
         for (const auto& e : queue) out.push_back(e.clasifica + ":" + std::to_string(e.cns));
         return out;
     }

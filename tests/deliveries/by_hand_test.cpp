@@ -113,7 +113,7 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
     }
 
     // The browse as the delivery manager opens it for March.
-    void open(std::vector<suite::QclEntry> classification = {}) {
+    void open(const std::vector<suite::QclEntry>& classification = {}) {
         qvdt::startProcedure("Wvdt:BrwDLC", [classification](qvdt::Context& ctx) {
             ctx.glo.dte_d = "A";
             ctx.glo.dte_h = "ZZZ";

@@ -430,10 +430,10 @@ TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
     for (const auto& l : assignment("E1", "")) expected.push_back(l);
     for (const char* l :
          {"DLE:Cnt_Etg 2", "DLE:Dia_Prd 120", "CDT:VLR_UNIT 1000", "DLE:VALOR 2000", "SALIDA  0"})
-        expected.push_back(l);
+        expected.emplace_back(l);
     for (const auto& l : assignment("E2", " 31.12.2025")) expected.push_back(l);
-    expected.push_back("Empleado Retirado Para DTE:EMPLEADO E2 DTE.CLASE_DOTA = CAM");
-    expected.push_back("SALIDA  1");
+    expected.emplace_back("Empleado Retirado Para DTE:EMPLEADO E2 DTE.CLASE_DOTA = CAM");
+    expected.emplace_back("SALIDA  1");
     ASSERT_EQ(shown.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] == "FILTRO") {

@@ -15,6 +15,7 @@ using qvdt::shell::MenuSettings;
 
 std::vector<std::string> captions(const std::vector<MenuRow>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const auto& r : rows) out.push_back(r.texto);
     return out;
 }

@@ -36,6 +36,7 @@ class Browses : public testsupport::SuiteDatabase {
     // Every row that the list holds, as codes.
     static std::vector<std::string> held(Browse<Dts>& b) {
         std::vector<std::string> out;
+        out.reserve(b.count());
         for (int i = 0; i < b.count(); ++i) out.push_back(b.at(i)->codigo);
         return out;
     }
@@ -59,6 +60,7 @@ TEST_P(Browses, HoldsAStretchAndReadsOnAtEitherEndWithoutLosingOrRepeatingARow) 
     }
     EXPECT_EQ(codes.highlighted()->codigo, "449") << "the highlight stays on its row as rows come before it";
     std::vector<std::string> all;
+    all.reserve(450);
     for (int n = 0; n < 450; ++n) all.push_back(code(n));
     EXPECT_EQ(held(codes), all);
 
@@ -77,6 +79,7 @@ TEST_P(Browses, LocatesInAnOrderTheDatabaseComputes) {
     codes.rows(0, 100);
     codes.takeShift();
     std::vector<std::string> seen;
+    seen.reserve(codes.count());
     for (int i = 0; i < codes.count(); ++i) seen.push_back(values::upper(codes.at(i)->descripcion));
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     row = codes.locate(Sql{"UPPER(DESCRIPCION)"}, std::string{"ZZZ"});

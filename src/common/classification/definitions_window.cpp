@@ -129,13 +129,13 @@ class DefinitionsWindow {
         std::string preselect = glo.clasif_dte;
         if (!byRules()) {
             for (const auto& kind : companyKinds(ctx_)) {
-                choices_.push_back(std::string{values::clip(kind)});
+                choices_.emplace_back(values::clip(kind));
                 auto level = levelOfKind(ctx_, kind, kDeliveryColumns);
                 if (!level) continue;
                 presetCompanyLevel(ctx_, *level, CompanyPreset::BySetting);
                 addByName(queue, std::move(*level));
             }
-            choices_.push_back("Empleado");
+            choices_.emplace_back("Empleado");
             suite::QclEntry employee = plainLevel("Empleado", "DLE.EMPLEADO", "Empleado");
             presetCompanyLevel(ctx_, employee, CompanyPreset::BySetting);
             addByName(queue, std::move(employee));
@@ -158,7 +158,7 @@ class DefinitionsWindow {
                 ui::message(ctx_.option(), "Ud. No tiene La dotacion Definida por Estructura ",
                             "Atencion seleccione por Empleado", ui::Icon::Information);
             for (const auto& level : queue) {
-                choices_.push_back(std::string{values::clip(level.clasifica)});
+                choices_.emplace_back(values::clip(level.clasifica));
                 preselect = choices_.back();
             }
         }

@@ -78,7 +78,7 @@ DaysWorked daysWorked(Period period, values::Date seniority, values::Date retire
     if (out.days > range) out.days = range;
     if (rules.minimumDays > out.days) {
         out.shortOfMinimum = true;
-        if (rules.trace) out.trace.push_back(kShortOfMinimumDays);
+        if (rules.trace) out.trace.emplace_back(kShortOfMinimumDays);
     }
     if (rules.trace) {
         out.trace.push_back(" Antiguedad " + d6(seniority));

@@ -21,7 +21,7 @@ SalaryCheck checkSalaryCap(std::string_view capFlag, double capInMinimums, doubl
     if (values::clip(capFlag) != "1") return out;
     auto reject = [&](const char* reason) {
         out.reason = reason;
-        if (trace) out.log.push_back(reason);
+        if (trace) out.log.emplace_back(reason);
         return out;
     };
     if (!facts.payrollTypeFound) return reject(kPayrollTypeMissing);

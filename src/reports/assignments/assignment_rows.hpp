@@ -54,8 +54,11 @@ class Output {
     virtual ~Output() = default;
     // Counts one more row read; false once the clerk has cancelled.
     virtual bool next() { return true; }
+    // Sinks: an output that keeps what it gets takes it by value and moves it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void progressText(std::string) {}
     virtual void textLine(const report::TextLine&) {}
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void exportRow(std::vector<report::ExportCell>) {}
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <exception>
 
 #include "runtime/db/engines.hpp"
 #include "runtime/values/text.hpp"
@@ -112,7 +113,12 @@ class PostgresConnection final : public Connection {
         login_ = PQuser(handle_);
     }
     ~PostgresConnection() override {
-        if (active_) active_->bufferRest();
+        // A cursor still open keeps the rows it has not read yet; a server already gone leaves it
+        // with those it had, and the connection closes all the same.
+        try {
+            if (active_) active_->bufferRest();
+        } catch (const std::exception&) {
+        }
         PQfinish(handle_);
     }
 

@@ -17,7 +17,7 @@ namespace files {
 // A failed file operation; what() is the Spanish text for the clerk.
 class FileError : public std::runtime_error {
   public:
-    FileError(std::string message, int error) : std::runtime_error(std::move(message)), error_{error} {}
+    FileError(const std::string& message, int error) : std::runtime_error(message), error_{error} {}
     int error() const { return error_; }  // the system's error number, 0 when there is none
 
   private:

@@ -192,8 +192,7 @@ std::vector<int> rtfWidths(const ExportTable& table, int printable) {
 std::string rtf(const ExportTable& table) {
     // Letter paper with margins of half an inch; a wide table turns the page.
     std::size_t characters = 0;
-    for (std::size_t c = 0; c < table.columns.size(); ++c)
-        characters += values::characterCount(table.columns[c].title) + 2;
+    for (const auto& column : table.columns) characters += values::characterCount(column.title) + 2;
     bool landscape = characters > 110 || table.columns.size() > 8;
     int paperWidth = landscape ? 15840 : 12240, paperHeight = landscape ? 12240 : 15840, margin = 720;
     std::vector<int> edges = rtfWidths(table, paperWidth - 2 * margin);

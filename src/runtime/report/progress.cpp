@@ -102,7 +102,8 @@ class ProgressWindow final : public QWidget {
 
 }  // namespace
 
-Progress::Progress(ui::Option& option, std::string title, long total) : state_{std::make_shared<State>()} {
+Progress::Progress(ui::Option& option, const std::string& title, long total)
+    : state_{std::make_shared<State>()} {
     state_->total = total;
     int parent = option.topWindowId();
     ui::onScreen([state = state_, title = QString::fromStdString(title), parent] {

@@ -27,7 +27,7 @@ namespace report {
 class Progress {
   public:
     // `total` 0: the count of rows is not known, and the bar only shows that work goes on.
-    explicit Progress(ui::Option& option, std::string title = "Generando Reporte ...", long total = 0);
+    explicit Progress(ui::Option& option, const std::string& title = "Generando Reporte ...", long total = 0);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

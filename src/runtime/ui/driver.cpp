@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <ranges>
 #include <stdexcept>
 
 #include "runtime/ui/gui.hpp"
@@ -114,8 +115,8 @@ QWidget* Driver::find(const std::string& control) {
     std::vector<QWidget*> scopes;
     if (QMessageBox* box = messageBox()) scopes.push_back(box);
     auto all = openWindows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (within_.empty() || s((*it)->windowTitle()) == within_) scopes.push_back(*it);
+    for (auto& it : std::ranges::reverse_view(all))
+        if (within_.empty() || s(it->windowTitle()) == within_) scopes.push_back(it);
     for (QWidget* scope : scopes) {
         for (QWidget* w : scope->findChildren<QWidget*>())
             if (w->isVisibleTo(scope) && matches(w, wanted)) return w;

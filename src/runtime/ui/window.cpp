@@ -67,7 +67,7 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-std::string trimmed(std::string text) {
+std::string trimmed(const std::string& text) {
     auto start = text.find_first_not_of(' ');
     return start == std::string::npos ? std::string{} : std::string{values::clip(text.substr(start))};
 }
@@ -479,7 +479,7 @@ void Window::pushChanges(bool all) {
             std::string now = present(*c);
             if (all || now != c->shown) {
                 c->shown = now;
-                updates.push_back(gui::Update{c->id, gui::Update::Text, now});
+                updates.emplace_back(c->id, gui::Update::Text, now);
             }
         }
         if (c->node.rows && (all || *c->node.rows != c->rows)) {

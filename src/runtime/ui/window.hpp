@@ -85,7 +85,7 @@ class Window {
 
   private:
     friend struct WindowInternals;
-    void handle(const Event& event);
+    void handle(const Event& received);
     void pushChanges(bool all);
     ControlState* find(const std::string& name);
     const ControlState* find(const std::string& name) const;

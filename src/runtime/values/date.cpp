@@ -73,9 +73,9 @@ std::string Date::digits8() const {
     return buf;
 }
 
-Time Time::fromHms(unsigned h, unsigned m, unsigned s, unsigned cs) {
-    if (h > 23 || m > 59 || s > 59 || cs > 99) return Time{};
-    return Time{static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 100 + cs + 1)};
+Time Time::fromHms(unsigned hours, unsigned minutes, unsigned seconds, unsigned hundredths) {
+    if (hours > 23 || minutes > 59 || seconds > 59 || hundredths > 99) return Time{};
+    return Time{static_cast<std::int32_t>(((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths + 1)};
 }
 unsigned Time::hours() const {
     return static_cast<unsigned>((value_ - 1) / 360000);

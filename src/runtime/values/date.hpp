@@ -40,6 +40,7 @@ class Date {
     Date plusDays(std::int32_t days) const { return isNull() ? Date{} : Date{day_ + days}; }
     std::int32_t daysUntil(Date later) const { return later.day_ - day_; }
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted comparison
     friend constexpr auto operator<=>(Date, Date) = default;
 
   private:

@@ -62,7 +62,7 @@ std::string defaultPicture(const db::ColumnInfo& column) {
     }
 }
 
-std::string trimLeft(std::string s) {
+std::string trimLeft(const std::string& s) {
     auto first = s.find_first_not_of(' ');
     return first == std::string::npos ? std::string{} : s.substr(first);
 }

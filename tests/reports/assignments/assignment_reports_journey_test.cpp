@@ -83,13 +83,13 @@ class AssignmentReportsJourney : public ::testing::TestWithParam<db::Engine> {
     }
 
     // The quantities of the assignments of employees still working, straight from the database.
-    long long quantityOf(Sql condition) {
+    long long quantityOf(const Sql& condition) {
         return db::asInteger(
             data.db().single(Sql{"SELECT SUM(DTE.CANTIDAD) FROM DTE JOIN EMP ON EMP.EMPLEADO = DTE.EMPLEADO"
                                  " WHERE COALESCE(EMP.ESTADO, '') = ''"}
                              << condition));
     }
-    long long linesOf(Sql condition) {
+    long long linesOf(const Sql& condition) {
         return db::asInteger(
             data.db().single(Sql{"SELECT COUNT(*) FROM DTE JOIN EMP ON EMP.EMPLEADO = DTE.EMPLEADO"
                                  " WHERE COALESCE(EMP.ESTADO, '') = ''"}

@@ -51,7 +51,7 @@ class DefinitionReportWindows : public ::testing::TestWithParam<db::Engine> {
         qvdt::setProcedureFinder({});
     }
     // The element browse answers with `code`, or cancels when it is blank.
-    void browseAnswers(std::string code) {
+    void browseAnswers(const std::string& code) {
         suite::installSibling({"QVCO9:BRWCDT", "QVCO9", [code](suite::Context& ctx) {
                                    ctx.buffer<suite::Cdt>().clase_dota = code;
                                    ctx.globalResponse =

@@ -64,19 +64,19 @@ void fillCompany(db::Connection& db) {
     glasses.tp_asig = "Manual";
     glasses.ind_per = 1;
     glasses.sexo = "U";
-    for (suite::Cdt element : {shirt, helmet, glasses}) add(element);
+    for (const suite::Cdt& element : {shirt, helmet, glasses}) add(element);
 
-    for (suite::Emp e :
+    for (const suite::Emp& e :
          {employee("E01", "Peña Núñez", "José Ángel", "001"), employee("E02", "Gómez", "Ana", "001"),
           employee("E03", "Gómez", "Ana", "001"), employee("E04", "Ruiz", "Luis", "002", "R"),
           employee("E05", "Zapata", "Marta", "002", "", "02"), employee("E06", "Álvarez", "Pedro", "002")})
         add(e);
 
-    for (suite::Dte d : {assignment("E01", "CAMISA", "M", 2), assignment("E01", "CASCO", "U", 1),
-                         assignment("E02", "CAMISA", "S", 3), assignment("E02", "ZAPATO", "41", 1),
-                         assignment("E03", "CAMISA", "L", 1, 0), assignment("E03", "GAFAS", "", 1),
-                         assignment("E04", "CAMISA", "M", 2), assignment("E05", "CAMISA", "XL", 4),
-                         assignment("E06", "CAMISA", "M", 6), assignment("E99", "CAMISA", "M", 9)})
+    for (const suite::Dte& d : {assignment("E01", "CAMISA", "M", 2), assignment("E01", "CASCO", "U", 1),
+                                assignment("E02", "CAMISA", "S", 3), assignment("E02", "ZAPATO", "41", 1),
+                                assignment("E03", "CAMISA", "L", 1, 0), assignment("E03", "GAFAS", "", 1),
+                                assignment("E04", "CAMISA", "M", 2), assignment("E05", "CAMISA", "XL", 4),
+                                assignment("E06", "CAMISA", "M", 6), assignment("E99", "CAMISA", "M", 9)})
         add(d);
 }
 

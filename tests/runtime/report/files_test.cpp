@@ -168,8 +168,8 @@ TEST_F(Files, APngShowsThePageAtTheAskedSize) {
 
 TEST(Drawing, OnlyWhatMeetsTheExposedPartIsDrawnAndATooWideTextIsNarrowedToItsBox) {
     report::Page page;
-    page.ops.push_back(report::TextOp{500, 500, 2000, 200, "ARRIBA", {"Arial", 20}});
-    page.ops.push_back(report::TextOp{500, 8000, 600, 200, "ABAJO MUY ANCHO", {"Arial", 20}});
+    page.ops.emplace_back(report::TextOp{500, 500, 2000, 200, "ARRIBA", {"Arial", 20}});
+    page.ops.emplace_back(report::TextOp{500, 8000, 600, 200, "ABAJO MUY ANCHO", {"Arial", 20}});
     QImage picture{850, 1100, QImage::Format_RGB32};
     picture.fill(Qt::white);
     auto inked = [&](int top, int bottom, int left = 0, int right = 850) {

@@ -35,7 +35,7 @@ class Preview : public ::testing::Test {
         ui::waitForAllOptions();
     }
 
-    void open(std::shared_ptr<const report::Document> document) {
+    void open(const std::shared_ptr<const report::Document>& document) {
         ui::startOption("Informe", [this, document](ui::Option& option) {
             report::preview(option, document,
                             {.title = "Elementos Correspondientes",

@@ -136,7 +136,7 @@ TEST_F(Windows, ALookupButtonAnswersToItsOwnName) {
         window.run(Column{
             Form{Entry{"?GLO:E_D", "&Empleado:", code}.withLookup([&] { looked.push_back("E_D " + code); },
                                                                   "?CallLookup:3"),
-                 Entry{"?GLO:E_H", "&Hasta:", other}.onLookup([&] { looked.push_back("E_H"); })},
+                 Entry{"?GLO:E_H", "&Hasta:", other}.onLookup([&] { looked.emplace_back("E_H"); })},
             Buttons{Button{"?Ocultar", "&Ocultar", [&] { window.hide("?calllookup:3"); }},
                     Button{"?Apagar", "&Apagar", [&] { window.disable("?CallLookup:3"); }},
                     Button{"?ApagarEntrada", "Apagar &entrada", [&] { window.disable("?GLO:E_H"); }},

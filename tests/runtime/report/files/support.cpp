@@ -43,6 +43,7 @@ Ran run(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<char*> args;
+    args.reserve(argv.size());
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     pid_t child = 0;
@@ -161,6 +162,7 @@ SmtpSink::SmtpSink(const std::filesystem::path& folder, const std::string& mode,
     posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
     std::vector<char*> args;
+    args.reserve(argv.size());
     for (auto& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
     pid_t child = 0;
