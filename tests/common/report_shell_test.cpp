@@ -1,6 +1,6 @@
 // The report output shell around a small report of its own: what it tells when a destination
-// cannot be written, the orientation chosen, the printer that is not there, and "Cancelar" on the
-// progress window, pressed through the real windows.
+// cannot be written, the orientation chosen, the printer that is not there, "Cancelar" on the
+// progress window, and the user without the right, pressed through the real windows.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,14 @@ QPushButton* buttonOf(const QString& window, const QString& button) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == window) return w->findChild<QPushButton*>(button);
     return nullptr;
+}
+
+TEST_P(ReportShell, AUserWithoutTheRightSeesNoWindowAtAll) {
+    data.db().execute(db::Sql{"DELETE FROM PRM"});
+    start();
+    ui::waitForAllOptions();
+    EXPECT_TRUE(app.windowTitles().empty()) << "not even the choice of device";
+    EXPECT_TRUE(app.messageText().empty());
 }
 
 TEST_P(ReportShell, AFileThatCannotBeWrittenIsTold) {
