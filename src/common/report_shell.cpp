@@ -180,6 +180,10 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     }
     report::PreviewOptions options{.title = profile_.title, .settingsKey = profile_.key};
     if (!profile_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
+    // Reports offer their help on Alt+F11, as windows do; they have no security definition.
+    options.help = [this] {
+        brf55::o_traertf(ctx_, helpKey(profile_.key), ctx_.brf.aplicacion, "QVDT", profile_.key);
+    };
     report::preview(ctx_.option(), document, options);
     return true;
 }

@@ -1,6 +1,7 @@
 // The report output shell around a small report of its own: what it tells when a destination
 // cannot be written, the orientation chosen, the printer that is not there, "Cancelar" on the
-// progress window, and the user without the right, pressed through the real windows.
+// progress window, the help on Alt+F11 and the user without the right, pressed through the real
+// windows.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <filesystem>
 
 #include "common/report_shell.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
+#include "suite/tables/system.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
 
@@ -173,6 +176,15 @@ TEST_P(ReportShell, CancelarStopsTheRunAndLeavesNoFile) {
     EXPECT_FALSE(ranOut) << "the run saw the cancel";
     app.within("").expectNoWindow("Informe de Prueba");
     EXPECT_FALSE(std::filesystem::exists(base + ".syt")) << "no half file takes the place of a whole one";
+}
+
+TEST_P(ReportShell, AltF11InThePreviewShowsTheReportsHelp) {
+    suite::Ayd help{"QVDT", "QVDT", "Qvdt_RptPrueba", "Informe de pruebas", "Cómo se lee."};
+    db::insert(data.db(), help);
+    start();
+    choose("Vista previa", "");
+    app.press("Aceptar").within("").expectWindow("Informe de Prueba");
+    app.key("Alt+F11").expectWindow("Ayuda - Informe de pruebas");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportShell, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
