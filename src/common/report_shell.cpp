@@ -90,6 +90,17 @@ report::Run& ReportShell::start(report::Layout layout, long rows) {
         .set("BRF:LOGO", std::string{values::clip(ctx_.brf.logo)});
     progress_.emplace(ctx_.option(), profile_.progressTitle, rows);
     progress_->setText({});
+    // The one control of a report that a rule can reach: the progress window's "Cancelar".
+    switch (storedRuleEffect(ctx_, profile_.key, "?Progress:Cancel", suite::NoRequest)) {
+        case RuleEffect::Hide:
+            progress_->withholdCancel(true);
+            break;
+        case RuleEffect::Disable:
+            progress_->withholdCancel(false);
+            break;
+        case RuleEffect::None:
+            break;
+    }
     return *run_;
 }
 

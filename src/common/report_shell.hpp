@@ -24,6 +24,9 @@
 // file is dropped and no page is written. A file that cannot be created or written, and a mail
 // that cannot be sent, are told to the clerk.
 //
+// A control rule stored for the report's "?Progress:Cancel" hides or disables the progress
+// window's "Cancelar", and the run then goes to its end.
+//
 // A shell belongs to the option's thread and to one run.
 
 #include <functional>
