@@ -51,6 +51,8 @@ ReportShell::ReportShell(Context& ctx, ReportProfile profile) : ctx_{ctx}, profi
     ctx_.brf.proceso = profile_.key;
     started_ = values::Clock::now();
 
+    // A user without the right to the report sees nothing at all, not even the choice of device.
+    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, profile_.key)) return;
     brf55::o_getdev(ctx_);
     if (ctx_.globalRequest == suite::ChangeRecord || values::clip(ctx_.brf.proceso).empty()) return;
     ctx_.globalRequest = suite::NoRequest;
@@ -88,6 +90,17 @@ report::Run& ReportShell::start(report::Layout layout, long rows) {
         .set("BRF:LOGO", std::string{values::clip(ctx_.brf.logo)});
     progress_.emplace(ctx_.option(), profile_.progressTitle, rows);
     progress_->setText({});
+    // The one control of a report that a rule can reach: the progress window's "Cancelar".
+    switch (storedRuleEffect(ctx_, profile_.key, "?Progress:Cancel", suite::NoRequest)) {
+        case RuleEffect::Hide:
+            progress_->withholdCancel(true);
+            break;
+        case RuleEffect::Disable:
+            progress_->withholdCancel(false);
+            break;
+        case RuleEffect::None:
+            break;
+    }
     return *run_;
 }
 
@@ -178,6 +191,10 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     }
     report::PreviewOptions options{.title = profile_.title, .settingsKey = profile_.key};
     if (!profile_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
+    // Reports offer their help on Alt+F11, as windows do; they have no security definition.
+    options.help = [this] {
+        brf55::o_traertf(ctx_, helpKey(profile_.key), ctx_.brf.aplicacion, "QVDT", profile_.key);
+    };
     report::preview(ctx_.option(), document, options);
     return true;
 }

@@ -24,6 +24,9 @@
 // file is dropped and no page is written. A file that cannot be created or written, and a mail
 // that cannot be sent, are told to the clerk.
 //
+// A control rule stored for the report's "?Progress:Cancel" hides or disables the progress
+// window's "Cancelar", and the run then goes to its end.
+//
 // A shell belongs to the option's thread and to one run.
 
 #include <functional>
@@ -65,8 +68,9 @@ bool isDestination(std::string_view destino, std::string_view name);
 
 class ReportShell {
   public:
-    // Chooses the device, then checks the right to the report; when the choice was cancelled or the
-    // right refused the shell is false and nothing was shown. With "Archivo" the text file of an
+    // Checks the right to the report, chooses the device, then checks the right again (the choice
+    // may have taken a while); when the right was refused or the choice cancelled the shell is
+    // false, and a refused user was shown nothing at all. With "Archivo" the text file of an
     // earlier run is replaced by an empty one; when that fails the clerk is told and the shell is
     // false.
     ReportShell(Context& ctx, ReportProfile profile);

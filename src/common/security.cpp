@@ -1,6 +1,7 @@
 #include "common/security.hpp"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "common/module.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -14,6 +15,19 @@ std::string helpKey(const std::string& procedureKey) {
     for (char& c : key)
         if (c == ':') c = '_';
     return key;
+}
+
+RuleEffect ruleEffect(const std::string& rule, int request) {
+    char kind = rule.size() > 0 ? rule[0] : ' ';
+    char see = rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
+    if (kind == '1') return see == 'D' ? RuleEffect::Disable : RuleEffect::Hide;
+    if (kind == '2' && request == suite::ChangeRecord && see != ' ') return RuleEffect::Disable;
+    return RuleEffect::None;
+}
+
+RuleEffect storedRuleEffect(Context& ctx, const std::string& key, const std::string& control, int request) {
+    if (std::atoi(brf55::leerspr(ctx, ctx.brf.aplicacion, key).c_str()) != 1) return RuleEffect::None;
+    return ruleEffect(brf55::leerscc(ctx, ctx.brf.aplicacion, key, control, ctx.brf.grupo), request);
 }
 
 SecuredWindow::SecuredWindow(Context& ctx, std::string key, std::string title,
@@ -55,19 +69,17 @@ void SecuredWindow::applyControlRules() {
     for (const std::string& control : ruleControls_) {
         controlQueue_.push_back(control);
         if (!rulesOn) continue;
-        std::string rule = brf55::leerscc(ctx_, ctx_.brf.aplicacion, key_, control, ctx_.brf.grupo);
-        char kind = !rule.empty() ? rule[0] : ' ';
-        char see =
-            rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
-        if (kind == '1') {
-            if (see == 'D') {
-                disable(control);
-            } else {
+        switch (
+            ruleEffect(brf55::leerscc(ctx_, ctx_.brf.aplicacion, key_, control, ctx_.brf.grupo), request_)) {
+            case RuleEffect::Hide:
                 hide(control);
                 ruledHidden_.insert(values::upper(control));
-            }
-        } else if (kind == '2' && request_ == suite::ChangeRecord && see != ' ') {
-            disable(control);
+                break;
+            case RuleEffect::Disable:
+                disable(control);
+                break;
+            case RuleEffect::None:
+                break;
         }
     }
 }

@@ -169,7 +169,7 @@ TEST_P(CatalogueListing, ACancelledChoiceShowsNothingAndABlankBoundOffersNoPrint
                                ctx.buffer<Cdt>().clase_dota = "A20";
                                ctx.globalResponse = suite::RequestCompleted;
                            }});
-    app.press("?glo:clase_dota_d:buscar");
+    app.press("?Button5");
     EXPECT_EQ(app.text("?glo:clase_dota_d"), "A20");
     EXPECT_EQ(app.text("?glo:clase_dota_h"), "A20");
     EXPECT_TRUE(app.visible("Imprimir"));

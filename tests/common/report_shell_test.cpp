@@ -1,18 +1,23 @@
 // The report output shell around a small report of its own: what it tells when a destination
-// cannot be written, the orientation chosen, the printer that is not there, and "Cancelar" on the
-// progress window, pressed through the real windows.
+// cannot be written, the orientation chosen, the printer that is not there, "Cancelar" on the
+// progress window and the control rule that takes it away, the help on Alt+F11 and the user
+// without the right, pressed through the real windows.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "common/report_shell.hpp"
+#include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
+#include "suite/tables/system.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
 
@@ -98,6 +103,14 @@ QPushButton* buttonOf(const QString& window, const QString& button) {
     return nullptr;
 }
 
+TEST_P(ReportShell, AUserWithoutTheRightSeesNoWindowAtAll) {
+    data.db().execute(db::Sql{"DELETE FROM PRM"});
+    start();
+    ui::waitForAllOptions();
+    EXPECT_TRUE(app.windowTitles().empty()) << "not even the choice of device";
+    EXPECT_TRUE(app.messageText().empty());
+}
+
 TEST_P(ReportShell, AFileThatCannotBeWrittenIsTold) {
     // A folder that exists but takes no file, whoever asks.
     for (const char* destination : {"Archivo de texto", "Disco (PDF)", "MetaFile"}) {
@@ -165,6 +178,66 @@ TEST_P(ReportShell, CancelarStopsTheRunAndLeavesNoFile) {
     EXPECT_FALSE(ranOut) << "the run saw the cancel";
     app.within("").expectNoWindow("Informe de Prueba");
     EXPECT_FALSE(std::filesystem::exists(base + ".syt")) << "no half file takes the place of a whole one";
+}
+
+TEST_P(ReportShell, AltF11InThePreviewShowsTheReportsHelp) {
+    suite::Ayd help{"QVDT", "QVDT", "Qvdt_RptPrueba", "Informe de pruebas", "Cómo se lee."};
+    db::insert(data.db(), help);
+    start();
+    choose("Vista previa", "");
+    app.press("Aceptar").within("").expectWindow("Informe de Prueba");
+    app.key("Alt+F11").expectWindow("Ayuda - Informe de pruebas");
+}
+
+TEST_P(ReportShell, AControlRuleTakesCancelarAwayFromTheProgressWindow) {
+    for (const char* see : {"", "D"}) {
+        SCOPED_TRACE(std::string{"rule \""} + see + "\"");
+        data.db().execute(db::Sql{"DELETE FROM SCC"});
+        data.db().execute(db::Sql{"DELETE FROM SPR"});
+        suite::Spr flag{"QVDT", kKey, "1"};
+        db::insert(data.db(), flag);
+        suite::Scc rule{"QVDT", kKey, "?Progress:Cancel", testsupport::ModuleDatabase::kGroup, "1", see};
+        db::insert(data.db(), rule);
+        // A run that goes on until the test lets it end; a cancel would end it too.
+        std::atomic<bool> release{false};
+        std::atomic<bool> sawCancel{false};
+        qvdt::startProcedure(kKey, [&](qvdt::Context& ctx) {
+            qvdt::ReportShell shell{ctx, profile()};
+            if (!shell) return;
+            shell.start(layout());
+            while (!release) {
+                if (!shell.next()) {
+                    sawCancel = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds{5});
+            }
+            shell.finish();
+        });
+        choose("Vista previa", "");
+        QPushButton* accept =
+            buttonOf(QStringLiteral("window:Salida del Informe"), QStringLiteral("?Aceptar"));
+        ASSERT_NE(accept, nullptr);
+        accept->click();
+        QPushButton* cancel = nullptr;
+        QElapsedTimer timer;
+        timer.start();
+        // The rule reaches the window a moment after it shows.
+        while (timer.elapsed() < 20000 && (!(cancel = buttonOf(QStringLiteral("window:Generando Reporte ..."),
+                                                               QStringLiteral("?Progress:Cancel"))) ||
+                                           cancel->isEnabled()))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_NE(cancel, nullptr) << "the progress window shows";
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_EQ(cancel->isVisible(), std::string{see} == "D") << "a rule \"1\" hides, \"1D\" disables";
+        cancel->click();  // a disabled button takes no click; Esc is withheld as well
+        QTest::keyClick(cancel->window(), Qt::Key_Escape);
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        release = true;
+        app.within("").expectWindow("Informe de Prueba").press("Cerrar");
+        ui::waitForAllOptions();
+        EXPECT_FALSE(sawCancel) << "the run went to its end";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportShell, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

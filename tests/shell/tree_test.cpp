@@ -146,6 +146,25 @@ TEST_P(Tree, ComesBackWhenTheHostMovesItsChangeCounterOnly) {
     app.expectWindow("Dotación de Empleados");
 }
 
+TEST_P(Tree, OpensOnTheOptionUsedLastWhenItIsOneOfItsRows) {
+    struct Case {
+        const char* last;     // BRF:PROCESO as the last option left it
+        const char* current;  // the row the tree opens on
+    };
+    for (const Case& c : {Case{"Wndt:WinSlcForEtg", "Generación de Entregas"},
+                          Case{"wndt:winslcforetg", "Generación de Entregas"},
+                          Case{"Qvdt:SlcTagDLC", "Dotación de Empleados"}}) {
+        SCOPED_TRACE(c.last);
+        qvdt::startProcedure("Qvdtm:TreeApp", [last = std::string{c.last}](qvdt::Context& ctx) {
+            ctx.brf.proceso = last;
+            qvdt::shell::TreeApp(ctx);
+        });
+        app.settle().expectWindow("Dotación de Empleados");
+        EXPECT_EQ(app.text("?LIST1"), c.current);
+        app.closeEverything();
+    }
+}
+
 TEST_P(Tree, StartsAnOptionOnItsOwnThreadAndNamesWhatIsNotInstalled) {
     open();
     app.choose("Consultas");  // a folder starts nothing

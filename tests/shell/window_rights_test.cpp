@@ -84,6 +84,8 @@ const std::vector<WindowCase>& windows() {
         {"WNDT:WINRPTCDT", "Informe de Elementos de Dotación (Listado)", "?Button3", Rule::Hide},
         {"QVDT:SLCEXISCDT", "Existencias por Elemento", "?Close", Rule::Disable},
         {"QVDT:WINRPTEXISCDT", "Informe de Existencias de Elementos de Dotación", "?Close", Rule::Disable},
+        // A lookup button answers to the name its rules give it.
+        {"QVDT:WINRPTEXISCDT", "Informe de Existencias de Elementos de Dotación", "?Button4", Rule::Disable},
         {"WVDT:WININFDOT", "Informes de Definición (Asignación)", "?Button2", Rule::Hide},
         {"WNDT:WININFGEN", "Informes de Definición de Asignación por Elemento", "?Button6", Rule::Hide},
         {"QVDT:WINRPTDLE", "Informes de Entregas", "?Button11", Rule::Disable},

@@ -23,11 +23,11 @@ bool lookUpElement(Context& ctx, int request, std::string& code) {
 
 void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {
     bool protection = ctx.glo.boton[239] == 'P';
-    SecuredWindow window{ctx,
-                         profile.key,
-                         protection ? profile.protectionTitle : profile.title,
-                         {"?Button3", "?Close", "?glo:clase_dota_d", "?glo:clase_dota_h",
-                          "?glo:clase_dota_d:buscar", "?glo:clase_dota_h:buscar"}};
+    SecuredWindow window{
+        ctx,
+        profile.key,
+        protection ? profile.protectionTitle : profile.title,
+        {"?Button3", "?Button5", "?Button4", "?Close", "?glo:clase_dota_d", "?glo:clase_dota_h"}};
     if (!window) return;
 
     std::string& from = ctx.glo.clase_dota_d;
@@ -67,10 +67,10 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {
                       {ui::Form{
                           ui::Entry{"?glo:clase_dota_d", "&Desde", from, "@s12"}
                               .onAccepted(typed(from, "?glo:clase_dota_d"))
-                              .onLookup(lookupButton(from, true)),
+                              .withLookup(lookupButton(from, true), "?Button5"),
                           ui::Entry{"?glo:clase_dota_h", "&Hasta", to, "@s12"}
                               .onAccepted(typed(to, "?glo:clase_dota_h"))
-                              .onLookup(lookupButton(to, false)),
+                              .withLookup(lookupButton(to, false), "?Button4"),
                       }}},
             ui::Form{
                 ui::Drop{"?glo:clasif_tpasig", "&Tipo Asignación:", type, {"Manual", "Automatica", "Todos"}}

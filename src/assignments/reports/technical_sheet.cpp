@@ -205,14 +205,13 @@ void WndFichaCdt(Context& ctx) {
         ctx.glo.qtx.clear();
         ctx.glo.filtrado = Sql{};
         if (values::clip(element).empty()) {
-            ui::message(ctx.option(), ui::Message{"Rangos No Indicados", "Revise", ui::Icon::Exclamation});
+            ui::message(ctx.option(), "Rangos No Indicados", "Revise");
             return;
         }
         for (const auto& p : policies)
             if (all || p.marked) ctx.glo.qtx.push_back(p.code);
         if (ctx.glo.qtx.empty()) {
-            ui::message(ctx.option(),
-                        ui::Message{"Informacion No Indicada", "Revise", ui::Icon::Exclamation});
+            ui::message(ctx.option(), "Informacion No Indicada", "Revise");
             return;
         }
         ctx.glo.filtrado = Sql{"CLASE_DOTA = "} << std::string{values::clip(element)};

@@ -98,6 +98,7 @@ void preview(ui::Option& option, std::shared_ptr<const Document> document, const
 
     auto source = std::make_shared<DocumentPages>(document);
     window.onOpened(showPage);
+    if (options.help) window.onKey(KeyCode::AltF11, options.help);
     window.run(Column{tools, Pages{"?Paginas", source, page, zoom}.onTurned(showPage)});
     saveZoom(options.settingsKey.empty() ? title : options.settingsKey, zoom);
 }

@@ -26,6 +26,7 @@ struct PreviewOptions {
     std::string title;                 // the window's title; the document's title when empty
     std::string settingsKey;           // where the window keeps its place and zoom in the INI file
     std::function<void()> exportRows;  // "Exportacion", shown when set; runs on the option's thread
+    std::function<void()> help;        // Alt+F11, when set; runs on the option's thread
 };
 
 void preview(ui::Option& option, std::shared_ptr<const Document> document,

@@ -61,6 +61,12 @@ class ProgressWindow final : public QWidget {
         refresh();
     }
 
+    void withholdCancel(bool hide) {
+        withheld_ = true;
+        cancel_->setEnabled(false);
+        cancel_->setVisible(!hide);
+    }
+
     void closeByProgram() {
         closing_ = true;
         close();
@@ -75,6 +81,7 @@ class ProgressWindow final : public QWidget {
 
   private:
     void cancel() {
+        if (withheld_) return;
         state_->cancelled = true;
         cancel_->setEnabled(false);
         cancel_->setText(QStringLiteral("Cancelando…"));
@@ -98,6 +105,7 @@ class ProgressWindow final : public QWidget {
     QProgressBar* bar_;
     QPushButton* cancel_;
     bool closing_ = false;
+    bool withheld_ = false;  // a control rule took "Cancelar" away
 };
 
 }  // namespace
@@ -133,6 +141,12 @@ void Progress::step(long rows) {
 void Progress::setText(std::string text) {
     std::lock_guard lock{state_->mutex};
     state_->text = std::move(text);
+}
+
+void Progress::withholdCancel(bool hide) {
+    ui::onScreen([state = state_, hide] {
+        if (auto* window = static_cast<ProgressWindow*>(state->window)) window->withholdCancel(hide);
+    });
 }
 
 bool Progress::cancelled() const {

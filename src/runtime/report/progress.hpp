@@ -36,6 +36,9 @@ class Progress {
     void step(long rows = 1);
     void setText(std::string text);
     bool cancelled() const;
+    // Takes "Cancelar" away from the clerk, as a control rule asks: hidden, or shown disabled.
+    // Either way the run can no longer be cancelled from its window.
+    void withholdCancel(bool hide);
 
     struct State;
 
