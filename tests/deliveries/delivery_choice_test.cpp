@@ -186,18 +186,18 @@ TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
         {"Wvdt:MnjDteRls", manager, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
         {"Wvdt:MnjDteRls", manager, "?CallLookup:2", "?glo:dte_h", "?Button13"},
         {"Wvdt:MnjDteRls", manager, "?Button13", "?GLO:FCH_INI", "?CallLookup"},
+        {"Wvdt:MnjDteRls", manager, "?Button14", "?GLO:FCH_ETG", "?Button13"},
         {"Wndt:FrmDLEporEmp",
          open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord), "?CallLookup",
          "?DLE:CLASE_DOTA", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        if (!c.neighbour) {
-            data.hideByRule(c.key, "?Ninguno");
-            c.open();
-            EXPECT_TRUE(app.visible(c.button));
-            app.closeEverything();
-        }
+        // The button is there to begin with, so that its rule has something to hide.
+        data.hideByRule(c.key, "?Ninguno");
+        c.open();
+        EXPECT_TRUE(app.visible(c.button));
+        app.closeEverything();
         data.hideByRule(c.key, c.button);
         c.open();
         EXPECT_FALSE(app.visible(c.button));
