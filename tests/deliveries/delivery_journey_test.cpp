@@ -13,6 +13,7 @@
 
 #include "common/run_log.hpp"
 #include "deliveries/by_element/manager.hpp"
+#include "deliveries/by_element/selection.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -307,6 +308,26 @@ TEST_P(DeliveryJourney, ACancelledLookupGoesBackToItsOwnEntry) {
     app.press("Cerrar").within(kManager).expectNoWindow("Elementos de Dotación y Protección");
     EXPECT_TRUE(app.focused("?glo:dte_h"));
     app.press("Salir");
+}
+
+// With no open control listed, "Todos" and "Procesar Marcados" say so and generate nothing; once
+// "Todos" was pressed, leaving the window asks no cleaning question.
+TEST_P(DeliveryJourney, AnEmptySelectionSaysSoAndTodosTakesTheCleaningQuestionAway) {
+    qvdt::startProcedure("Qvdt:SlcTagDLC", [this](qvdt::Context& ctx) {
+        ctx.glo.dte_d = "A";
+        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+        ctx.glo.fch_ini = start;
+        ctx.glo.fch_fnl = ctx.glo.fch_etg = end;
+        qvdt::SlcTagDlc(ctx);
+    });
+    app.within(kSelection).expectWindow(kSelection);
+    ASSERT_TRUE(app.rows("?List").empty()) << "the period has no control yet";
+    app.press("?Button5").expectMessage("No efectuo Ninguna Seleccion").answer("Aceptar");
+    app.within(kSelection).press("?Button6").expectMessage("No efectuo Ninguna Seleccion").answer("Aceptar");
+    app.within(kSelection).expectWindow(kSelection).press("Salir");
+    app.within("").expectNoWindow(kSelection);
+    EXPECT_EQ(app.messageText(), "") << "no cleaning question after \"Todos\"";
+    EXPECT_EQ(linesOfPeriod(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryJourney,
