@@ -14,6 +14,7 @@
 #include "common/run_log.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/generation/generation_report.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -376,6 +377,48 @@ TEST_P(DeliveryJourney, TheManagerByStructureSaysWhatItCannotDo) {
     EXPECT_TRUE(db::select<suite::Dlc>(data.db()).empty());
     EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
     app.press("Salir");
+}
+
+// With the period validation on (in any case), a period that no open period of the calendar holds
+// is refused at once, with its dates, and nothing can run until the period fits.
+TEST_P(DeliveryJourney, TheManagerRefusesAPeriodOutsideTheCalendar) {
+    data.setting("Qvdt:ValideCPDT", "s");
+    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        ctx.glo.dte_d = ctx.glo.dte_h = "CAMISA";
+        qvdt::MnjDteRls(ctx);
+    });
+    const values::Picture d6{"@d6."};
+    const Date after = end.plusDays(1);
+    app.within(kManager).expectWindow(kManager).type("?GLO:FCH_INI", values::format(d6, start));
+    app.type("?GLO:FCH_FNL", values::format(d6, after));
+    app.within("").expectMessage("En esas Fechas del " + values::format(d6, start) + " Al " +
+                                 values::format(d6, after));
+    app.answer("Aceptar").within(kManager).settle();
+    EXPECT_FALSE(app.enabled("?Button9"));
+    app.type("?GLO:FCH_FNL", values::format(d6, end));
+    EXPECT_EQ(app.messageText(), "");
+    EXPECT_TRUE(app.enabled("?Button9")) << "a period inside one open period may be generated";
+    app.press("Salir");
+}
+
+// A generation whose delivery year has no legal minimum salary, and no setting in its place,
+// warns twice once its output is chosen, and goes on.
+TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
+    data.setting("Qvdt:Salminimo", "");
+    qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
+        ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
+        qvdt::RptGenDle(ctx);
+    });
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectMessage("Tabla ESSO SAL_MIN_LEGA = 0  ").answer("Aceptar");
+    app.expectMessage(
+           "Debe Indicar Salario Ninimo en VSY:SAL_MIN_LEGA o en la variable de Usuario "
+           "Qvdt:Salminimo")
+        .answer("Aceptar");
+    app.expectWindow(kReport).within(kReport).press("Cerrar");
+    ui::waitForAllOptions();
 }
 
 // With no open control listed, "Todos" and "Procesar Marcados" say so and generate nothing; once
