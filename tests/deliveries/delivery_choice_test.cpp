@@ -51,6 +51,47 @@ class DeliveryChoice : public ::testing::TestWithParam<db::Engine> {
     ui::Driver app;
 };
 
+// What the choice window shows follows the form of delivery and the structure setting: by
+// structure without choice the box stays ticked and locked; otherwise it starts by employee, and
+// by employee "Aceptar" waits for a delivery date.
+TEST_P(DeliveryChoice, TheWindowShowsWhatEachFormOfDeliveryNeeds) {
+    constexpr const char* kChoice = "Seleccione la Forma de Entrega";
+    auto open = [this] {
+        qvdt::startProcedure("Wndt:WinSlcForEtg", qvdt::WinSlcForEtg);
+        app.within(kChoice).expectWindow(kChoice);
+    };
+    data.setting("Qvdt:MnjEstrucADM", "S");
+    open();
+    EXPECT_EQ(app.text("?LOC:FORMAETG"), "Por Elemento");
+    EXPECT_TRUE(app.checked("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.enabled("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.visible("?GLO:FCH_ETG"));
+    app.pick("?LOC:FORMAETG", "Por Empleado");
+    EXPECT_TRUE(app.visible("?GLO:FCH_ETG"));
+    EXPECT_FALSE(app.visible("?GLO:CLAESTRU"));
+    app.pick("?LOC:FORMAETG", "Por Elemento");
+    EXPECT_TRUE(app.checked("?GLO:CLAESTRU")) << "switching back leaves it ticked";
+    EXPECT_FALSE(app.enabled("?GLO:CLAESTRU"));
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    open();
+    EXPECT_EQ(app.text("?LOC:FORMAETG"), "Por Empleado");
+    EXPECT_FALSE(app.visible("?GLO:CLAESTRU"));
+    EXPECT_TRUE(app.visible("?Button1"));
+    app.type("?GLO:FCH_ETG", "");
+    EXPECT_FALSE(app.visible("?Button1")) << "no delivery date, nothing to accept";
+    app.type("?GLO:FCH_ETG", "1.02.2026");
+    EXPECT_TRUE(app.visible("?Button1"));
+    app.pick("?LOC:FORMAETG", "Por Elemento");
+    EXPECT_TRUE(app.visible("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.checked("?GLO:CLAESTRU"));
+    EXPECT_TRUE(app.enabled("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.visible("?GLO:FCH_ETG"));
+    app.press("Salir");
+}
+
 TEST_P(DeliveryChoice, ByStructureTheManagerGetsTheCodesOfTheChosenLevelAndRange) {
     data.setting("Qvdt:MnjEstrucADM", "S");
     data.setting("Qvdt:EstrucADM", "Ccosto");
