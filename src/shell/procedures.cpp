@@ -26,6 +26,9 @@
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
+#include "deliveries/generation/lines.hpp"
+#include "deliveries/generation/period_validation.hpp"
+#include "deliveries/generation/salary_cap.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/assignments/classified_assignments.hpp"
@@ -53,6 +56,22 @@ namespace {
 template <void (*Procedure)(Context&)>
 ExportedProcedure plain(const char* name, const char* key) {
     return {name, key, [](Context& ctx, const std::vector<std::string>&) { Procedure(ctx); }};
+}
+
+using Arguments = std::vector<std::string>;
+using Answer = std::function<std::string(Context&, const Arguments&)>;
+
+// A function that answers a value; its parameters come as texts, in the order of its signature.
+ExportedProcedure function(const char* name, Answer answer) {
+    return {name, name, [answer](Context& ctx, const Arguments& arguments) { answer(ctx, arguments); },
+            answer};
+}
+
+std::string argument(const Arguments& arguments, std::size_t i) {
+    return i < arguments.size() ? arguments[i] : std::string{};
+}
+double numberArgument(const Arguments& arguments, std::size_t i) {
+    return generation::settingNumber(argument(arguments, i));
 }
 
 }  // namespace
@@ -127,6 +146,22 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptDteCla>("WNDT:RPTDTECLA", "Wndt:RptDteCla"),
         plain<RptDteG>("WNDT:RPTDTEG", "Wndt:RptDteG"),
         plain<RptDteResumido>("WNDT:RPTDTERESUMIDO", "Wndt:RptDteResumido"),
+        // VERIFICARSLR(STRING,REAL,REAL,BYTE): the salary-cap check of the employee whose record
+        // the caller left current; blank when allowed, else the reason.
+        function("VERIFICARSLR",
+                 [](Context& ctx, const Arguments& a) {
+                     return generation::verificarslr(ctx, argument(a, 0), numberArgument(a, 1),
+                                                     numberArgument(a, 2),
+                                                     static_cast<std::uint8_t>(numberArgument(a, 3)));
+                 }),
+        // O_VALIDECPTD(LONG,LONG): 0 when the period of the two day numbers lies inside one open
+        // period of the delivery calendar (or the validation is off), 1 after telling why not.
+        function("O_VALIDECPTD",
+                 [](Context& ctx, const Arguments& a) {
+                     values::Date first{static_cast<std::int32_t>(numberArgument(a, 0))};
+                     values::Date last{static_cast<std::int32_t>(numberArgument(a, 1))};
+                     return std::to_string(generation::o_validecptd(ctx, first, last));
+                 }),
     };
     return table;
 }

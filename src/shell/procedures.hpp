@@ -16,6 +16,9 @@ struct ExportedProcedure {
     std::string key;   // the procedure key of its rights and help, "Qvdt:SlcForDef"
     // The procedure; `arguments` are the texts of the few procedures that take parameters.
     std::function<void(Context&, const std::vector<std::string>& arguments)> run;
+    // For the functions that other modules call for a value (no window), the value as text;
+    // empty for every other procedure. `run` of a function calls it and lets the value go.
+    std::function<std::string(Context&, const std::vector<std::string>& arguments)> answer = {};
 };
 
 const std::vector<ExportedProcedure>& exportedProcedures();

@@ -372,6 +372,59 @@ TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
     EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
 }
 
+// A closed inventory month is told where it matters: a period may not start in it (the start
+// becomes today), and no stock leaves in it, while the line is still recorded. Without a legal
+// minimum salary for the delivery year the window says so and does not open.
+TEST_P(ByEmployee, AClosedInventoryMonthAndAMissingMinimumSalaryAreTold) {
+    data.setting("Qvdt:MnjInv", "S");
+    data.setting("Qvdt:Descarga", "G");
+    constexpr const char* kClosed = "El calendario de inventario está cerrado para el año - mes - bodega";
+    put(data.db(), suite::Cai{"01", "01", "2026", "1", "C"});
+    open();
+    app.type("?GLO:FCH_INI", "15.01.2026").expectMessage(kClosed).answer("Aceptar");
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "10.02.2026") << "the start becomes today";
+    EXPECT_TRUE(app.focused("?GLO:FCH_INI"));
+    app.type("?GLO:FCH_INI", "1.03.2026");
+    EXPECT_EQ(app.messageText(), "") << "a month without a calendar row lets the date stand";
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.03.2026");
+
+    // The month closes after the period was set: the line goes in, its stock stays.
+    app.type("?GLO:FCH_INI", "1.02.2026").type("?GLO:FCH_FNL", "30.04.2026");
+    suite::Sai balance{"01", "01", "2026", "02", "ART-CAM", "M", 5};
+    balance.saldo = 5;
+    put(data.db(), balance);
+    put(data.db(), suite::Cai{"01", "01", "2026", "2", "C"});
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectMessage("Desea Dar salida a artículos de Bodega ?").answer("Sí");
+    app.expectMessage(kClosed).answer("Aceptar");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    auto recorded = lines("E000001");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].mvi_salida, 0);
+    EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
+
+    // An element taken out of the catalogue meanwhile is refused at "Aceptar"; the form stays open.
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "GUA01");
+    data.db().execute(Sql{"DELETE FROM CDT WHERE CLASE_DOTA = "} << std::string{"GUA01"});
+    app.press("Aceptar").expectMessage("Clase de dotacion No definidaGUA01").answer("Aceptar");
+    app.expectWindow("Insertando Movimiento de Dotacion");
+    EXPECT_TRUE(app.focused("?DLE:CNT_ETG"));
+    app.press("Cancelar");
+    EXPECT_EQ(lines("E000001").size(), 1u);
+    app.expectWindow("Entrega de Elementos por Empleado").press("Salir");
+    ui::waitForAllOptions();
+
+    data.db().execute(Sql{"DELETE FROM ESSO"});
+    qvdt::startProcedure("Qvdt:SlcEntEMP", [](qvdt::Context& ctx) {
+        ctx.glo.fch_etg = kDelivery;
+        qvdt::SlcEntEmp(ctx);
+    });
+    app.expectMessage("Tabla ESSO SAL_MIN_LEGA = 0  ").answer("Aceptar");
+    ui::waitForAllOptions();
+    EXPECT_TRUE(app.windowTitles().empty()) << "the window does not open";
+}
+
 TEST_P(ByEmployee, AFailedWriteLeavesNoAssignmentControlLineNorAuditEntry) {
     // Stored settings are read without a write, so the writes counted are the form's own.
     data.setting("Qvdt:Descarga", "R");

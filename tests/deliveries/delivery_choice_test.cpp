@@ -51,6 +51,47 @@ class DeliveryChoice : public ::testing::TestWithParam<db::Engine> {
     ui::Driver app;
 };
 
+// What the choice window shows follows the form of delivery and the structure setting: by
+// structure without choice the box stays ticked and locked; otherwise it starts by employee, and
+// by employee "Aceptar" waits for a delivery date.
+TEST_P(DeliveryChoice, TheWindowShowsWhatEachFormOfDeliveryNeeds) {
+    constexpr const char* kChoice = "Seleccione la Forma de Entrega";
+    auto open = [this] {
+        qvdt::startProcedure("Wndt:WinSlcForEtg", qvdt::WinSlcForEtg);
+        app.within(kChoice).expectWindow(kChoice);
+    };
+    data.setting("Qvdt:MnjEstrucADM", "S");
+    open();
+    EXPECT_EQ(app.text("?LOC:FORMAETG"), "Por Elemento");
+    EXPECT_TRUE(app.checked("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.enabled("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.visible("?GLO:FCH_ETG"));
+    app.pick("?LOC:FORMAETG", "Por Empleado");
+    EXPECT_TRUE(app.visible("?GLO:FCH_ETG"));
+    EXPECT_FALSE(app.visible("?GLO:CLAESTRU"));
+    app.pick("?LOC:FORMAETG", "Por Elemento");
+    EXPECT_TRUE(app.checked("?GLO:CLAESTRU")) << "switching back leaves it ticked";
+    EXPECT_FALSE(app.enabled("?GLO:CLAESTRU"));
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    open();
+    EXPECT_EQ(app.text("?LOC:FORMAETG"), "Por Empleado");
+    EXPECT_FALSE(app.visible("?GLO:CLAESTRU"));
+    EXPECT_TRUE(app.visible("?Button1"));
+    app.type("?GLO:FCH_ETG", "");
+    EXPECT_FALSE(app.visible("?Button1")) << "no delivery date, nothing to accept";
+    app.type("?GLO:FCH_ETG", "1.02.2026");
+    EXPECT_TRUE(app.visible("?Button1"));
+    app.pick("?LOC:FORMAETG", "Por Elemento");
+    EXPECT_TRUE(app.visible("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.checked("?GLO:CLAESTRU"));
+    EXPECT_TRUE(app.enabled("?GLO:CLAESTRU"));
+    EXPECT_FALSE(app.visible("?GLO:FCH_ETG"));
+    app.press("Salir");
+}
+
 TEST_P(DeliveryChoice, ByStructureTheManagerGetsTheCodesOfTheChosenLevelAndRange) {
     data.setting("Qvdt:MnjEstrucADM", "S");
     data.setting("Qvdt:EstrucADM", "Ccosto");
@@ -186,18 +227,18 @@ TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
         {"Wvdt:MnjDteRls", manager, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
         {"Wvdt:MnjDteRls", manager, "?CallLookup:2", "?glo:dte_h", "?Button13"},
         {"Wvdt:MnjDteRls", manager, "?Button13", "?GLO:FCH_INI", "?CallLookup"},
+        {"Wvdt:MnjDteRls", manager, "?Button14", "?GLO:FCH_ETG", "?Button13"},
         {"Wndt:FrmDLEporEmp",
          open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord), "?CallLookup",
          "?DLE:CLASE_DOTA", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        if (!c.neighbour) {
-            data.hideByRule(c.key, "?Ninguno");
-            c.open();
-            EXPECT_TRUE(app.visible(c.button));
-            app.closeEverything();
-        }
+        // The button is there to begin with, so that its rule has something to hide.
+        data.hideByRule(c.key, "?Ninguno");
+        c.open();
+        EXPECT_TRUE(app.visible(c.button));
+        app.closeEverything();
         data.hideByRule(c.key, c.button);
         c.open();
         EXPECT_FALSE(app.visible(c.button));

@@ -82,10 +82,12 @@ class Manager {
                 ui::Form{ui::Entry{"?GLO:FCH_ETG", "Fecha de Generación :", glo.fch_etg, "@d6."}
                              .withTip("Fecha de Entrega")
                              .onAccepted([&] { refresh(); })
-                             .onLookup([&] {
-                                 glo.fch_etg = brf55::o_calendar(ctx_, glo.fch_etg);
-                                 refresh();
-                             }),
+                             .withLookup(
+                                 [&] {
+                                     glo.fch_etg = brf55::o_calendar(ctx_, glo.fch_etg);
+                                     refresh();
+                                 },
+                                 "?Button14"),
                          ui::Check{"?GLO:VRF_EMR", "Verificar Retiros", glo.vrf_emr}.onAccepted(
                              [&] { refresh(); })},
                 ui::Buttons{ui::Button{"?Button9", "&Generacion del Período", [&] { generate(); }},

@@ -159,15 +159,17 @@ class Selection {
         RptGenDle(ctx_);
     }
 
+    // Once "Todos" was pressed the window no longer offers the cleaning on close, even when it
+    // found nothing to generate.
     void processAll() {
         ctx_.glo.qtx.clear();
+        all_ = true;
         for (const Dlc& c : controls_) ctx_.glo.qtx.push_back(c.cnsdlc);
         ctx_.glo.filtrado = listed();
         if (ctx_.glo.qtx.empty()) {
             ui::message(ctx_.option(), "No efectuo Ninguna Seleccion", "Atencion");
             return;
         }
-        all_ = true;
         RptGenDle(ctx_);
         window_->close();
     }
