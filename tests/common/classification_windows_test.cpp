@@ -159,7 +159,8 @@ TEST_P(ClassificationWindows, AssignmentReportsRunTheChosenReportAndTheWindowSta
     app.expectWindow(title);
     // Ccosto, Empleado, Oficio, Sucursal: the employee level after the kinds, all unused.
     EXPECT_EQ(app.rows("?List").size(), 4u);
-    EXPECT_FALSE(app.visible("?GLO:CLASIF_DTE"));
+    // "Ordenado por :" is on screen at opening, and goes and comes back with each change of the box.
+    EXPECT_TRUE(app.visible("?GLO:CLASIF_DTE"));
     app.press("?GLO:POR_EMPLEADO");
     EXPECT_TRUE(app.visible("?GLO:CLASIF_DTE"));
     edit(0, "1", "001", "099");

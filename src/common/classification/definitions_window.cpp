@@ -86,7 +86,7 @@ class DefinitionsWindow {
                         ctx_.glo.hasta.clear();
                         update();
                     }),
-                    ui::Drop{"?LOC:TIPO", "Informe de  :", report_, {kDeliveries, kRules}},
+                    ui::Drop{"?LOC:TIPO", "Informe de  :", report_, reports_},
                     ui::Row{
                         ui::Entry{"?glo:clase_dota_d", "&Elemento:", glo.clase_dota_d, "@s12"}
                             .withTip("Desde")
@@ -162,9 +162,13 @@ class DefinitionsWindow {
                 preselect = choices_.back();
             }
         }
+        // The rules report is offered only over the kinds of the rules.
+        reports_ =
+            byRules() ? std::vector<std::string>{kDeliveries, kRules} : std::vector<std::string>{kDeliveries};
         report_ = kDeliveries;
         glo.clasif_dte = preselect;
         window_.setItems("?GLO:CLASIF_DTE", choices_);
+        window_.setItems("?LOC:TIPO", reports_);
     }
 
     // Which options apply, and whether the choices are complete enough to run a report.
@@ -261,6 +265,7 @@ class DefinitionsWindow {
     std::string report_;                // LOC:TIPO which report: of deliveries or of element rules
     std::string cntfechas_;             // LOC:CNTFECHAS the delivery-date control setting, shown only
     std::vector<std::string> choices_;  // the levels or kinds offered in "Estructura :"
+    std::vector<std::string> reports_;  // the reports offered in "Informe de  :"
 };
 
 }  // namespace

@@ -133,6 +133,8 @@ void classificationWindow(Context& ctx, const Variant& v) {
         sortQueue(glo.qcl, v.order);
         redisplay();
     };
+    // "Ordenado por :" stands on screen when the window opens; it goes with each change of
+    // "Clasificado por Empleado ?" to unticked and comes back when the box is ticked again.
     auto employeeOrder = [&] { window.show("?GLO:CLASIF_DTE", glo.por_empleado != 0); };
     auto proceed = [&] {
         glo.filtrado = {};
@@ -173,9 +175,7 @@ void classificationWindow(Context& ctx, const Variant& v) {
              ui::Check{"?GLO:RESUMIDOTALLA", "Resumido por Talla", glo.resumidotalla}}});
     layout.children.push_back(sheet);
     layout.children.push_back(buttons);
-    window.run(layout, [&] {
-        if (v.reportOptions) employeeOrder();
-    });
+    window.run(layout);
     ctx.globalResponse =
         window.response == suite::RequestCompleted ? suite::RequestCompleted : suite::RequestCancelled;
 }

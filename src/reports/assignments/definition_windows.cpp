@@ -112,17 +112,17 @@ void WinInfGen(Context& ctx) {
 
     window.run(
         ui::Column{
-            ui::Group{"Elemento :",
-                      {ui::Form{
-                          ui::Entry{"?glo:clase_dota_d", "&Desde", from, "@s12"}
-                              .withTip("Clase de Dotación")
-                              .onAccepted(typed(from, "?glo:clase_dota_d", true))
-                              .withLookup(lookup(from, true), "?CallLookup"),
-                          ui::Entry{"?glo:clase_dota_h", "&Hasta", to, "@s12"}
-                              .withTip("Clase de Dotación")
-                              .onAccepted(typed(to, "?glo:clase_dota_h", false))
-                              .withLookup(lookup(to, false), "?CallLookup:4"),
-                      }}},
+            // The range under the headings "Desde" and "Hasta", the prompt before the first bound.
+            ui::Row{ui::Group{"Desde",
+                              {ui::Form{ui::Entry{"?glo:clase_dota_d", "&Elemento :", from, "@s12"}
+                                            .withTip("Clase de Dotación")
+                                            .onAccepted(typed(from, "?glo:clase_dota_d", true))
+                                            .withLookup(lookup(from, true), "?CallLookup")}}},
+                    ui::Group{"Hasta",
+                              {ui::Form{ui::Entry{"?glo:clase_dota_h", "", to, "@s12"}
+                                            .withTip("Clase de Dotación")
+                                            .onAccepted(typed(to, "?glo:clase_dota_h", false))
+                                            .withLookup(lookup(to, false), "?CallLookup:4")}}}},
             ui::Buttons{ui::Button{"?Button6", "&General", general}.asDefault(),
                         ui::Button{"?Button7", "&Resumido por Talla", bySize}, ui::Close{"&Salir", "?Close"}},
         },

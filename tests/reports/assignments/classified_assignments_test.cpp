@@ -9,9 +9,11 @@
 #include "common/procedure_calls.hpp"
 #include "reports/assignments/classified_assignments.hpp"
 #include "reports/assignments/report_data.hpp"
+#include "reports/assignments/size_summaries.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/report/wmf_pages.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/ui/option.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
@@ -174,34 +176,81 @@ TEST_P(ClassifiedReports, SignedBlocksTakeAPageEachWithAPageBreakOrACompanyLevel
     }
 }
 
-// From the classification window, with no level used: the notice, then the signed report by
-// surname (the window's default order) through the device dialog to page metafiles.
-TEST_P(ClassifiedReports, TheClassificationWindowRunsTheSignedReportToMetaFiles) {
-    data.grant({"wndt:WinDteCla", "Wndt:RptDteEmpClaCtl"});
-    output_test::TempFolder folder;
-    std::string base = (folder / "clasificado").string();
+// From the classification window, with no level used: the notice, then the report that the
+// options choose, through the device dialog to page metafiles. The reports by employee go by
+// surname (the window's default order); the signed one and the report by element show what
+// their options add to the page.
+TEST_P(ClassifiedReports, TheClassificationWindowRunsTheReportItsOptionsChoose) {
+    data.grant({"wndt:WinDteCla", "Wndt:RptDteEmpClaCtl", "Wndt:RptDteEmpCla", "Wndt:RptDteCla",
+                "Qv2dt:RptDleEmpRes", "Qv2dt:RptDteClaRes"});
+    // One delivery line, so that the summary of deliveries by size has a row to print.
+    suite::Dle delivered;
+    delivered.cnsdlc = "2026010100000000";
+    delivered.empleado = "E01";
+    delivered.clase_dota = "CAMISA";
+    delivered.tll_dte = "M";
+    delivered.cnt_etg = 2;
+    db::insert(data.db(), delivered);
+    qvdt::installSizeSummaries();
     qvdt::setProcedureFinder([](std::string_view name) -> qvdt::Procedure {
-        return name == "WNDT:RPTDTEEMPCLACTL" ? qvdt::RptDteEmpClaCtl : qvdt::Procedure{};
+        if (name == "WNDT:RPTDTEEMPCLACTL") return qvdt::RptDteEmpClaCtl;
+        if (name == "WNDT:RPTDTEEMPCLA") return qvdt::RptDteEmpCla;
+        if (name == "WNDT:RPTDTECLA") return qvdt::RptDteCla;
+        return {};
     });
-    qvdt::startProcedure("wndt:WinDteCla", [](qvdt::Context& ctx) { qvdt::WinDteCla(ctx); });
+    constexpr const char* kLetter = "#REPORT,AT(260,1490,7938,8740),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)";
+    constexpr const char* kSummary = "#REPORT,AT(333,1542,7927,8844),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)";
+    struct Case {
+        std::vector<const char*> ticked;  // the options ticked, as the window opens with none
+        const char* preview;
+        const char* geometry;
+        std::vector<const char*> onPage;
+    } cases[] = {
+        {{"?GLO:POR_EMPLEADO", "?GLO:CTL_ENT"},
+         "Elementos Correspondientes Por Empleado",
+         "#REPORT,AT(260,1531,7938,2875),PAPER(PAPER:USER,8500,5500)#DETAIL,AT(,,,198)",
+         {"Recursos Humanos", "Control de Entrega", "E02"}},
+        {{"?GLO:POR_EMPLEADO", "?GLO:RESUMIDOTALLA"},
+         "Elementos Correspondientes Por Empleado",
+         "#REPORT,AT(260,1521,7938,8875),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,198)",
+         {"Wndt:RptDteEmpCla", "Total", "E02"}},
+        {{"?GLO:RESUMIDOTALLA", "?GLO:CTL_ENT"}, "Entregas Resumidas por Talla", kSummary, {"CAMISA"}},
+        {{"?GLO:RESUMIDOTALLA"}, "Asignaciones Resumidas por Talla", kSummary, {"CAMISA", "ZAPATO"}},
+        {{"?GLO:CTL_ENT"},
+         "Elementos Correspondientes",
+         kLetter,
+         {"Wndt:RptDteCla", "Recibido", "Es equipo?"}},
+    };
     const char* window = "Informes de Asignación de Elementos Clasificado";
-    app.expectWindow(window);
-    app.press("?GLO:POR_EMPLEADO").press("?GLO:CTL_ENT").press("?ContinuarInforme");
-    app.expectMessage("No Indico Clasificacion").answer("Aceptar");
-    app.within("Salida del Informe").expectWindow("Salida del Informe").press("MetaFile");
-    app.type("?BRF:TMPFILE", base).press("Aceptar");
-    app.within("").expectMessage("Se guardaron").answer("Aceptar");
-    app.expectWindow("Elementos Correspondientes Por Empleado").press("Cerrar");
+    output_test::TempFolder folder;
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        std::string base = (folder / ("clasificado" + std::to_string(++run))).string();
+        qvdt::startProcedure("wndt:WinDteCla", [](qvdt::Context& ctx) {
+            ctx.glo.por_empleado = ctx.glo.ctl_ent = ctx.glo.resumidotalla = ctx.glo.salto = 0;
+            qvdt::WinDteCla(ctx);
+        });
+        app.expectWindow(window);
+        for (const char* option : c.ticked) app.press(option);
+        app.press("?ContinuarInforme");
+        app.expectMessage("No Indico Clasificacion").answer("Aceptar");
+        app.within("Salida del Informe").expectWindow("Salida del Informe").press("MetaFile");
+        app.type("?BRF:TMPFILE", base).press("Aceptar");
+        app.within("").expectMessage("Se guard").answer("Aceptar");  // one page or several
+        app.expectWindow(c.preview).press("Cerrar");
 
-    report::PageIndex index = report::readPageIndex(base + ".wsy");
-    EXPECT_EQ(index.geometry, "#REPORT,AT(260,1531,7938,2875),PAPER(PAPER:USER,8500,5500)#DETAIL,AT(,,,198)");
-    ASSERT_FALSE(index.metafiles.empty());
-    auto svg = output_test::run({"wmf2svg", "-o", (folder / "pagina.svg").string(), index.metafiles.front()});
-    ASSERT_EQ(svg.status, 0) << svg.output;
-    std::string page = output_test::readBytes(folder / "pagina.svg");
-    for (const char* expected : {"Recursos Humanos", "Control de Entrega", "E02"})
-        EXPECT_NE(page.find(expected), std::string::npos) << expected;
-    app.within(window).press("?Cancel");
+        report::PageIndex index = report::readPageIndex(base + ".wsy");
+        EXPECT_EQ(index.geometry, c.geometry);
+        ASSERT_FALSE(index.metafiles.empty());
+        std::string svgFile = (folder / ("pagina" + std::to_string(run) + ".svg")).string();
+        auto svg = output_test::run({"wmf2svg", "-o", svgFile, index.metafiles.front()});
+        ASSERT_EQ(svg.status, 0) << svg.output;
+        std::string page = output_test::readBytes(svgFile);
+        for (const char* expected : c.onPage) EXPECT_NE(page.find(expected), std::string::npos) << expected;
+        app.within(window).press("?Cancel");
+        ui::waitForAllOptions();
+    }
     qvdt::setProcedureFinder({});
 }
 
