@@ -1,6 +1,7 @@
 // Writes a picture of every window of the module on the demo data into a folder:
 //     screenshots DIR
-// Each window is opened as a user would, from the menu or as its procedure, and captured.
+// Each window is opened as a user would, from the menu or as its procedure, and captured. Each
+// report whose preview is pictured is also written as a PDF beside its picture, every page.
 
 #include <filesystem>
 #include <functional>
@@ -179,6 +180,25 @@ std::function<void(qvdt::Context&)> deliveriesOfThePeriod(void (*window)(qvdt::C
     });
 }
 
+// Where the run sends the reports: to their previews for the pictures, or, in the second round,
+// to a PDF named after the shot's picture (set while that shot runs), for reading their pages.
+std::string gReportPdf;
+// Whether the shot under way sent a report: the second round runs those shots again.
+bool gReported = false;
+
+// "Aceptar" in "Salida del Informe": the report titled `preview` is shown, or written to its PDF.
+void showReport(ui::Driver& app, const std::string& preview) {
+    gReported = true;
+    app.within("Salida del Informe");
+    if (gReportPdf.empty()) {
+        app.press("Aceptar");
+        app.within("").expectWindow(preview);
+        return;
+    }
+    app.press("Disco (PDF)").type("?BRF:TMPFILE", gReportPdf).press("Aceptar");
+    app.within("").expectMessage("El informe se guardó en el archivo").answer("Aceptar");
+}
+
 // "Informe" of a delivery report's options window, to the preview titled `preview`.
 std::function<void(ui::Driver&)> previewOf(const char* preview, const char* kind = nullptr,
                                            bool classified = false) {
@@ -186,8 +206,7 @@ std::function<void(ui::Driver&)> previewOf(const char* preview, const char* kind
         if (kind) app.pick("?GLO:TIP_INF", kind);
         app.press("Informe");
         if (classified) app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
-        app.within("Salida del Informe").press("Aceptar");
-        app.within("").expectWindow(preview);
+        showReport(app, preview);
     };
 }
 
@@ -201,8 +220,7 @@ std::vector<Shot> shots() {
              app.pick("?GLO:TIPORECIBO", "Copia").press("Informe").choosePopup("Personalizado");
              app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
              if (!app.within("").messageText().empty()) app.answer("Aceptar");  // no level classifies
-             app.within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Comprobante de Entrega Personalizado");
+             showReport(app, "Comprobante de Entrega Personalizado");
          }},
         {"elementos_por_estructura.png", "Qvdt:SlcDrsCdt", qvdt::SlcDrsCdt,
          [](ui::Driver& app) { app.select("?Browse:1", 3); }},
@@ -266,18 +284,15 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) { app.press("Imprimir").expectWindow("Salida del Informe"); }},
         {"vista_previa_listado.png", "Wndt:WinRptCdt", withRange(qvdt::WinRptCdt),
          [](ui::Driver& app) {
-             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Informe de Elementos");
+             app.press("Imprimir");
+             showReport(app, "Informe de Elementos");
          }},
         {"ficha_tecnica.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
          [](ui::Driver& app) { app.type("?GLO:CLASE_DOTA_D", "BOTAS").activate("?List", 0); }},
         {"vista_previa_ficha.png", "Qvdt:WndFichaCDT", qvdt::WndFichaCdt,
          [](ui::Driver& app) {
-             app.type("?GLO:CLASE_DOTA_D", "BOTAS")
-                 .press("Todos")
-                 .within("Salida del Informe")
-                 .press("Aceptar");
-             app.within("").expectWindow("Ficha Técnica");
+             app.type("?GLO:CLASE_DOTA_D", "BOTAS").press("Todos");
+             showReport(app, "Ficha Técnica");
          }},
         {"exportar_informe.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
@@ -289,8 +304,8 @@ std::vector<Shot> shots() {
         {"informe_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt), {}},
         {"vista_previa_existencias.png", "Qvdt:WinRptExisCdt", withRange(qvdt::WinRptExisCdt),
          [](ui::Driver& app) {
-             app.press("Imprimir").within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Informe de Existencias");
+             app.press("Imprimir");
+             showReport(app, "Informe de Existencias");
          }},
         {"forma_entrega.png", "Wndt:WinSlcForEtg", qvdt::WinSlcForEtg,
          [](ui::Driver& app) { app.pick("?LOC:FORMAETG", "Por Elemento"); }},
@@ -315,10 +330,7 @@ std::vector<Shot> shots() {
                  ctx.glo.qtx.push_back(c.cnsdlc);
              qvdt::RptGenDle(ctx);
          }),
-         [](ui::Driver& app) {
-             app.within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Generacion de Entregas");
-         }},
+         [](ui::Driver& app) { showReport(app, "Generacion de Entregas"); }},
         {"clasificacion_entrega.png", "Qvdt:WinClaDLE", qvdt::WinClaDle, {}},
         {"asignar_clasificacion.png", "Qvdt:WinClaDLE", qvdt::WinClaDle,
          [](ui::Driver& app) {
@@ -332,8 +344,7 @@ std::vector<Shot> shots() {
          [](ui::Driver& app) {
              app.pick("?LOC:TIPOESTRUC", "De Elementos").pick("?LOC:TIPO", "De Elementos");
              app.type("?glo:desde", "ALM").type("?glo:hasta", "SUP").press("?Button6");
-             app.within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Elementos de Protección     y/o     Dotación");
+             showReport(app, "Elementos de Protección     y/o     Dotación");
          }},
         {"informes_definicion.png", "Wvdt:WinInfDot", qvdt::WinInfDot, {}},
         {"informes_definicion_elemento.png", "Wndt:WinInfGen", withRange(qvdt::WinInfGen), {}},
@@ -393,14 +404,10 @@ std::vector<Shot> shots() {
                  if (!app.checked(option)) app.press(option);
              app.press("?ContinuarInforme");
              app.expectMessage("No Indico Clasificacion").answer("Aceptar");
-             app.within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Elementos Correspondientes Por Empleado");
+             showReport(app, "Elementos Correspondientes Por Empleado");
          }},
         {"vista_previa_necesidades.png", "Wndt:RptDteResumido", withRange(qvdt::RptDteResumido),
-         [](ui::Driver& app) {
-             app.within("Salida del Informe").press("Aceptar");
-             app.within("").expectWindow("Necesidades Dotacion");
-         }},
+         [](ui::Driver& app) { showReport(app, "Necesidades Dotacion"); }},
         {"vista_previa_entregas_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
          previewOf("Entregas por Centro de Costo")},
         {"vista_previa_dotacion_centro_de_costo.png", "nom02863", deliveriesOfThePeriod(qvdt::Nom02863),
@@ -442,16 +449,34 @@ int main(int argc, char** argv) {
     ui::Application app{argc, argv, (work / "QVDT.INI").string()};
     ui::Driver driver;
     int failures = 0;
+    std::vector<Shot> reports;
     for (const Shot& shot : shots()) {
         try {
+            gReported = false;
             qvdt::startProcedure(shot.key, shot.procedure);
             driver.settle();
             if (shot.before) shot.before(driver);
             driver.capture((folder / shot.file).string());
             driver.closeEverything();
             std::cout << (folder / shot.file).string() << "\n";
+            if (gReported) reports.push_back(shot);
         } catch (const std::exception& e) {
             std::cerr << shot.file << ": " << e.what() << "\n";
+            ++failures;
+        }
+    }
+    // Each report shown again, to a PDF beside its picture, so that its every page can be read.
+    for (const Shot& shot : reports) {
+        auto pdf = (folder / shot.file).replace_extension();
+        try {
+            gReportPdf = pdf.string();
+            qvdt::startProcedure(shot.key, shot.procedure);
+            driver.settle();
+            shot.before(driver);
+            driver.closeEverything();
+            std::cout << pdf.string() << ".pdf\n";
+        } catch (const std::exception& e) {
+            std::cerr << shot.file << " (PDF): " << e.what() << "\n";
             ++failures;
         }
     }

@@ -79,7 +79,7 @@ void SlcDte(Context& ctx) {
     Browse<Drs> rules{ctx,
                       {{"Estructura", 12, &Drs::indice},
                        {"Codigo", 10, &Drs::codindice},
-                       {"Descripcion", 24, [&](const Drs& r) { return structure(r); }},
+                       {"Descripcion", 28, [&](const Drs& r) { return structure(r); }},
                        {"Dias Minimos para Tener Derecho", 14, &Drs::dia_min, "@n10.2"},
                        {"Manejo por Nro de Salarios Minimos ?", 14, &Drs::indnrosalmin},
                        {"Tope Salarial Maximo", 11, &Drs::top_slr, "@n12.2"},
@@ -87,7 +87,8 @@ void SlcDte(Context& ctx) {
     rules.setOrder(Sql{"CLASE_DOTA, INDICE, CODINDICE"});
 
     // Employees shown as surname, one blank and first names, cut to 30 characters; a missing
-    // employee shows blank.
+    // employee shows blank. Its column is a little wider than 30 average characters, so that a
+    // name of accented capitals shows whole.
     Lookup<Emp> name{ctx, [](const Emp& e) {
                          std::string full = std::string{values::clip(e.apellido)} + " " +
                                             std::string{values::clip(e.nombre)};
@@ -95,7 +96,7 @@ void SlcDte(Context& ctx) {
                      }};
     Browse<Dte> assigned{ctx,
                          {{"Empleado", 12, &Dte::empleado},
-                          {"Nombre", 28, [&](const Dte& d) { return name({d.empleado}); }},
+                          {"Nombre", 34, [&](const Dte& d) { return name({d.empleado}); }},
                           {"Talla", 6, &Dte::talla},
                           {"Cantidad", 9, &Dte::cantidad, "@n8"},
                           {"Fecha de Ultima Entrega", 11, &Dte::ult_etg, "@d6."}}};

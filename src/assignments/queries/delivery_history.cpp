@@ -193,7 +193,7 @@ void SlcEmpDte(Context& ctx) {
          inGroup({"Talla", 6, &Dle::tll_dte}, "Entrega"),
          inGroup({"Desde", 11, [&](const Dle& l) { return date(control(l).fini); }}, "Periodo"),
          inGroup({"Hasta", 11, [&](const Dle& l) { return date(control(l).ffin); }}, "Periodo"),
-         {"Nro Entrega", 6, [&](const Dle& l) { return control(l).nro_etg; }},
+         {"Nro Entrega", 6, [&](const Dle& l) { return control(l).nro_etg; }, ui::Align::Right},
          {"Desc. Oficio", 30, [&](const Dle& l) { return trades(l.oficio, 30); }},
          {"Oficio", 0, &Dle::oficio},
          {"Indice:", 12, [&](const Dle& l) { return control(l).indice; }},

@@ -198,18 +198,23 @@ void ExpDleSiesa(Context& ctx) {
               {Form{Entry{"?loc:F_i", "&Del :", from, "@d6."}, Entry{"?loc:F_f", "&Al :", to, "@d6."}}}},
         Group{
             "Datos Variables",
-            {Form{Entry{"?loc:F_CIA", "&Compañia :", p.cia, "@s3"}.withNote("===> Qvdt:Ciasiesa"),
-                  Entry{"?loc:id_co", "Centro de &Operacion :", p.idCo, "@s3"}.withNote("===> Qvdt:Id_co"),
-                  Entry{"?loc:id_tipo_docto", "&Tipo de documento :", p.idTipoDocto, "@s3"}.withNote(
-                      "===> Qvdt:id_tipo_docto"),
-                  Entry{"?loc:id_clase_docto", "C&lase de documento :", p.idClaseDocto, "@s3"}.withNote(
-                      "===>Qvdt:id_clase_docto"),
-                  Entry{"?loc:id_concepto", "Co&ncepto :", p.idConcepto, "@s3"}.withNote(
-                      "===>Qvdt:id_concepto"),
-                  Entry{"?loc:id_bodega_sal", "&Bodega salida :", p.idBodegaSal, "@s5"}.withNote(
-                      "===>Qvdt:id_bodega_sal"),
-                  Entry{"?glo:arhsiesa", "Arc&hivo a Transferir :", ctx.glo.arhsiesa, "@s255"}.withWidth(40),
-                  Radio{"?glo:borra", "Borrar Archivo Anterior", ctx.glo.borra, {"No", "Si"}, {"N", "S"}}}}},
+            // The codes share one width, so that the setting each comes from reads in a column.
+            {Form{
+                Entry{"?loc:F_CIA", "&Compañia :", p.cia, "@s3"}.withWidth(5).withNote("===> Qvdt:Ciasiesa"),
+                Entry{"?loc:id_co", "Centro de &Operacion :", p.idCo, "@s3"}.withWidth(5).withNote(
+                    "===> Qvdt:Id_co"),
+                Entry{"?loc:id_tipo_docto", "&Tipo de documento :", p.idTipoDocto, "@s3"}
+                    .withWidth(5)
+                    .withNote("===> Qvdt:id_tipo_docto"),
+                Entry{"?loc:id_clase_docto", "C&lase de documento :", p.idClaseDocto, "@s3"}
+                    .withWidth(5)
+                    .withNote("===>Qvdt:id_clase_docto"),
+                Entry{"?loc:id_concepto", "Co&ncepto :", p.idConcepto, "@s3"}.withWidth(5).withNote(
+                    "===>Qvdt:id_concepto"),
+                Entry{"?loc:id_bodega_sal", "&Bodega salida :", p.idBodegaSal, "@s5"}.withWidth(5).withNote(
+                    "===>Qvdt:id_bodega_sal"),
+                Entry{"?glo:arhsiesa", "Arc&hivo a Transferir :", ctx.glo.arhsiesa, "@s255"}.withWidth(40),
+                Radio{"?glo:borra", "Borrar Archivo Anterior", ctx.glo.borra, {"No", "Si"}, {"N", "S"}}}}},
         Label{"?Progreso", "Avance :", percent, "@s6"},
         Buttons{Button{"?Button1", "&Aceptar", accept}.asDefault(), Close{"&Salir", "?Close"}},
     });

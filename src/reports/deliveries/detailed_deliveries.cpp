@@ -1,5 +1,6 @@
 #include "reports/deliveries/detailed_deliveries.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -298,13 +299,19 @@ Layout layoutOf(const Variant& v) {
     const Font bold{v.fontName, 8, true};
     const int headerHeight = v.area.y - 271 - 20;
 
+    // The lines under the title keep to the foot of the page header: where the bands start
+    // higher (the report without a subtitle), the period and the headings rise with them, so
+    // that the lower headings never run into the first group's header.
+    const int fullHeader = 1729 - 271 - 20;
+    const int lift = std::max(0, fullHeader - headerHeight);
     std::vector<Field> below;
     if (*v.subtitle) below.push_back(Text{v.subtitle, 900, 760}.withWidth(5300).center().withFont(bold));
-    below.push_back(Text{"Del :", 2490, 930});
-    below.push_back(Value{"GLO:FCH_INI", 2900, 930, "@d6."});
-    below.push_back(Text{v.betweenDates, 4010, 930});
-    below.push_back(Value{"GLO:FCH_FNL", 4300, 930, "@d6."});
-    const int upper = 1110, lower = upper + 150;
+    const int period = 930 - lift;
+    below.push_back(Text{"Del :", 2490, period});
+    below.push_back(Value{"GLO:FCH_INI", 2900, period, "@d6."});
+    below.push_back(Text{v.betweenDates, 4010, period});
+    below.push_back(Value{"GLO:FCH_FNL", 4300, period, "@d6."});
+    const int upper = 1110 - lift, lower = upper + 150;
     auto caption = [&](const char* text, int x, int y) { below.push_back(Text{text, x, y}.withFont(bold)); };
     if (v.employee == EmployeeHeader::Short) {
         caption("Empleado", 21, upper);

@@ -248,9 +248,14 @@ class OptionsWindow {
         return {"?CallLookup:5", "?CallLookup:6"};
     }
 
+    // The "from" entries stand in a column under their prompts, each as wide as the widest
+    // bound, so that their "..." buttons line up as the "to" entries' do beside them.
+    static constexpr int kBoundWidth = 20;
+
     ui::Node fromEntry(Range range) {
         Bounds b = boundsOf(range);
         return ui::Entry{b.fromName, b.prompt, *b.from, b.picture}
+            .withWidth(kBoundWidth)
             .withTip(b.fromTip)
             .onAccepted([this, range, b] { typed(range, *b.from, b.fromName, true); })
             .withLookup([this, range, b] { button(range, *b.from, true); }, lookupButtons(range).first);

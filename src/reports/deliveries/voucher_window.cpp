@@ -183,6 +183,7 @@ void Nom02866(Context& ctx) {
                                 typed(ctx.glo.e_d, &ctx.glo.e_h, "?GLO:E_D", employeeOnFile, employee))
                             .withLookup(button(ctx.glo.e_d, &ctx.glo.e_h, employee), "?CallLookup:3"),
                         ui::Entry{"?glo:dte_d", "E&lemento :", ctx.glo.dte_d, "@s12"}
+                            .withWidth(20)  // as wide as the employee's, so that the buttons line up
                             .withTip("Clase de Dotación")
                             .onAccepted(
                                 typed(ctx.glo.dte_d, &ctx.glo.dte_h, "?glo:dte_d", elementOnFile, element))

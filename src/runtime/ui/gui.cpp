@@ -648,6 +648,13 @@ class GuiWindow final : public QWidget {
             }
             case Kind::Button: {
                 auto* button = new QPushButton{q(profile.caption)};
+                // A "..." button of its own (a calendar of periods, a look-up beside a code) is as
+                // narrow as the "..." that an entry carries, so that both read as the same thing.
+                if (profile.caption == "...") {
+                    QToolButton beside;
+                    beside.setText(QStringLiteral("..."));
+                    button->setFixedWidth(beside.sizeHint().width());
+                }
                 if (!profile.imagePath.empty()) button->setIcon(QIcon{resourceFile(profile.imagePath)});
                 button->setAutoDefault(false);
                 button->setDefault(profile.isDefault);

@@ -208,6 +208,44 @@ TEST_P(DeliveryReports, ThePdfHasOneHeaderPerCostCentreAndASignatureLinePerEmplo
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// On every detailed report's first page no two texts overlap: the headings under the page title
+// end before the first group's header begins, whatever height the report gives its page header.
+TEST_P(DeliveryReports, NoTextOfTheFirstPageRunsIntoAnother) {
+    using qvdt::DetailedReport;
+    for (DetailedReport kind :
+         {DetailedReport::ByCostCentre, DetailedReport::ByOffice, DetailedReport::RetiredStaff,
+          DetailedReport::ByEmployee, DetailedReport::ByClassification}) {
+        report::Document document;
+        qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
+            ranges(ctx);
+            ctx.glo.ofi_ini = "";
+            ctx.glo.ofi_fnl = "ZZZ";
+            ctx.glo.vrf_emr = 0;
+            report::Run run{qvdt::detailedLayout(kind)};
+            qvdt::feedDetailed(ctx, kind, run,
+                               {[] { return true; }, [](const std::string&) {},
+                                [](const report::TextLine&) {}, [](auto) {}});
+            document = run.finish();
+        });
+        ui::waitForAllOptions();
+        ASSERT_FALSE(document.pages.empty()) << static_cast<int>(kind);
+        std::vector<report::TextOp> texts;
+        for (const auto& op : document.pages.front().ops)
+            if (const auto* t = std::get_if<report::TextOp>(&op))
+                if (t->text.find_first_not_of(' ') != std::string::npos) texts.push_back(*t);
+        ASSERT_GT(texts.size(), 20u) << static_cast<int>(kind);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const auto &a = texts[i], &b = texts[j];
+                bool across = a.x < b.x + b.width && b.x < a.x + a.width;
+                bool down = a.y < b.y + b.height && b.y < a.y + a.height;
+                EXPECT_FALSE(across && down)
+                    << "report " << static_cast<int>(kind) << ": \"" << a.text << "\" at " << a.x << ","
+                    << a.y << " and \"" << b.text << "\" at " << b.x << "," << b.y;
+            }
+    }
+}
+
 TEST_P(DeliveryReports, RetiredStaffAndByEmployeeTakeTheDeliveryDatesLines) {
     // Retired on the last day of the period: included; the day before the period: left out.
     suite::Emp onLast = person("E05", "Gómez", "Eva", "001", "R", kEnd);
