@@ -190,4 +190,40 @@ TEST_F(FullDisk, EachFileIsToldAndTheEarlierOneStays) {
     }
 }
 
+TEST_F(FullDisk, TheReportShellTellsTheClerkAndShowsThePagesAnyway) {
+    constexpr const char* kKey = "Qvdt:RptPrueba";
+    data.grant({kKey});
+    // Rows enough that the text file meets the full disk in mid-run, not only when it closes.
+    auto report = [kKey](qvdt::Context& ctx) {
+        qvdt::ReportShell shell{ctx, {.key = kKey, .title = "Informe de Prueba", .geometry = "#REPORT"}};
+        if (!shell) return;
+        report::Layout layout;
+        layout.details = {report::Band{"linea", 200, {report::Value{"LOC:TEXTO", 0, 0, "@s40"}}}};
+        report::Run& run = shell.start(layout);
+        for (int i = 0; i < 5000 && shell.next(); ++i) {
+            run.set("LOC:TEXTO", "Línea " + std::to_string(i));
+            shell.print("linea");
+            shell.row({std::string{"Línea"}, static_cast<double>(i)});
+        }
+        shell.finish();
+    };
+    for (auto [destination, name] :
+         {std::pair{"Archivo de texto", "informe.syt"}, {"Disco (PDF)", "informe.pdf"}}) {
+        SCOPED_TRACE(destination);
+        fs::path file = disk / name;
+        output_test::writeBytes(file, kEarlier);
+        disk.fill();
+        qvdt::startProcedure(kKey, report);
+        app.within("Salida del Informe").expectWindow("Salida del Informe").press(destination);
+        app.type("?BRF:TMPFILE", (disk / "informe").string()).press("Aceptar");
+        app.within("").expectMessage("No se pudo escribir el archivo " + file.string() + ": " + kFull);
+        app.answer("Aceptar").expectWindow("Informe de Prueba").press("Cerrar");
+        ui::waitForAllOptions();
+        EXPECT_EQ(output_test::readBytes(file), kEarlier);
+        EXPECT_EQ(disk.names(), std::set<std::string>{name});
+        disk.empty();
+        fs::remove(file);
+    }
+}
+
 }  // namespace
