@@ -149,6 +149,11 @@ TEST_F(ServerOutage, TheClerkIsToldAndAnOptionOpenedAfterTheServerReturnsWorks) 
     app.answer("Continuar").press("Salir");
     ASSERT_TRUE(optionsEndWithin(std::chrono::seconds{30})) << "an option hangs on the lost server";
 
+    // An option opened while the server is away is told so at once and ends.
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.expectMessage("No se pudo conectar con el servidor de base de datos").answer("Aceptar");
+    ASSERT_TRUE(optionsEndWithin(std::chrono::seconds{30}));
+
     server.start();
     auto c = data.database().connect();
     EXPECT_EQ(testsupport::invariantViolations(*c), std::vector<std::string>{});
