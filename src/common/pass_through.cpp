@@ -16,7 +16,9 @@ std::string stopMessage(const db::Error& error, StopForm form, std::string_view 
         case StopForm::Short:
             return text + " " + error.driverMessage;
         case StopForm::Bare:
-            return text;
+            // Even the barest form says that the server went away: nothing else the clerk does
+            // will work until it is back.
+            return error.connectionLost ? text + " " + error.driverMessage : text;
     }
     return text;
 }

@@ -17,7 +17,7 @@ enum class StopForm {
     Full,          // error text, table prefix, driver message, statement
     WithoutTable,  // error text, driver message, statement
     Short,         // error text, driver message
-    Bare,          // error text alone
+    Bare,          // error text alone, and the driver message when the connection was lost
 };
 
 // The runtime's text for a failed statement.

@@ -118,8 +118,13 @@ bool ReportShell::next() {
 
 void ReportShell::textLine(const report::TextLine& line) {
     if (!textFile_) return;
-    textFile_->line(line);
-    ++textLines_;
+    try {
+        textFile_->line(line);
+        ++textLines_;
+    } catch (const files::FileError& error) {
+        textFailure_ = error.what();
+        textFile_.reset();
+    }
 }
 
 void ReportShell::exportRow(std::vector<report::ExportCell> cells) {
@@ -155,6 +160,7 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     }
 
     try {
+        if (!textFailure_.empty()) throw std::runtime_error{textFailure_};
         if (textFile_) {
             textFile_->close();
             tell(counted(textLines_, "Se escribió", "Se escribieron", "línea", "líneas") + " en el archivo " +

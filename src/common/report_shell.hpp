@@ -70,8 +70,9 @@ class ReportShell {
   public:
     // Checks the right to the report, chooses the device, then checks the right again (the choice
     // may have taken a while); when the right was refused or the choice cancelled the shell is
-    // false, and a refused user was shown nothing at all. With "Archivo" the text file of an
-    // earlier run is replaced by an empty one; when that fails the clerk is told and the shell is
+    // false, and a refused user was shown nothing at all. With "Archivo" the run's text file is
+    // started beside the target, which keeps the earlier run's file until finish() puts the whole
+    // new one in its place; when the folder takes no file the clerk is told and the shell is
     // false.
     ReportShell(Context& ctx, ReportProfile profile);
     ~ReportShell();
@@ -108,6 +109,8 @@ class ReportShell {
         run_->print(band);
     }
     // The report text file's line of the row printed last; ignored unless the output is "Archivo".
+    // A line that cannot be written (a full disk) gives up the file, and the run goes on: finish()
+    // tells why, as for any file of the run that could not be written.
     void textLine(const report::TextLine& line);
     // The export row of the row printed last, in the order of the export columns.
     void exportRow(std::vector<report::ExportCell> cells);
@@ -140,6 +143,7 @@ class ReportShell {
     std::string base_;         // BRF:TMPFILE without trailing blanks
     std::optional<report::TextFileWriter> textFile_;
     long textLines_ = 0;
+    std::string textFailure_;  // why the text file was given up, for finish() to tell
     std::optional<report::Run> run_;
     std::optional<report::Progress> progress_;
     std::vector<std::vector<report::ExportCell>> exportRows_;

@@ -18,7 +18,7 @@ std::string helpKey(const std::string& procedureKey) {
 }
 
 RuleEffect ruleEffect(const std::string& rule, int request) {
-    char kind = rule.size() > 0 ? rule[0] : ' ';
+    char kind = !rule.empty() ? rule[0] : ' ';
     char see = rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
     if (kind == '1') return see == 'D' ? RuleEffect::Disable : RuleEffect::Hide;
     if (kind == '2' && request == suite::ChangeRecord && see != ' ') return RuleEffect::Disable;

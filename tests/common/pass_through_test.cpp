@@ -22,6 +22,9 @@ TEST(StopMessage, HasItsFourForms) {
           Case{qvdt::StopForm::WithoutTable, head + " columna desconocida DELETE FROM DLE WHERE X = 'a'"},
           Case{qvdt::StopForm::Short, head + " columna desconocida"}, Case{qvdt::StopForm::Bare, head}})
         EXPECT_EQ(qvdt::stopMessage(error, c.form, "DLE"), c.expected);
+    db::Error lost{"Se perdió la conexión con el servidor", "SELECT 1"};
+    lost.connectionLost = true;
+    EXPECT_EQ(qvdt::stopMessage(lost, qvdt::StopForm::Bare), head + " Se perdió la conexión con el servidor");
 }
 
 class UnitOfWork : public ::testing::TestWithParam<db::Engine> {

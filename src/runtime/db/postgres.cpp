@@ -97,18 +97,24 @@ class PostgresCursor final : public Cursor {
     bool streaming_ = true;
 };
 
+// What the clerk reads first when the server went away in mid-run; the driver's own words follow,
+// for whoever supports the office. Short enough that a result row's forty characters keep it.
+constexpr const char* kLost = "Se perdió la conexión con el servidor";
+
 class PostgresConnection final : public Connection {
   public:
     explicit PostgresConnection(const std::string& url) {
-        handle_ = PQconnectdb(url.c_str());
+        // A server that cannot be reached is told within seconds rather than when the system
+        // gives up; a connect_timeout in the URL comes later in the list and wins.
+        const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"10", url.c_str(), nullptr};
+        handle_ = PQconnectdbParams(keywords, values, 1);
         if (PQstatus(handle_) != CONNECTION_OK) {
             std::string message = clean(PQerrorMessage(handle_));
             PQfinish(handle_);
             throw Error{"No se pudo conectar con el servidor de base de datos: " + message, {}};
         }
-        PQsetClientEncoding(handle_, "UTF8");
-        raw("SET client_min_messages = warning");
-        raw("SET DateStyle = 'ISO, YMD'");
+        startSession();
         description_ = std::string{PQhost(handle_) ? PQhost(handle_) : ""} + "/" + PQdb(handle_);
         login_ = PQuser(handle_);
     }
@@ -131,9 +137,15 @@ class PostgresConnection final : public Connection {
     }
 
     [[noreturn]] void fail(const std::string& rendered) {
-        Error error{clean(PQerrorMessage(handle_)), rendered};
-        error.connectionLost = PQstatus(handle_) != CONNECTION_OK;
-        if (error.connectionLost) PQreset(handle_);
+        bool lost = PQstatus(handle_) != CONNECTION_OK;
+        std::string said = clean(PQerrorMessage(handle_));
+        Error error{lost ? std::string{kLost} +
+                               ". Lo que estaba en curso no se guardó; inténtelo de nuevo cuando el servidor "
+                               "vuelva a estar disponible (" +
+                               said + ")"
+                         : said,
+                    rendered};
+        error.connectionLost = lost;
         throw error;
     }
 
@@ -243,8 +255,28 @@ class PostgresConnection final : public Connection {
     }
 
   private:
+    // Before each statement: the cursor still open gives up the connection, and a connection the
+    // server dropped is made anew, but only between transactions. A transaction open when it was
+    // lost is gone with it, so each of its later statements fails, its commit included, until it
+    // is rolled back; otherwise its remaining statements would run, and commit, one by one.
     void idle() {
         if (active_) active_->bufferRest();
+        if (PQstatus(handle_) == CONNECTION_OK) return;
+        if (transactionDepth() == 0) {
+            PQreset(handle_);
+            if (PQstatus(handle_) == CONNECTION_OK) {
+                startSession();
+                return;
+            }
+        }
+        fail({});
+    }
+
+    // What every session of this program starts with, the first one and each one made anew.
+    void startSession() {
+        PQsetClientEncoding(handle_, "UTF8");
+        raw("SET client_min_messages = warning");
+        raw("SET DateStyle = 'ISO, YMD'");
     }
 
     void raw(const char* command) {

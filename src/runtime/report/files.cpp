@@ -1,15 +1,17 @@
 #include "runtime/report/files.hpp"
 
+#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
-#include <filesystem>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
+#include <string_view>
 
+#include "runtime/files/replacing_file.hpp"
 #include "runtime/report/draw.hpp"
 
 namespace report {
@@ -19,19 +21,40 @@ QString q(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Where a file is written before it is renamed onto its target.
-std::string besideTarget(const std::string& path) {
-    return path + ".tmp";
-}
+// Hands what Qt writes to a file that replaces its target only when whole. Qt's writers do not
+// check their writes, so the first failure is kept here and thrown once the writer is done.
+class ReplacingDevice final : public QIODevice {
+  public:
+    explicit ReplacingDevice(const std::string& path) : file_{path} { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
 
-void moveIntoPlace(const std::string& written, const std::string& path) {
-    std::error_code error;
-    std::filesystem::rename(written, path, error);
-    if (error) {
-        std::filesystem::remove(written, error);
-        throw std::runtime_error{"No se pudo guardar el archivo " + path};
+    // Throws the first failure met while writing, if there was one.
+    void check() const {
+        if (failure_) throw *failure_;
     }
-}
+    // Puts the whole file in place; throws the failure met while writing or while doing so.
+    void commit() {
+        check();
+        file_.commit();
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (failure_) return -1;
+        try {
+            file_.write(std::string_view{data, static_cast<std::size_t>(size)});
+            return size;
+        } catch (const files::FileError& error) {
+            failure_ = error;
+            return -1;
+        }
+    }
+
+  private:
+    files::ReplacingFile file_;
+    std::optional<files::FileError> failure_;
+};
 
 QPageLayout layoutOf(const Page& page) {
     // The paper as it stands upright, turned when the page is landscape.
@@ -45,9 +68,9 @@ QPageLayout layoutOf(const Page& page) {
 }  // namespace
 
 void writePdf(const Document& document, const std::string& path) {
-    std::string temporary = besideTarget(path);
+    ReplacingDevice file{path};
     {
-        QPdfWriter writer{q(temporary)};
+        QPdfWriter writer{&file};
         constexpr int kDotsPerInch = 1200;
         writer.setResolution(kDotsPerInch);
         writer.setTitle(q(document.title));
@@ -65,9 +88,12 @@ void writePdf(const Document& document, const std::string& path) {
             scaleToPage(painter, kDotsPerInch);
             drawPage(painter, page, QRectF{});
         }
-        if (!painter.end()) throw std::runtime_error{"No se pudo escribir el archivo " + path};
+        if (!painter.end()) {
+            file.check();
+            throw std::runtime_error{"No se pudo escribir el archivo " + path};
+        }
     }
-    moveIntoPlace(temporary, path);
+    file.commit();
 }
 
 void writePng(const Page& page, const std::string& path, int dotsPerInch) {
@@ -81,10 +107,12 @@ void writePng(const Page& page, const std::string& path, int dotsPerInch) {
         scaleToPage(painter, dotsPerInch);
         drawPage(painter, page, QRectF{});
     }
-    std::string temporary = besideTarget(path);
-    if (!picture.save(q(temporary), "PNG"))
+    ReplacingDevice file{path};
+    if (!picture.save(&file, "PNG")) {
+        file.check();
         throw std::runtime_error{"No se pudo escribir el archivo " + path};
-    moveIntoPlace(temporary, path);
+    }
+    file.commit();
 }
 
 }  // namespace report

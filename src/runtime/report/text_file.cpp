@@ -31,8 +31,4 @@ TextLine& TextLine::formatted(std::string_view value) {
     return *this;
 }
 
-TextFileWriter::TextFileWriter(std::filesystem::path target) : writer_{std::move(target)} {
-    files::removeFile(writer_.target());
-}
-
 }  // namespace report

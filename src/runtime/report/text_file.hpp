@@ -41,11 +41,13 @@ class TextLine {
 
 class TextFileWriter {
   public:
-    // Starts the run's file: prepares it beside the target, then removes the file of an earlier
-    // run, so that its lines are never taken for this run's. Throws files::FileError ("No se pudo
-    // crear el archivo …") with the earlier file untouched when the folder cannot take the file.
-    explicit TextFileWriter(std::filesystem::path target);
+    // Starts the run's file beside the target. The file of an earlier run stays as it was until
+    // close() puts this one in its place, so a run that fails or is given up, a full disk
+    // included, leaves it whole. Throws files::FileError ("No se pudo crear el archivo …") when
+    // the folder cannot take the file.
+    explicit TextFileWriter(std::filesystem::path target) : writer_{std::move(target)} {}
 
+    // Throws files::FileError ("No se pudo escribir el archivo …").
     void line(const TextLine& line) { writer_.line(line.str()); }
     // Renames the finished file into place. Throws files::FileError.
     void close() { writer_.close(); }

@@ -151,7 +151,9 @@ TEST_P(VoucherWindow, AnOriginalWhosePdfCannotBeWrittenMarksNothingAndSaysSo) {
         .press("Disco (PDF)")
         .type("?BRF:TMPFILE", nowhere)
         .press("Aceptar");
-    app.within("").expectMessage("No se pudo guardar el archivo").answer("Aceptar");
+    app.within("")
+        .expectMessage("No se pudo reemplazar el archivo " + nowhere + ".pdf: es una carpeta")
+        .answer("Aceptar");
     app.expectMessage("No se marcó ningún recibo como entregado").answer("Aceptar");
     app.within(kWindow).press("Cancelar");
     ui::waitForAllOptions();

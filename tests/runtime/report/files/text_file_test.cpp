@@ -40,7 +40,7 @@ TEST(TextFile, ValuesAreFollowedByACommaAndNumbersKeepTheirPicture) {
     for (const auto& c : cases) EXPECT_EQ(c.line.str(), c.written);
 }
 
-TEST(TextFile, EachRunStartsAnewAndIsReadAsWindows1252) {
+TEST(TextFile, EachRunReplacesTheLastAndIsReadAsWindows1252) {
     TempFolder folder;
     // A long name is never cut.
     std::string base = (folder / std::string(180, 'r')).string();
@@ -49,7 +49,8 @@ TEST(TextFile, EachRunStartsAnewAndIsReadAsWindows1252) {
     output_test::writeBytes(file, "de otra corrida\r\n");
 
     TextFileWriter writer{file};
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the earlier run's lines are gone at the start";
+    EXPECT_EQ(output_test::readBytes(file), "de otra corrida\r\n")
+        << "the earlier run's file stays until this one is whole";
     writer.line(TextLine{}.text("Peña Núñez").text("Botas € 20").text("☃ nieve"));
     writer.line(TextLine{}.text("dos\nlíneas").number(-1));
     writer.close();
