@@ -151,6 +151,7 @@ class Generation {
         }
         stock_ = std::move(point.stock);
         result_.written = point.written;
+        result_.writeFailed = true;
         std::string reason{values::cutToCharacters(error.driverMessage, 40)};
         bool told = false;
         for (std::size_t i = point.firstRow; i < result_.rows.size(); ++i)
