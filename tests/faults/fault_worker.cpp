@@ -123,9 +123,10 @@ bool vouchers(qvdt::Context& ctx, std::string& result) {
     v::VoucherEffects::Outcome outcome;
     bool done = effects.empty() ||
                 qvdt::unitOfWork(ctx, qvdt::StopForm::Full, "DLE", [&] { outcome = effects.commit(ctx); });
-    result = "printed " + std::to_string(effects.marks()) + " original lines, " +
-             std::to_string(outcome.marked) + " marked delivered, " + std::to_string(outcome.discharged) +
-             " issued from the warehouse";
+    // Another clerk's run may have marked or issued some of the lines printed here meanwhile.
+    result = std::to_string(effects.marks()) + " lines printed while not yet delivered, " +
+             std::to_string(outcome.marked) + " marked delivered now, " + std::to_string(outcome.discharged) +
+             " issued from the warehouse now";
     return done;
 }
 

@@ -6,6 +6,8 @@
 // The moments come from a seeded generator, spread over the measured length of an unbroken run
 // of the same job. DOTACION_KILL_SEED sets the seed and DOTACION_KILLS the number of kills of
 // each job on each engine; the test prints both, so that a failure can be replayed.
+// DOTACION_KILL_EMPLOYEES sets the size of the demo company: with many thousands a generation
+// commits its controls in several groups, and kills also fall between them.
 
 #include <gtest/gtest.h>
 
@@ -95,7 +97,9 @@ class KilledJobs : public ::testing::TestWithParam<db::Engine> {
     // A fresh demo database made ready for `job`.
     std::unique_ptr<testsupport::ModuleDatabase> fresh(const Job& job) {
         auto data = std::make_unique<testsupport::ModuleDatabase>(GetParam());
-        suite::fillDemo(data->db(), {});
+        suite::DemoSize size;
+        size.employees = static_cast<int>(environmentNumber("DOTACION_KILL_EMPLOYEES", 200));
+        suite::fillDemo(data->db(), size);
         job.prepare(*data);
         return data;
     }
@@ -105,7 +109,9 @@ TEST_P(KilledJobs, StartedAgainTheJobEndsAsAnUnbrokenRun) {
     const std::uint32_t seed = environmentNumber("DOTACION_KILL_SEED", kDefaultSeed);
     const int kills = static_cast<int>(environmentNumber("DOTACION_KILLS", kDefaultKills));
     std::cout << "[ kills    ] " << testsupport::engineName(GetParam()) << ": seed " << seed << ", " << kills
-              << " kills of each job (DOTACION_KILL_SEED, DOTACION_KILLS)" << std::endl;
+              << " kills of each job (DOTACION_KILL_SEED, DOTACION_KILLS), "
+              << environmentNumber("DOTACION_KILL_EMPLOYEES", 200) << " employees (DOTACION_KILL_EMPLOYEES)"
+              << std::endl;
     std::mt19937 random{seed + (GetParam() == db::Engine::Postgres ? 1u : 0u)};
     auto started = steady_clock::now();
     int killedInRun = 0;
