@@ -13,6 +13,7 @@
 #include "common/run_log.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/closing/control_totals.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/eligibility.hpp"
 #include "deliveries/generation/lines.hpp"
@@ -319,6 +320,40 @@ TEST_P(Generation, AKindWithoutAnEmployeeColumnGeneratesNothingAndSaysSo) {
     qvdt::RunLog::setViewer({});
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NE(shown[2].find("La estructura Producto no corresponde"), std::string::npos) << shown[2];
+}
+
+// A control that another clerk closed between the selection and the generation keeps its state
+// and gets no line; the run log says so, and the other controls are generated.
+TEST_P(Generation, AControlClosedMeanwhileGetsNoLineAndTheLogSaysSo) {
+    std::vector<std::string> shown;
+    qvdt::RunLog::setViewer([&](qvdt::Context&, const std::string& path) {
+        std::ifstream in{path};
+        for (std::string l; std::getline(in, l);) shown.push_back(l);
+    });
+    std::string closed;
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        period(ctx);
+        createControls(ctx, {});
+        auto numbers = controlsOf(ctx);
+        ASSERT_GE(numbers.size(), 2u);
+        closed = numbers.front();
+        {
+            db::Transaction tx{ctx.db()};
+            ASSERT_TRUE(qvdt::closeControl(ctx.db(), closed));
+            tx.commit();
+        }
+        qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
+        GenerationResult result = generateLines(ctx, numbers, settings(ctx));
+        EXPECT_GT(result.written, 0);
+        log.end();
+    });
+    qvdt::RunLog::setViewer({});
+    auto& conn = data.db();
+    EXPECT_EQ(db::asInteger(conn.single(Sql{"SELECT COUNT(*) FROM DLE WHERE CNSDLC = "} << closed)), 0);
+    EXPECT_EQ(db::fetch<Dlc>(conn, {closed})->estado, "1");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+        return line.find("El control " + closed + " ya esta cerrado") != std::string::npos;
+    })) << "the run log tells of the closed control";
 }
 
 // Two clerks who generate the same period at once, each on a connection and thread of its own:

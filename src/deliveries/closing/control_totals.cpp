@@ -21,6 +21,15 @@ Sql allTotals() {
            << ", VALOR = (SELECT COALESCE(SUM(DLE.VALOR), 0) FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)";
 }
 
+// Waits for and then holds, to the end of the caller's transaction, the control's row: a
+// generation that is writing the control's lines commits them first, and the statements after
+// this one see them. False when the control is not there.
+bool lockControl(db::Connection& connection, const std::string& cnsdlc) {
+    return connection
+        .firstRow(Sql{"SELECT CNSDLC FROM DLC WHERE CNSDLC = "} << cnsdlc << connection.dialect().lockRows())
+        .has_value();
+}
+
 }  // namespace
 
 bool recountQuantities(db::Connection& connection, const std::string& cnsdlc) {
@@ -29,12 +38,14 @@ bool recountQuantities(db::Connection& connection, const std::string& cnsdlc) {
 }
 
 bool closeControl(db::Connection& connection, const std::string& cnsdlc) {
+    if (!lockControl(connection, cnsdlc)) return false;
     connection.execute(Sql{"UPDATE DLE SET ESTADO = "} << kClosed << " WHERE CNSDLC = " << cnsdlc);
     return connection.execute(Sql{"UPDATE DLC SET "} << allTotals() << ", ESTADO = " << kClosed
                                                      << " WHERE CNSDLC = " << cnsdlc) > 0;
 }
 
 bool reopenControl(db::Connection& connection, const std::string& cnsdlc) {
+    if (!lockControl(connection, cnsdlc)) return false;
     connection.execute(Sql{"UPDATE DLE SET ESTADO = "} << std::string{} << " WHERE CNSDLC = " << cnsdlc
                                                        << " AND ESTADO = " << kClosed);
     return connection.execute(Sql{"UPDATE DLC SET "} << allTotals() << ", ESTADO = " << std::string{}

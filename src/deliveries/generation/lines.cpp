@@ -151,6 +151,7 @@ class Generation {
         }
         stock_ = std::move(point.stock);
         result_.written = point.written;
+        result_.writeFailed = true;
         std::string reason{values::cutToCharacters(error.driverMessage, 40)};
         bool told = false;
         for (std::size_t i = point.firstRow; i < result_.rows.size(); ++i)
@@ -221,8 +222,13 @@ class Generation {
 
     void control(const std::string& number) {
         auto& conn = ctx_.db();
-        auto dlc = db::fetch<Dlc>(conn, {number});
+        // Read under lock, in the transaction of the control's group: a closing of this control by
+        // another user waits until its lines are committed, or has closed it already, and then
+        // this run leaves it as it is.
+        auto dlc = db::first<Dlc>(conn, Sql{" WHERE CNSDLC = "} << number << conn.dialect().lockRows());
         if (!dlc) return trace("DLC NO ENCONTRADO PARA " + number);
+        if (!values::clip(dlc->estado).empty())
+            return always(" El control " + number + " ya esta cerrado: no se generan sus entregas");
         auto element = db::fetch<Cdt>(conn, {dlc->clase_dota});
         if (!element) {
             trace("clase de dotacion NO ENCONTRADO PARA " + std::string{values::clip(dlc->clase_dota)});

@@ -58,6 +58,8 @@ struct GenerationResult {
     std::int64_t examined = 0;  // assignments that passed the periodicity
     std::int64_t written = 0;   // lines stored
     bool cancelled = false;
+    // A control's writing failed and was rolled back: its rows give the driver's words.
+    bool writeFailed = false;
 };
 
 // Called before each assignment with the employee's code; false stops the run after the

@@ -17,9 +17,16 @@ Event awaitAnswer(Option& option) {
     }
 }
 
+std::function<Answer(const Message&)> gWithoutScreen;
+
 }  // namespace
 
+void answerWithoutScreen(std::function<Answer(const Message&)> answer) {
+    gWithoutScreen = std::move(answer);
+}
+
 Answer message(Option& option, const Message& m) {
+    if (gWithoutScreen) return gWithoutScreen(m);
     gui::showMessage(&option, option.topWindowId(), m);
     return static_cast<Answer>(awaitAnswer(option).index);
 }
@@ -39,11 +46,13 @@ void halt() {
 }
 
 int popup(Option& option, const std::vector<std::string>& items) {
+    if (gWithoutScreen) return -1;
     gui::showPopup(&option, option.topWindowId(), items);
     return awaitAnswer(option).index;
 }
 
 std::optional<values::Date> calendar(Option& option, values::Date start) {
+    if (gWithoutScreen) return std::nullopt;
     gui::showCalendar(&option, option.topWindowId(), start);
     Event e = awaitAnswer(option);
     if (e.index < 0) return std::nullopt;
@@ -51,6 +60,7 @@ std::optional<values::Date> calendar(Option& option, values::Date start) {
 }
 
 void copyToClipboard(Option&, const std::string& text) {
+    if (gWithoutScreen) return;
     gui::copyText(text);
 }
 

@@ -2,6 +2,7 @@
 // Questions and notices that an option shows and waits for. Each is modal to the option's own
 // innermost window and leaves every other option free. Buttons are in Spanish.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,5 +49,11 @@ std::optional<values::Date> calendar(Option& option, values::Date start);
 
 // Puts a text on the system clipboard.
 void copyToClipboard(Option& option, const std::string& text);
+
+// For a program that runs a job without a screen: every message, stop dialog, popup and
+// calendar goes to `answer` instead, on the asking option's thread, and what it returns is taken
+// as the user's answer (popups and calendars count as dismissed). An empty function gives the
+// questions back to the screen. Set it before any option starts.
+void answerWithoutScreen(std::function<Answer(const Message&)> answer);
 
 }  // namespace ui
