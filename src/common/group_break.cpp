@@ -140,4 +140,16 @@ const GroupBreak& GroupBreaks::forEmployee(const suite::Emp& emp) {
     return compute(emp);
 }
 
+void DisRmptoDle(Context& ctx) {
+    GroupBreaks breaks{ctx};
+    breaks.forLine(ctx.buffer<suite::Dle>());
+    breaks.keepHeader();
+}
+
+void DisRmptoDte(Context& ctx) {
+    GroupBreaks breaks{ctx};
+    breaks.forEmployee(ctx.buffer<suite::Emp>());
+    breaks.keepHeader();
+}
+
 }  // namespace qvdt

@@ -90,6 +90,8 @@ class GroupBreaks {
 
     const GroupBreak& forLine(const suite::Dle& line);     // QVDT:DISRMPTODLE
     const GroupBreak& forEmployee(const suite::Emp& emp);  // QVDT:DISRMPTODTE
+    // The company header that the rows brought stays when the object ends.
+    void keepHeader() { saved_ = {ctx_.glo.empresa, ctx_.glo.nit, ctx_.brf.logo}; }
 
   private:
     template <typename Record>
@@ -101,5 +103,11 @@ class GroupBreaks {
     std::map<std::tuple<std::string, bool, std::string>, StructureEntry> codes_;
     std::map<std::string, std::optional<bool>> kinds_;
 };
+
+// QVDT:DISRMPTODLE and QVDT:DISRMPTODTE as other modules call them, once for a row: over the
+// delivery line in the DLE record buffer, or the employee in the EMP buffer. The values they set,
+// the company header included, stay.
+void DisRmptoDle(Context& ctx);
+void DisRmptoDte(Context& ctx);
 
 }  // namespace qvdt

@@ -47,6 +47,19 @@ bool InventoryMovements::move(suite::Dle& line, std::string_view article, values
                               std::string_view document) {
     bool issue = kind_ == MovementKind::Issue;
     if (issue == (line.mvi_salida != 0)) return false;
+    write(article, line.tll_dte, line.cnt_etg, monthOf, document);
+    line.mvi_salida = issue ? header_ : 0;
+    return true;
+}
+
+void InventoryMovements::moveQuantity(std::string_view article, std::string_view size, double quantity,
+                                      values::Date monthOf, std::string_view document) {
+    write(article, size, quantity, monthOf, document);
+}
+
+void InventoryMovements::write(std::string_view article, std::string_view size, double quantity,
+                               values::Date monthOf, std::string_view document) {
+    bool issue = kind_ == MovementKind::Issue;
     auto [year, month] = monthTexts(monthOf);
     values::Moment now = values::Clock::now();
     if (header_ == 0) {
@@ -75,9 +88,9 @@ bool InventoryMovements::move(suite::Dle& line, std::string_view article, values
     mvm.articulo = std::string{article};
     mvm.docto = document_;
     mvm.cronologia = std::to_string(now.time.value());
-    mvm.q_mvmes = line.cnt_etg;
+    mvm.q_mvmes = quantity;
     mvm.und = "UND";
-    mvm.undcial = std::string{values::cutToCharacters(values::clip(line.tll_dte), 4)};
+    mvm.undcial = std::string{values::cutToCharacters(values::clip(size), 4)};
     mvm.db_cr = issue ? "CR" : "DB";
     mvm.usuario = ctx_.glo.usuario;
     mvm.fecha = now.date;
@@ -85,8 +98,24 @@ bool InventoryMovements::move(suite::Dle& line, std::string_view article, values
     pending_->lines.push_back(std::move(mvm));
     if (pending_->lines.size() == 5000) pending_->flush();
     pending_->moved.insert({std::string{article}, year, month});
-    line.mvi_salida = issue ? header_ : 0;
-    return true;
+}
+
+std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite::Dle& after) {
+    if (before.mvi_salida == 0) return {};
+    std::string_view from = values::clip(before.tll_dte), to = values::clip(after.tll_dte);
+    std::vector<StockChange> out;
+    auto add = [&](MovementKind kind, std::string_view size, double quantity) {
+        if (quantity != 0) out.push_back({kind, std::string{size}, quantity});
+    };
+    if (from != to) {
+        add(MovementKind::Return, from, before.cnt_etg);
+        add(MovementKind::Issue, to, after.cnt_etg);
+    } else if (after.cnt_etg > before.cnt_etg) {
+        add(MovementKind::Issue, to, after.cnt_etg - before.cnt_etg);
+    } else {
+        add(MovementKind::Return, to, before.cnt_etg - after.cnt_etg);
+    }
+    return out;
 }
 
 void InventoryMovements::recalculate() {
@@ -108,6 +137,34 @@ void InventoryMovements::forgetHeader() {
 
 void InventoryMovements::discardPending() {
     pending_ = std::make_unique<Pending>(ctx_.db());
+}
+
+ChangedLineStock::ChangedLineStock(Context& ctx, std::string company)
+    : ctx_{ctx}, company_{std::move(company)} {}
+
+ChangedLineStock::~ChangedLineStock() = default;
+
+bool ChangedLineStock::move(const suite::Dle& before, const suite::Dle& after, std::string_view article,
+                            values::Date monthOf, std::string_view document) {
+    auto changes = issuedLineChange(before, after);
+    for (const StockChange& change : changes) {
+        bool issue = change.kind == MovementKind::Issue;
+        auto& writer = issue ? issues_ : returns_;
+        if (!writer)
+            writer = std::make_unique<InventoryMovements>(
+                ctx_, change.kind, company_, issue ? ctx_.glo.traninvsalida : ctx_.glo.traninvdevolu);
+        writer->moveQuantity(article, change.size, change.quantity, monthOf, document);
+        writer->recalculate();  // written in the order of the changes
+    }
+    return !changes.empty();
+}
+
+void ChangedLineStock::rolledBack() {
+    for (auto* writer : {issues_.get(), returns_.get()})
+        if (writer) {
+            writer->discardPending();
+            writer->forgetHeader();
+        }
 }
 
 }  // namespace qvdt

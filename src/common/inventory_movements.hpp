@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/context.hpp"
 #include "suite/tables/endowment.hpp"
@@ -41,6 +42,10 @@ class InventoryMovements {
     // `monthOf`. An issue of a line already issued, or a return of one that was not, moves
     // nothing and returns false.
     bool move(suite::Dle& line, std::string_view article, values::Date monthOf, std::string_view document);
+    // Moves `quantity` of `article` in `size` and marks no line: what a change of a line whose
+    // stock already left issues more, or gives back, so that its one issue stays what it holds.
+    void moveQuantity(std::string_view article, std::string_view size, double quantity, values::Date monthOf,
+                      std::string_view document);
     // Writes the movement lines still pending and brings the balances of the articles moved up
     // to date.
     void recalculate();
@@ -54,6 +59,8 @@ class InventoryMovements {
     static std::pair<std::string, std::string> monthTexts(values::Date date);
 
   private:
+    void write(std::string_view article, std::string_view size, double quantity, values::Date monthOf,
+               std::string_view document);
     struct Pending;
     Context& ctx_;
     MovementKind kind_;
@@ -62,6 +69,40 @@ class InventoryMovements {
     std::int64_t header_ = 0;
     std::string document_;
     std::unique_ptr<Pending> pending_;
+};
+
+// One movement that a change of an issued line needs.
+struct StockChange {
+    MovementKind kind;
+    std::string size;
+    double quantity = 0;
+};
+
+// What changing a line whose stock left (DLE:MVI_SALIDA set) from `before` to `after` moves, so
+// that what left the warehouse for it is what it now holds: the difference of its quantity, or,
+// when its size changed, all of the old size back and all of the new size out. Nothing for a
+// line whose stock never left.
+std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite::Dle& after);
+
+// The stock that follows the change of a line whose stock already left, for a form that changes
+// lines: an issue writer and a return writer, each made (with its header) the first time it
+// moves, under the company given and the transactions GLO:TRANINVSALIDA and GLO:TRANINVDEVOLU.
+// Everything runs inside the form's transaction; after a rollback, rolledBack().
+class ChangedLineStock {
+  public:
+    ChangedLineStock(Context& ctx, std::string company);
+    ~ChangedLineStock();
+    // Moves what changing `before` (the line as stored) into `after` needs, as `article`, in the
+    // month of `monthOf`, under `document`; brings the balances up to date. True when it moved.
+    bool move(const suite::Dle& before, const suite::Dle& after, std::string_view article,
+              values::Date monthOf, std::string_view document);
+    // The form's transaction was rolled back: nothing moved stays pending and the headers are gone.
+    void rolledBack();
+
+  private:
+    Context& ctx_;
+    std::string company_;
+    std::unique_ptr<InventoryMovements> issues_, returns_;
 };
 
 // The article under which an element's stock moves: its inventory article, or the element's

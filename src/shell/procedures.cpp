@@ -1,5 +1,6 @@
 #include "shell/procedures.hpp"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -17,16 +18,19 @@
 #include "common/classification/definitions_window.hpp"
 #include "common/classification/level_form.hpp"
 #include "common/classification/window.hpp"
+#include "common/group_break.hpp"
 #include "common/procedure_calls.hpp"
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/by_hand/control_browse.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/by_hand/line_form.hpp"
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/generation_report.hpp"
-#include "deliveries/generation/lines.hpp"
 #include "deliveries/generation/period_validation.hpp"
 #include "deliveries/generation/salary_cap.hpp"
 #include "deliveries/queries/control_details.hpp"
@@ -58,20 +62,24 @@ ExportedProcedure plain(const char* name, const char* key) {
     return {name, key, [](Context& ctx, const std::vector<std::string>&) { Procedure(ctx); }};
 }
 
-using Arguments = std::vector<std::string>;
-using Answer = std::function<std::string(Context&, const Arguments&)>;
-
-// A function that answers a value; its parameters come as texts, in the order of its signature.
-ExportedProcedure function(const char* name, Answer answer) {
-    return {name, name, [answer](Context& ctx, const Arguments& arguments) { answer(ctx, arguments); },
+// A function without a window: its name is its key, as it has no rights or help of its own.
+ExportedProcedure function(const char* name,
+                           std::function<std::string(Context&, const std::vector<std::string>&)> answer) {
+    return {name, name,
+            [answer](Context& ctx, const std::vector<std::string>& arguments) { answer(ctx, arguments); },
             answer};
 }
 
-std::string argument(const Arguments& arguments, std::size_t i) {
+std::string text(const std::vector<std::string>& arguments, std::size_t i) {
     return i < arguments.size() ? arguments[i] : std::string{};
 }
-double numberArgument(const Arguments& arguments, std::size_t i) {
-    return generation::settingNumber(argument(arguments, i));
+
+// A number given as text; 0 for a missing or unreadable one.
+double number(const std::vector<std::string>& arguments, std::size_t i) {
+    std::string given = text(arguments, i);
+    char* end = nullptr;
+    double value = std::strtod(given.c_str(), &end);
+    return end == given.c_str() ? 0 : value;
 }
 
 }  // namespace
@@ -146,21 +154,27 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<RptDteCla>("WNDT:RPTDTECLA", "Wndt:RptDteCla"),
         plain<RptDteG>("WNDT:RPTDTEG", "Wndt:RptDteG"),
         plain<RptDteResumido>("WNDT:RPTDTERESUMIDO", "Wndt:RptDteResumido"),
-        // VERIFICARSLR(STRING,REAL,REAL,BYTE): the salary-cap check of the employee whose record
-        // the caller left current; blank when allowed, else the reason.
+        // The correction of deliveries by hand: the control and line forms and the line's lookup.
+        plain<FrmDlc>("WVDT:FRMDLC", "Wvdt:FrmDLC"),
+        plain<FrmDle>("WVDT:FRMDLE", "Wvdt:FrmDLE"),
+        plain<BrwDte>("WVDT:BRWDTE", "Wvdt:BrwDTE"),
+        // The procedures without a window: the group breaks of a row, over its record buffer,
+        // the salary-cap check over the EMP buffer (cap flag, cap in minimum salaries, minimum
+        // salary, debug flag) and the period validation (first and last day numbers).
+        plain<DisRmptoDle>("QVDT:DISRMPTODLE", "QVDT:DISRMPTODLE"),
+        plain<DisRmptoDte>("QVDT:DISRMPTODTE", "QVDT:DISRMPTODTE"),
         function("VERIFICARSLR",
-                 [](Context& ctx, const Arguments& a) {
-                     return generation::verificarslr(ctx, argument(a, 0), numberArgument(a, 1),
-                                                     numberArgument(a, 2),
-                                                     static_cast<std::uint8_t>(numberArgument(a, 3)));
+                 [](Context& ctx, const std::vector<std::string>& arguments) {
+                     return generation::verificarslr(ctx, text(arguments, 0), number(arguments, 1),
+                                                     number(arguments, 2),
+                                                     static_cast<std::uint8_t>(number(arguments, 3)));
                  }),
-        // O_VALIDECPTD(LONG,LONG): 0 when the period of the two day numbers lies inside one open
-        // period of the delivery calendar (or the validation is off), 1 after telling why not.
         function("O_VALIDECPTD",
-                 [](Context& ctx, const Arguments& a) {
-                     values::Date first{static_cast<std::int32_t>(numberArgument(a, 0))};
-                     values::Date last{static_cast<std::int32_t>(numberArgument(a, 1))};
-                     return std::to_string(generation::o_validecptd(ctx, first, last));
+                 [](Context& ctx, const std::vector<std::string>& arguments) {
+                     auto day = [&](std::size_t i) {
+                         return values::Date{static_cast<std::int32_t>(number(arguments, i))};
+                     };
+                     return std::to_string(generation::o_validecptd(ctx, day(0), day(1)));
                  }),
     };
     return table;

@@ -16,8 +16,8 @@ struct ExportedProcedure {
     std::string key;   // the procedure key of its rights and help, "Qvdt:SlcForDef"
     // The procedure; `arguments` are the texts of the few procedures that take parameters.
     std::function<void(Context&, const std::vector<std::string>& arguments)> run;
-    // For the functions that other modules call for a value (no window), the value as text;
-    // empty for every other procedure. `run` of a function calls it and lets the value go.
+    // The functions without a window (VERIFICARSLR, O_VALIDECPTD): their answer as text, from
+    // their parameters as texts. `run` calls it and drops the answer. Empty for the others.
     std::function<std::string(Context&, const std::vector<std::string>& arguments)> answer = {};
 };
 

@@ -353,6 +353,11 @@ TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
     app.expectMessage("Desea Actualizar").answer("No");
     app.expectWindow("Entrega de Elementos por Empleado");
     EXPECT_EQ(lines("E000002")[0].cnt_etg, 5);
+    EXPECT_EQ(lines("E000002")[0].mvi_salida, issued[0].mvi_salida) << "still the one issue";
+    moved = db::select<suite::Mvm>(data.db(), Sql{" ORDER BY CNSMVM"});
+    ASSERT_EQ(moved.size(), 2u) << "the four more leave with the change";
+    EXPECT_EQ(moved[1].db_cr, "CR");
+    EXPECT_EQ(moved[1].q_mvmes, 4);
 
     app.select("?LIST", 0).press("Borrar").press("Aceptar");
     app.expectMessage("Desea Actualizar").answer("No");
@@ -360,8 +365,9 @@ TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
     app.expectWindow("Entrega de Elementos por Empleado");
     EXPECT_TRUE(lines("E000002").empty());
     moved = db::select<suite::Mvm>(data.db(), Sql{" ORDER BY CNSMVM"});
-    ASSERT_EQ(moved.size(), 2u);
-    EXPECT_EQ(moved[1].db_cr, "DB");
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[2].db_cr, "DB");
+    EXPECT_EQ(moved[2].q_mvmes, 5) << "all five come back";
 
     // The first line's stock never left: deleting it offers no return.
     app.press("Por Empleado").type("?EMP:EMPLEADO", "E000001");
@@ -369,7 +375,7 @@ TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {
     app.expectMessage("Desea Actualizar").answer("No");
     app.expectWindow("Entrega de Elementos por Empleado");
     EXPECT_TRUE(lines("E000001").empty());
-    EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 2u);
+    EXPECT_EQ(db::select<suite::Mvm>(data.db()).size(), 3u);
 }
 
 // A closed inventory month is told where it matters: a period may not start in it (the start

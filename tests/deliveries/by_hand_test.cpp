@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/by_hand/control_form.hpp"
 #include "deliveries/closing/closing.hpp"
@@ -12,7 +15,9 @@
 #include "runtime/values/clock.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
+#include "suite/tables/inventory.hpp"
 #include "suite/tables/system.hpp"
+#include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -121,6 +126,10 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
             ctx.glo.fch_fnl = march(31);
             ctx.glo.qcl = classification;
             ctx.glo.input = "Nota previa";
+            ctx.glo.ciausr = "01";
+            ctx.glo.bodega = "01";
+            ctx.glo.traninvsalida = "02";
+            ctx.glo.traninvdevolu = "03";
             qvdt::BrwDlc(ctx);
         });
         app.expectWindow("Movimiento de Elementos de Dotacion");
@@ -350,6 +359,92 @@ TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
     app.activate("?List", 0).press("Deshacer");
     EXPECT_EQ(stored("K1").estado, "");
     EXPECT_EQ(line("K1", "E009")->estado, "");
+}
+
+// A line whose stock left the warehouse: what left follows each change of its quantity or size.
+TEST_P(ByHand, AChangeOfALineWhoseStockLeftMovesTheDifference) {
+    values::Clock::fix({march(20), values::Time::fromHms(10, 0, 0)});
+    auto& c = data.db();
+    // The closed control of the fixture keeps no totals of lines it does not have.
+    c.execute(db::Sql{"UPDATE DLC SET VALOR = 0 WHERE CNSDLC = "} << std::string{"K2"});
+    suite::Mvi header;
+    header.compania = "01";
+    header.bodega = "01";
+    header.ano = "2026";
+    header.mes = "03";
+    header.trans = "02";
+    header.f_trans = march(2);
+    header.docto = "K1";
+    db::insert(c, header);
+    suite::Mvm issue;
+    issue.compania = "01";
+    issue.bodega = "01";
+    issue.ano = "2026";
+    issue.mes = "03";
+    issue.cnsmvi = header.cnsmvi;
+    issue.trans = "02";
+    issue.articulo = "CAM01";
+    issue.q_mvmes = 2;
+    issue.undcial = "M";
+    issue.db_cr = "CR";
+    db::insert(c, issue);
+    suite::Sai balance{"01", "01", "2026", "03", "CAM01", "M", 10, 0, 2, -2, 8};
+    db::insert(c, balance);
+    Dle issued;
+    issued.cnsdlc = "K1";
+    issued.empleado = "E001";
+    issued.clase_dota = "CAM01";
+    issued.tll_dte = "M";
+    issued.cnt_etg = 2;
+    issued.valor = 30000;
+    issued.mvi_salida = header.cnsmvi;
+    db::insert(c, issued);
+    ASSERT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
+
+    // What the invariant sees when the quantity changes without its stock.
+    c.execute(db::Sql{"UPDATE DLE SET CNT_ETG = 3 WHERE EMPLEADO = "} << std::string{"E001"});
+    EXPECT_NE(testsupport::invariantViolations(c), std::vector<std::string>{});
+    c.execute(db::Sql{"UPDATE DLE SET CNT_ETG = 2 WHERE EMPLEADO = "} << std::string{"E001"});
+
+    struct Step {
+        const char* quantity;
+        const char* size;
+        std::vector<std::tuple<std::string, std::string, double>> moves;  // DB_CR, size, quantity
+        double balanceM;
+    };
+    for (const Step& step : {
+             Step{"3", "M", {{"CR", "M", 1}}, 7},                   // one more leaves
+             Step{"3", "L", {{"DB", "M", 3}, {"CR", "L", 3}}, 10},  // a new size: all back, all out
+             Step{"1", "L", {{"DB", "L", 2}}, 10},                  // two come back
+             Step{"1", "L", {}, 10},                                // nothing changed, nothing moves
+         }) {
+        SCOPED_TRACE(std::string{step.quantity} + " " + step.size);
+        auto before = db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"}).size();
+        open();
+        auto employees = app.rows("?Browse:2");
+        auto row = std::find(employees.begin(), employees.end(), "E001") - employees.begin();
+        app.select("?Browse:2", static_cast<int>(row)).press("?Change:2");
+        app.expectWindow("Registro de Movimiento de Elementos");
+        app.type("?DLE:CNT_ETG", step.quantity).type("?DLE:TLL_DTE", step.size).press("Aceptar");
+        app.expectWindow("Movimiento de Elementos de Dotacion");
+        app.press("Salir");
+        ui::waitForAllOptions();
+
+        auto moved = db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"});
+        ASSERT_EQ(moved.size(), before + step.moves.size());
+        for (std::size_t i = 0; i < step.moves.size(); ++i) {
+            const auto& m = moved[before + i];
+            EXPECT_EQ(std::tie(m.db_cr, m.undcial, m.q_mvmes), step.moves[i]);
+            EXPECT_EQ(m.trans, m.db_cr == "CR" ? "02" : "03");
+            EXPECT_EQ(m.articulo, "CAM01");
+        }
+        EXPECT_EQ(line("K1", "E001")->mvi_salida, header.cnsmvi) << "the line keeps its one issue";
+        EXPECT_EQ(db::fetch<suite::Sai>(c, {std::string{"01"}, std::string{"01"}, std::string{"2026"},
+                                            std::string{"03"}, std::string{"CAM01"}, std::string{"M"}})
+                      ->saldo,
+                  step.balanceM);
+        EXPECT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,22 +19,30 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     int status = -1;
-    std::string err;  // what the program wrote on its error stream
+    std::string out;  // what the program wrote on its output stream
+    std::string err;  // and on its error stream
 };
 
-// Runs the program with `arguments` (already quoted for the shell), its error stream captured.
+std::string takeFile(const fs::path& path) {
+    std::ifstream in{path};
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    fs::remove(path);
+    return text.str();
+}
+
+// Runs the program with `arguments` (already quoted for the shell), its streams captured.
 Outcome run(const std::string& arguments, const std::string& environment = {}) {
-    fs::path err = fs::path{::testing::TempDir()} / ("dotacion_err_" + std::to_string(getpid()));
-    std::string command = environment + " '" + DOTACION_PROGRAM + "' " + arguments + " >/dev/null 2>'" +
-                          err.string() + "' </dev/null";
+    fs::path base = fs::path{::testing::TempDir()} / ("dotacion_" + std::to_string(getpid()));
+    fs::path out = base.string() + "_out", err = base.string() + "_err";
+    std::string command = environment + " '" + DOTACION_PROGRAM + "' " + arguments + " >'" + out.string() +
+                          "' 2>'" + err.string() + "' </dev/null";
     Outcome result;
     int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in{err};
-    std::stringstream text;
-    text << in.rdbuf();
-    result.err = text.str();
-    fs::remove(err);
+    result.out = takeFile(out);
+    result.err = takeFile(err);
     return result;
 }
 
@@ -80,10 +89,85 @@ TEST_F(CommandLine, RefusesBadInputWithOneLineAndChangesNothing) {
     EXPECT_FALSE(fs::exists(newFile.string() + "-wal"));
 }
 
+// Every procedure the module exports: the host's two, the menu tree and the 64 that the tree
+// and the other modules of the suite start or call.
 TEST_F(CommandLine, ListsTheExportedNamesWithoutADisplay) {
     Outcome r = run("--list", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    std::vector<std::string> listed;
+    std::istringstream in{r.out};
+    for (std::string line; std::getline(in, line);) listed.push_back(line);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> expected{"NOM02863",
+                                      "NOM02863RD",
+                                      "NOM02863RS",
+                                      "NOM02864",
+                                      "NOM02864R",
+                                      "NOM02865",
+                                      "NOM02865R",
+                                      "NOM02866",
+                                      "NOM02866R",
+                                      "NOM02866R2",
+                                      "O_VALIDECPTD",
+                                      "QVDT:BRWDEFPORESTRU",
+                                      "QVDT:DISRMPTODLE",
+                                      "QVDT:DISRMPTODTE",
+                                      "QVDT:EXPDLESIESA",
+                                      "QVDT:FRMDTEQCL",
+                                      "QVDT:INIT",
+                                      "QVDT:KILL",
+                                      "QVDT:RPTDLCCLADET",
+                                      "QVDT:RPTDLCCLARET",
+                                      "QVDT:RPTDLEEMP",
+                                      "QVDT:RPTENTREGAEMP",
+                                      "QVDT:RPTEXISCDT",
+                                      "QVDT:RPTEXISCDT_ANTES",
+                                      "QVDT:RPTFICHACDT",
+                                      "QVDT:RPTGENDLE",
+                                      "QVDT:SLCDLE",
+                                      "QVDT:SLCDRSCDT",
+                                      "QVDT:SLCDTE",
+                                      "QVDT:SLCEMPDTE",
+                                      "QVDT:SLCENTEMP",
+                                      "QVDT:SLCEXISCDT",
+                                      "QVDT:SLCFORDEF",
+                                      "QVDT:SLCTAGDLC",
+                                      "QVDT:TAGCDT",
+                                      "QVDT:TAGDLCC",
+                                      "QVDT:WINASIDRS",
+                                      "QVDT:WINCLADLE",
+                                      "QVDT:WINCLADLECOMP",
+                                      "QVDT:WINRPTDLCCLA",
+                                      "QVDT:WINRPTDLE",
+                                      "QVDT:WINRPTENTREGAEMP",
+                                      "QVDT:WINRPTEXISCDT",
+                                      "QVDT:WNDFICHACDT",
+                                      "QVDTM:TREEAPP",
+                                      "VERIFICARSLR",
+                                      "WNDT:FRMDLEPOREMP",
+                                      "WNDT:RPTCDT",
+                                      "WNDT:RPTDLEDRS",
+                                      "WNDT:RPTDRSCDT",
+                                      "WNDT:RPTDTECLA",
+                                      "WNDT:RPTDTEEMPCLA",
+                                      "WNDT:RPTDTEEMPCLACTL",
+                                      "WNDT:RPTDTEG",
+                                      "WNDT:RPTDTERESUMIDO",
+                                      "WNDT:WINDTECLA",
+                                      "WNDT:WININFGEN",
+                                      "WNDT:WINRPTCDT",
+                                      "WNDT:WINRPTDLEDRS",
+                                      "WNDT:WINSLCFORETG",
+                                      "WVDT:BRWDLC",
+                                      "WVDT:BRWDTE",
+                                      "WVDT:FRMDLC",
+                                      "WVDT:FRMDLE",
+                                      "WVDT:MNJDTERLS",
+                                      "WVDT:SLCDLC",
+                                      "WVDT:WININFDOT"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

@@ -163,16 +163,18 @@ void noStockIssuedTwice(db::Connection& db, std::vector<std::string>& out) {
         out.push_back("line of employee " + db::asText(row[1]) + " in control " + db::asText(row[0]) +
                       " was issued by document " + db::asText(row[2]) + ", which does not exist");
 
-    // Issues less returns, by article and cut size, against the lines that hold their stock.
+    // Quantities issued less returned, by article and cut size, against the quantities of the
+    // lines that hold their stock: a line issued twice, a line gone without its stock, or a line
+    // whose quantity or size changed without its stock each leave a difference.
     using Key = std::pair<std::string, std::string>;
-    std::map<Key, long long> net;
+    std::map<Key, double> net;
     for (const auto& row :
-         db.rows(Sql{"SELECT ARTICULO, UNDCIAL, DB_CR, COUNT(*) FROM MVM GROUP BY ARTICULO, "
+         db.rows(Sql{"SELECT ARTICULO, UNDCIAL, DB_CR, SUM(Q_MVMES) FROM MVM GROUP BY ARTICULO, "
                      "UNDCIAL, DB_CR"})) {
         std::string nature = values::upper(values::clip(db::asText(row[2])));
         Key key{db::asText(row[0]), std::string{values::clip(db::asText(row[1]))}};
-        if (nature == "CR") net[key] += db::asInteger(row[3]);
-        if (nature == "DB") net[key] -= db::asInteger(row[3]);
+        if (nature == "CR") net[key] += db::asReal(row[3]);
+        if (nature == "DB") net[key] -= db::asReal(row[3]);
     }
     std::map<std::string, std::string> articleOf;  // element → the article its stock moves as
     for (const auto& element : db::select<suite::Cdt>(db)) {
@@ -180,22 +182,24 @@ void noStockIssuedTwice(db::Connection& db, std::vector<std::string>& out) {
         articleOf[element.clase_dota] =
             std::string{article.empty() ? values::clip(element.clase_dota) : article};
     }
-    std::map<Key, long long> held;
-    for (const auto& row : db.rows(Sql{"SELECT CLASE_DOTA, TLL_DTE, COUNT(*) FROM DLE WHERE MVI_SALIDA <> "}
-                                   << 0 << " GROUP BY CLASE_DOTA, TLL_DTE")) {
+    std::map<Key, double> held;
+    for (const auto& row :
+         db.rows(Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE MVI_SALIDA <> "}
+                 << 0 << " GROUP BY CLASE_DOTA, TLL_DTE")) {
         std::string element = db::asText(row[0]);
         std::string article = articleOf.count(element) ? articleOf[element] : element;
         Key key{article, std::string{values::cutToCharacters(values::clip(db::asText(row[1])), 4)}};
-        held[key] += db::asInteger(row[2]);
+        held[key] += db::asReal(row[2]);
     }
-    for (const auto& [key, count] : held)
-        if (net[key] != count)
-            out.push_back(std::to_string(count) + " lines of article " + key.first + " size '" + key.second +
-                          "' hold issued stock, but " + std::to_string(net[key]) + " left the warehouse");
-    for (const auto& [key, count] : net)
-        if (count != 0 && !held.count(key))
-            out.push_back(std::to_string(count) + " issues of article " + key.first + " size '" + key.second +
-                          "' belong to no line");
+    for (const auto& [key, quantity] : held)
+        if (!same(net[key], quantity))
+            out.push_back("lines of article " + key.first + " size '" + key.second + "' hold " +
+                          number(quantity) + " of issued stock, but " + number(net[key]) +
+                          " left the warehouse");
+    for (const auto& [key, quantity] : net)
+        if (!same(quantity, 0) && !held.count(key))
+            out.push_back(number(quantity) + " of article " + key.first + " size '" + key.second +
+                          "' left the warehouse for no line");
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 //   - each balance row (SAI) closes with its opening stock plus what its month moved (MVM), and
 //     opens with the closing balance of the month before it;
 //   - no line's stock left the warehouse twice: a line marked issued (DLE.MVI_SALIDA) names a
-//     document that exists, and for each article and size the issues less the returns are as many
-//     as the lines marked issued. This takes every line that goes away to take its stock back with
-//     it, which is what the runs under test do.
+//     document that exists, and for each article and size the quantity issued less the quantity
+//     returned is what the lines marked issued hold. This takes every line that goes away to take its stock
+//     back with it, which is what the runs under test do.
 
 #include <set>
 #include <string>

@@ -239,6 +239,9 @@ class DeliveryForm {
             log.emplace(ctx_, "Para El proceso wndt:frmDLEporEmp " +
                                   values::format(values::Picture{"@d6."}, values::Clock::today()));
 
+        // A change of a line whose stock left moves the difference with it.
+        ChangedLineStock changedStock{ctx_, ctx_.glo.ciausr};
+
         const Dle before = record_;
         bool done = form_->complete([&] {
             auto& conn = ctx_.db();
@@ -253,9 +256,15 @@ class DeliveryForm {
                 case suite::InsertRecord:
                     db::insert(conn, record_);
                     break;
-                case suite::ChangeRecord:
+                case suite::ChangeRecord: {
+                    // As stored now: another user may have issued or changed it since it was read.
+                    auto stored = db::fetch<Dle>(conn, {record_.cnsdlc, record_.empleado});
+                    if (!stored) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+                    record_.mvi_salida = stored->mvi_salida;
+                    changedStock.move(*stored, record_, article, values::Clock::today(), record_.cnsdlc);
                     db::update(conn, record_);
                     break;
+                }
                 case suite::DeleteRecord:
                     db::remove(conn, record_);
                     break;
@@ -264,6 +273,7 @@ class DeliveryForm {
         if (!done) {
             // Nothing was kept: the form shows the line as it was before "Aceptar".
             record_ = before;
+            changedStock.rolledBack();
             if (movements) {
                 movements->discardPending();
                 movements->forgetHeader();

@@ -7,6 +7,10 @@
 // and the delivery date (GLO:FCH_ETG); the request comes in GLOBALREQUEST and GLOBALRESPONSE is
 // "completed" when the clerk accepted it.
 //
+// A change of a line whose stock already left (DLE:MVI_SALIDA) moves the difference with it: the
+// extra quantity leaves, what the line no longer holds comes back, and a new size takes all of the
+// old size back and all of the new one out.
+//
 // On "Aceptar" every question is asked first (the assignment's update, the issue or the return
 // of the stock); then the employee's assignment, the line's delivery control, the stock
 // movement, the line and its audit entries commit together, or none of them does. A new line

@@ -1,12 +1,14 @@
 #include "deliveries/by_hand/line_form.hpp"
 
 #include "common/audited_form.hpp"
+#include "common/inventory_movements.hpp"
 #include "common/security.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/closing/control_totals.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
+#include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/brf55.hpp"
 
@@ -171,7 +173,10 @@ class LineForm {
                 return;
             }
         }
-        form_->complete([&] { write(); });
+        ChangedLineStock stock{ctx_, ctx_.glo.ciausr};
+        stock_ = &stock;
+        if (!form_->complete([&] { write(); })) stock.rolledBack();
+        stock_ = nullptr;
     }
 
     // The line and its control's recount, in the form's transaction.
@@ -197,6 +202,13 @@ class LineForm {
                         if (auto element = db::fetch<Cdt>(conn, {line_.clase_dota})) unit = element->vlr_unit;
                     line_.valor = unit * line_.cnt_etg;
                 }
+                // What left the warehouse for the line follows its new quantity or size.
+                line_.mvi_salida = before->mvi_salida;
+                if (before->mvi_salida != 0) {
+                    auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
+                    std::string article = element ? stockArticle(*element) : line_.clase_dota;
+                    stock_->move(*before, line_, article, values::Clock::today(), line_.cnsdlc);
+                }
                 db::update(conn, line_);
                 break;
             }
@@ -212,6 +224,7 @@ class LineForm {
     const Dlc& control_;
     SecuredWindow* window_ = nullptr;
     FormShell* form_ = nullptr;
+    ChangedLineStock* stock_ = nullptr;  // while "Aceptar" writes
     std::string description_;
     std::string name_;       // LOC:APENOM
     std::string copiedFor_;  // the employee whose data the line holds

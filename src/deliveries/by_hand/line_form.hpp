@@ -11,9 +11,13 @@
 // a new quantity on a change keeps the line's own unit value.
 // The element and, on a change, the employee (the line's key) are not edited.
 //
-// The line, the control's recounted quantity and number of lines, and the audit entries commit
-// together; a line never joins, changes or leaves a control that is no longer open, and an
-// employee has one line per control.
+// A change of a line whose stock already left the warehouse (DLE:MVI_SALIDA) issues the extra
+// quantity or gives back what it no longer holds (all of it, and all of the new size out, when
+// the size changed), under the user's company (GLO:CIAUSR) in today's month.
+//
+// The line, its stock movements and balances, the control's recounted quantity and number of
+// lines, and the audit entries commit together; a line never joins, changes or leaves a control that is no
+// longer open, and an employee has one line per control.
 
 #include "common/context.hpp"
 #include "suite/tables/employees.hpp"

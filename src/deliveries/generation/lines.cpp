@@ -104,14 +104,15 @@ class Generation {
         trace("Records(glo:qtx) " + std::to_string(controls.size()));
         for (std::size_t i = 0; i < controls.size() && !result_.cancelled; ++i) {
             trace("i# " + std::to_string(i + 1));
-            beginGroup();
             try {
+                // A group that cannot start stops the run as a failed statement does.
+                beginGroup();
                 db::Transaction ofControl{ctx_.db()};
                 control(std::string{values::clip(controls[i])});
                 ofControl.commit();
             } catch (const db::Error& error) {
-                // A statement that reads what a control needs stops the run; what the controls
-                // before it wrote stays.
+                // A statement that reads what a control needs, or a transaction that cannot
+                // start, stops the run; what the controls before it wrote stays.
                 commitGroup();
                 stopForStatement(ctx_, error, StopForm::Full, error.table.empty() ? "DTE" : error.table);
                 result_.cancelled = true;

@@ -14,12 +14,20 @@ Error::Error(std::string message, std::string stmt, std::string tbl)
       statement{std::move(stmt)},
       table{std::move(tbl)} {}
 
-void FaultPlan::beforeWrite(const std::string& statement) {
+bool FaultPlan::Countdown::reached() {
     seen_.fetch_add(1);
-    int left = countdown_.load();
-    while (left > 0 && !countdown_.compare_exchange_weak(left, left - 1)) {
+    int left = left_.load();
+    while (left > 0 && !left_.compare_exchange_weak(left, left - 1)) {
     }
-    if (left == 1) throw Error{"fallo de escritura provocado", statement};
+    return left == 1;
+}
+
+void FaultPlan::beforeWrite(const std::string& statement) {
+    if (writes_.reached()) throw Error{"fallo de escritura provocado", statement};
+}
+
+void FaultPlan::beforeBegin(const std::string& command) {
+    if (begins_.reached()) throw Error{"fallo provocado al iniciar la transacción", command};
 }
 
 std::string Dialect::literal(const Value& value) const {
@@ -91,6 +99,7 @@ void Connection::load(std::string_view table, const std::vector<std::string>& co
 
 void Connection::begin() {
     if (depth_ == 0) {
+        faults_.beforeBegin(beginCommand());
         doRaw(beginCommand());
     } else {
         doRaw(("SAVEPOINT sp" + std::to_string(depth_)).c_str());

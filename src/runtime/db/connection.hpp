@@ -53,18 +53,37 @@ struct Error : std::runtime_error {
     bool connectionLost = false;
 };
 
-// Fails chosen writes, for tests of what survives a failure. Thread-safe.
+// Fails chosen writes, and chosen starts of a unit of work, for tests of what survives a
+// failure. Thread-safe.
 class FaultPlan {
   public:
     // Fail the n-th write from now (1 = the next one); 0 disarms.
-    void failWrite(int n) { countdown_.store(n); }
+    void failWrite(int n) { writes_.arm(n); }
     // Called before each write; throws when the countdown reaches it.
     void beforeWrite(const std::string& statement);
-    int writesSeen() const { return seen_.load(); }
+    int writesSeen() const { return writes_.seen(); }
+
+    // Fail the n-th start of a transaction from now (its BEGIN; a savepoint inside one is not a
+    // start); 0 disarms. Writes and starts are counted apart.
+    void failBegin(int n) { begins_.arm(n); }
+    // Called before each BEGIN; throws when the countdown reaches it.
+    void beforeBegin(const std::string& command);
+    int beginsSeen() const { return begins_.seen(); }
 
   private:
-    std::atomic<int> countdown_{0};
-    std::atomic<int> seen_{0};
+    class Countdown {
+      public:
+        void arm(int n) { left_.store(n); }
+        // Counts one more; true when it is the one armed for.
+        bool reached();
+        int seen() const { return seen_.load(); }
+
+      private:
+        std::atomic<int> left_{0};
+        std::atomic<int> seen_{0};
+    };
+    Countdown writes_;
+    Countdown begins_;
 };
 
 using Row = std::vector<Value>;

@@ -226,6 +226,29 @@ TEST_P(Database, AFailedWriteLeavesTheTransactionUndone) {
     EXPECT_THROW(add("F1", "again"), db::Error) << "the unique key holds";
 }
 
+TEST_P(Database, AStartThatFailsOpensNoTransactionAndASavepointIsNoStart) {
+    const int seen = conn->faults().beginsSeen();
+    conn->faults().failBegin(2);
+    {
+        db::Transaction first{*conn};
+        db::Transaction inner{*conn};  // a savepoint: not counted
+        add("B1", "a");
+        inner.commit();
+        first.commit();
+    }
+    EXPECT_THROW(db::Transaction{*conn}, db::Error) << "the second start fails";
+    EXPECT_EQ(conn->transactionDepth(), 0) << "no transaction is left half open";
+    EXPECT_EQ(conn->faults().beginsSeen() - seen, 2);
+    // Outside a transaction each write stands by itself, and the next start works.
+    add("B2", "b");
+    {
+        db::Transaction again{*conn};
+        add("B3", "c");
+        again.commit();
+    }
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_P(Database, WritesWhileReadingOnOneConnection) {
     for (int i = 0; i < 250; ++i) add("R" + std::to_string(1000 + i), "x", i);
     int seen = 0;
