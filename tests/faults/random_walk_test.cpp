@@ -115,7 +115,12 @@ class Walk {
             app_.key(key);
             return;
         }
-        const auto& c = front[index(front.size())];
+        // The menu has many controls and few of them lead anywhere: half the time in it, a row.
+        std::vector<ui::Driver::Control> trees;
+        for (const auto& c : front)
+            if (c.kind == Kind::Tree) trees.push_back(c);
+        bool inMenu = !trees.empty() && app_.windowTitles().back() == kTree;
+        const auto& c = inMenu && chance(0.5) ? trees.front() : front[index(front.size())];
         trace("in " + (app_.windowTitles().empty() ? std::string{} : app_.windowTitles().back()) + ": " +
               c.name);
         switch (c.kind) {
