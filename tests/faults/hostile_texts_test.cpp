@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "shell/procedures.hpp"
 #include "shell/tree.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/services/qvlq.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/all.hpp"
 #include "suite/tables/employees.hpp"
@@ -372,11 +374,52 @@ void settingsEverywhere(Trial& t) {
     }
 }
 
+// What the engine's own client prints for a statement handed to it in a file, or nullopt when
+// it refused the statement.
+std::optional<std::string> runByTheEngine(const Trial& t, const std::string& statement) {
+    std::filesystem::path file = t.folder / "statement.sql";
+    {
+        std::ofstream out{file, std::ios::binary};
+        out << statement;
+    }
+    const testsupport::TestDatabase& target = t.data.database();
+    std::string command =
+        target.engine() == db::Engine::Sqlite
+            // As an argument: the client's line reader would drop a carriage return.
+            ? "sqlite3 -bail '" + target.target() + "' \"$(cat '" + file.string() + "')\""
+            : "psql -X -q -At -v ON_ERROR_STOP=1 '" + target.target() + "' -f '" + file.string() + "'";
+    std::string printed;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return std::nullopt;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
+    if (pclose(pipe) != 0) return std::nullopt;
+    if (!printed.empty() && printed.back() == '\n') printed.pop_back();
+    return printed;
+}
+
+// A statement as the stop message shows it and the clipboard takes it, with the text written as
+// a literal: the engine's own client, given it to run, gives back the very text (clipped, as a
+// bound text is), and every table keeps its rows. Only broken UTF-8 may be refused, by the server.
+void shownStatement(Trial& t) {
+    auto before = rowCounts(t.data.db());
+    std::string shown = (Sql{"SELECT "} << t.text()).render(t.data.db().dialect());
+    auto printed = runByTheEngine(t, shown);
+    if (!printed) {
+        EXPECT_TRUE(t.broken() && t.data.database().engine() == db::Engine::Postgres) << "refused: " << shown;
+    } else {
+        EXPECT_EQ(*printed, std::string{values::clip(t.text())}) << shown;
+    }
+    EXPECT_EQ(qvlq::fnsqlfmt(t.text()), shown.substr(7)) << "the suite's literal is the shown one";
+    t.expectRowsAsTheyWere(before);
+}
+
 const std::vector<Place>& places() {
     static const std::vector<Place> all{
         {"the element search", elementSearch},  {"the surname locator", surnameLocator},
         {"the menu tree's search", treeSearch}, {"the voucher window's entries", voucherEntries},
         {"a printed voucher", voucherPrint},    {"every setting", settingsEverywhere},
+        {"a shown statement", shownStatement},
     };
     return all;
 }
