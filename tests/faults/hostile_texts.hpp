@@ -38,6 +38,7 @@ inline const std::vector<Hostile>& hostileTexts() {
         {"a sequence cut inside",
          "A\xE2\x82"
          "Z"},
+        {"trailing blanks", "Camisa talla M   "},
         {"longer than any column", longText()},
         {"the 31st of February", "31/02/2026"},
         {"a date of zeros", "00/00/0000"},
