@@ -99,11 +99,19 @@ class SortAndSearch {
     }
 
     void search() {
-        std::string pattern = std::string{values::clip(search_)} + "%";
+        // A typed backslash is a letter like any other. PostgreSQL would take it for the escape
+        // of the pattern and SQLite would not, so both are told that it is the escape and each
+        // typed one is doubled: the engines find the same rows.
+        std::string pattern;
+        for (char c : values::fold(values::clip(search_))) {
+            if (c == '\\') pattern += '\\';
+            pattern += c;
+        }
+        pattern += "%";
         if (profile_.searchAnywhere) pattern = "%" + pattern;
         // Descriptions compare without regard to case or accents, as every description search.
         db::Sql filter = ctx_.db().dialect().folded(db::Sql{"DESCRIPCION"})
-                         << " LIKE " << values::fold(pattern);
+                         << " LIKE " << pattern << " ESCAPE '\\'";
         ctx_.glo.filtrado = filter;
         list_.setFilter(filter);
         list_.current = 0;

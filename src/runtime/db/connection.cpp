@@ -33,8 +33,9 @@ void FaultPlan::beforeBegin(const std::string& command) {
 std::string Dialect::literal(const Value& value) const {
     if (std::holds_alternative<Null>(value)) return "NULL";
     if (auto s = std::get_if<std::string>(&value)) {
+        // Clipped as the bound value is, so that the statement shown is the one that ran.
         std::string out = "'";
-        for (char c : *s) {
+        for (char c : values::clip(*s)) {
             out += c;
             if (c == '\'') out += '\'';
         }

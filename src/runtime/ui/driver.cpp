@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <ranges>
@@ -38,11 +40,16 @@ std::string s(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-// Types `text` key by key, as the keyboard would. Letters beyond ASCII (á, ñ, ü…) go as key events
-// that carry their text, since the test library's own key clicks know only ASCII.
+// Types `text` key by key, as the keyboard would: a line break is Enter and a tab is Tab. Letters
+// beyond ASCII (á, ñ, ü…) and other control characters go as key events that carry their text,
+// since the test library's own key clicks know only printable ASCII.
 void typeKeys(QWidget* widget, const QString& text) {
     for (QChar c : text) {
-        if (c.unicode() < 0x80) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            QTest::keyClick(widget, Qt::Key_Return);
+        } else if (c == QLatin1Char('\t')) {
+            QTest::keyClick(widget, Qt::Key_Tab);
+        } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
             QTest::keyClick(widget, c.toLatin1());
         } else {
             QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString{c}, Qt::NoModifier);
@@ -85,6 +92,27 @@ QMessageBox* messageBox() {
     return nullptr;
 }
 
+// The calendar dialog that a window's date button opens, over its window; nullptr when none.
+QDialog* calendarDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QStringLiteral("calendar"))
+            return d;
+    return nullptr;
+}
+
+// The popup menu on screen: the option's own ("popup") before any other, such as the calendar
+// that drops from a date entry; nullptr when none.
+QMenu* popupMenu() {
+    QMenu* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
+            if (m->objectName() == QStringLiteral("popup")) return m;
+            any = m;
+        }
+    return any;
+}
+
 }  // namespace
 
 Driver& Driver::settle() {
@@ -114,6 +142,7 @@ QWidget* Driver::find(const std::string& control) {
     QString wanted = q(control);
     std::vector<QWidget*> scopes;
     if (QMessageBox* box = messageBox()) scopes.push_back(box);
+    if (QDialog* calendar = calendarDialog()) scopes.push_back(calendar);
     auto all = openWindows();
     for (auto& it : std::ranges::reverse_view(all))
         if (within_.empty() || s(it->windowTitle()) == within_) scopes.push_back(it);
@@ -337,11 +366,7 @@ Driver& Driver::answer(const std::string& button) {
 
 Driver& Driver::choosePopup(const std::string& item) {
     settle();
-    QMenu* menu = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMenu*>(w);
-            m && m->isVisible() && m->objectName() == QStringLiteral("popup"))
-            menu = m;
+    QMenu* menu = popupMenu();
     if (!menu) throw std::runtime_error{"no popup menu to choose \"" + item + "\" from"};
     if (item.empty()) {
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -464,6 +489,73 @@ int Driver::current(const std::string& control) {
     auto* view = qobject_cast<QAbstractItemView*>(find(control));
     if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
     return view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+}
+
+std::vector<Driver::Control> Driver::controls() {
+    settle();
+    using Kind = Control::Kind;
+    std::vector<Control> out;
+    if (QMessageBox* box = messageBox()) {
+        for (QAbstractButton* b : box->buttons()) out.push_back({Kind::Answer, s(plain(b->text()))});
+        return out;
+    }
+    if (QMenu* menu = popupMenu()) {
+        Control popup{Kind::Popup, "popup"};
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->text().isEmpty()) popup.items.push_back(s(action->text()));
+        out.push_back(std::move(popup));
+        return out;
+    }
+    QWidget* scope = calendarDialog();
+    if (!scope) scope = activeWindow();
+    if (!scope) return out;
+    auto named = [](QWidget* w, const QString& caption) {
+        return w->objectName().isEmpty() ? s(plain(caption)) : s(w->objectName());
+    };
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(scope) || !w->isEnabled() || w->window() != scope) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i))
+                    out.push_back({Kind::Tab, s(tabs->objectName()) + "|" + s(plain(tabs->tabText(i)))});
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            // A tool button with a menu of its own (the calendar's month) runs that menu in a
+            // loop of its own, which a driver on the GUI thread could not get out of.
+            auto* tool = qobject_cast<QToolButton*>(w);
+            std::string name = named(button, button->text());
+            if (!name.empty() && !qobject_cast<QTabBar*>(w->parentWidget()) && !(tool && tool->menu()))
+                out.push_back({Kind::Button, name});
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            // The editor inside a drop list or a spin box is theirs to fill.
+            if (!line->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !line->objectName().isEmpty())
+                out.push_back({Kind::Entry, s(line->objectName())});
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!memo->isReadOnly() && !memo->objectName().isEmpty())
+                out.push_back({Kind::Memo, s(memo->objectName())});
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            if (!spin->objectName().isEmpty())
+                out.push_back({Kind::Spin,
+                               s(spin->objectName()),
+                               {std::to_string(spin->minimum()), std::to_string(spin->maximum())}});
+        } else if (auto* drop = qobject_cast<QComboBox*>(w)) {
+            Control c{Kind::Drop, s(drop->objectName())};
+            for (int i = 0; i < drop->count(); ++i) c.items.push_back(s(drop->itemText(i)));
+            if (!c.name.empty() && !c.items.empty()) out.push_back(std::move(c));
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            Control c{Kind::Tree, s(tree->objectName())};
+            for (QTreeWidgetItemIterator it{tree}; *it; ++it) c.items.push_back(s((*it)->text(0)));
+            if (!c.name.empty() && !c.items.empty()) out.push_back(std::move(c));
+        } else if (auto* view = qobject_cast<QTableView*>(w)) {
+            if (!view->objectName().isEmpty() && view->model())
+                out.push_back({Kind::List,
+                               s(view->objectName()),
+                               {},
+                               view->model()->rowCount(),
+                               view->model()->columnCount()});
+        }
+    }
+    return out;
 }
 
 std::string Driver::messageText() {

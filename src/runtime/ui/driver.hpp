@@ -51,8 +51,22 @@ class Driver {
     // The message box on screen holds `text`; remembered for answer().
     Driver& expectMessage(const std::string& text);
     Driver& answer(const std::string& button);  // "Sí", "No", "Aceptar"…
-    // Chooses an item of the popup menu on screen by its text; "" dismisses the menu.
+    // Chooses an item of the popup menu on screen by its text; "" dismisses the menu (or the
+    // calendar that drops from a date entry).
     Driver& choosePopup(const std::string& item);
+
+    // One thing on screen that a user could act on, as a walk through the windows meets it.
+    struct Control {
+        enum class Kind { Answer, Popup, Button, Entry, Memo, Spin, Drop, List, Tree, Tab };
+        Kind kind;
+        std::string name;                // what answer(), choosePopup(), press(), type()… take
+        std::vector<std::string> items;  // a drop list's or a popup's items, a tree's captions
+        int rows = 0;                    // a list's rows
+        int columns = 0;                 // a list's columns
+    };
+    // What the user can act on in front: the buttons of the message on screen, the items of a
+    // popup menu, or else the enabled and visible controls of the calendar or the newest window.
+    std::vector<Control> controls();
 
     std::string text(const std::string& control);  // what the control shows
     bool enabled(const std::string& control);
