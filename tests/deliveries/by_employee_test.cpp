@@ -169,6 +169,10 @@ TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
 }
 
 TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice) {
+    // A cost centre longer than the twelve characters that the voucher range once held.
+    const std::string costCentre = "100-OBRA-NORTE-01";
+    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
+                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
     openForPeriod();
     app.press("Generar Entregas");
     app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
@@ -222,6 +226,10 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
                             ctx.glo.cco_ini, ctx.glo.desde_entrega});
         };
     });
+    // A cost centre longer than the twelve characters that the voucher range once held.
+    const std::string costCentre = "100-OBRA-NORTE-01";
+    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
+                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
     openForPeriod();
     app.press("Generar Entregas");
     app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
@@ -238,7 +246,7 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(seen[0].to, Date::fromYmd(2026, 4, 30));
     EXPECT_EQ(seen[0].employeeFrom, "E000001");
     EXPECT_EQ(seen[0].employeeTo, "E000001");
-    EXPECT_EQ(seen[0].costCentre, "100");
+    EXPECT_EQ(seen[0].costCentre, costCentre) << "the line's cost centre, whole";
     EXPECT_EQ(seen[0].fromDelivery, 1);
     EXPECT_EQ(seen[1].from, Date::fromYmd(2026, 2, 1)) << "with the box ticked, the window's own period";
     EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the window's period comes back";
