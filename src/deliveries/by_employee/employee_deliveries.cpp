@@ -138,7 +138,8 @@ class EmployeeDeliveries {
                {"Empleado", 12, &Dle::empleado},
                {"Estado de La entrega", 22, &Dle::estado},
                {"Centro de Costo", 16, &Dle::ccosto},
-               {"Maneja Estrucutura Administrativa ?", 34,
+               // Its heading takes two lines, so that the whole list fits a screen of 1366.
+               {"Maneja Estrucutura Administrativa ?", 20,
                 [this](const Dle& l) { return element_(l.clase_dota).indestruadm; }}}} {}
 
     void run() {
