@@ -14,7 +14,11 @@ namespace qvdt {
 struct InventoryMovements::Pending {
     explicit Pending(db::Connection& connection) : connection{connection} {}
     void flush() {
-        db::load(connection, lines);
+        try {
+            db::load(connection, lines);
+        } catch (const db::Error& error) {
+            throw MovementLineFailed{error};
+        }
         lines.clear();
     }
     db::Connection& connection;

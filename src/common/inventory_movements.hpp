@@ -13,7 +13,8 @@
 // stores the line. Movement lines are written in bulk and the balances of each article are
 // recalculated once per month moved. Everything runs inside the caller's transaction: after a
 // rollback the caller calls forgetHeader(), so that the next movement writes a new header.
-// Failures throw db::Error: a header that cannot be written fails the movement.
+// Failures throw db::Error: a header that cannot be written fails the movement; movement lines
+// that cannot be written throw MovementLineFailed, so that each caller tells it in its own words.
 // A writer belongs to its option's thread.
 
 #include <cstdint>
@@ -25,11 +26,17 @@
 #include <vector>
 
 #include "common/context.hpp"
+#include "runtime/db/connection.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt {
 
 enum class MovementKind { Issue, Return };
+
+// The movement lines (MVM) could not be written.
+struct MovementLineFailed : db::Error {
+    explicit MovementLineFailed(const db::Error& cause) : db::Error{cause} {}
+};
 
 class InventoryMovements {
   public:

@@ -7,6 +7,7 @@
 namespace qvdt {
 
 std::string stopMessage(const db::Error& error, StopForm form, std::string_view tablePrefix) {
+    if (const auto* own = dynamic_cast<const StatementStop*>(&error)) return own->message;
     std::string text{kStatementFailed};
     switch (form) {
         case StopForm::Full:
@@ -25,7 +26,7 @@ std::string stopMessage(const db::Error& error, StopForm form, std::string_view 
 
 void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix,
                       bool copy) {
-    if (copy && !error.statement.empty())
+    if (copy && !error.statement.empty() && !dynamic_cast<const StatementStop*>(&error))
         ui::copyToClipboard(ctx.option(), std::string{values::clip(error.statement)});
     ui::stop(ctx.option(), stopMessage(error, form, tablePrefix));
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/context.hpp"
 #include "runtime/db/connection.hpp"
@@ -23,11 +24,19 @@ enum class StopForm {
 // The runtime's text for a failed statement.
 inline constexpr std::string_view kStatementFailed = "Error al ejecutar la instrucción SQL";
 
-// The stop message of a failed statement in one of the forms.
+// A failed statement that carries its own stop message, which takes the place of the form of
+// whatever unit of work or form it fails in: for the few writes whose message is their own.
+struct StatementStop : db::Error {
+    StatementStop(const db::Error& cause, std::string message)
+        : db::Error{cause}, message{std::move(message)} {}
+    std::string message;
+};
+
+// The stop message of a failed statement in one of the forms (or its own, for a StatementStop).
 std::string stopMessage(const db::Error& error, StopForm form, std::string_view tablePrefix = {});
 
 // Shows the stop dialog for a failed statement (after copying the statement to the clipboard
-// when `copy` is set). Returns when the user goes on.
+// when `copy` is set and the message is not the statement's own). Returns when the user goes on.
 void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix = {},
                       bool copy = true);
 

@@ -160,8 +160,11 @@ enum class PageNumbering { OfTotal, Running };
 // The page header that the module's reports share: the logo, the company, the page number,
 // "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
 // time, in the band's first 760 thousandths. The report adds below them its heading and its
-// column captions in `below`, and gives the band's whole height.
+// column captions in `below`, and gives the band's whole height. `width` is that of the report's
+// area: a wider (landscape) page keeps the right-hand column at its right edge.
+inline constexpr int kPortraitHeaderWidth = 7920;
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal);
+                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal,
+                          int width = kPortraitHeaderWidth);
 
 }  // namespace qvdt

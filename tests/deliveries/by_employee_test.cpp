@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
@@ -169,6 +170,10 @@ TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
 }
 
 TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice) {
+    // A cost centre longer than the twelve characters that the voucher range once held.
+    const std::string costCentre = "100-OBRA-NORTE-01";
+    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
+                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
     openForPeriod();
     app.press("Generar Entregas");
     app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
@@ -222,6 +227,10 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
                             ctx.glo.cco_ini, ctx.glo.desde_entrega});
         };
     });
+    // A cost centre longer than the twelve characters that the voucher range once held.
+    const std::string costCentre = "100-OBRA-NORTE-01";
+    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
+                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
     openForPeriod();
     app.press("Generar Entregas");
     app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
@@ -238,7 +247,7 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(seen[0].to, Date::fromYmd(2026, 4, 30));
     EXPECT_EQ(seen[0].employeeFrom, "E000001");
     EXPECT_EQ(seen[0].employeeTo, "E000001");
-    EXPECT_EQ(seen[0].costCentre, "100");
+    EXPECT_EQ(seen[0].costCentre, costCentre) << "the line's cost centre, whole";
     EXPECT_EQ(seen[0].fromDelivery, 1);
     EXPECT_EQ(seen[1].from, Date::fromYmd(2026, 2, 1)) << "with the box ticked, the window's own period";
     EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the window's period comes back";
@@ -481,6 +490,65 @@ TEST_P(ByEmployee, AFailedWriteLeavesNoAssignmentControlLineNorAuditEntry) {
         data.db().execute(Sql{"DELETE FROM DTE WHERE CLASE_DOTA = "} << element);
     }
     EXPECT_GE(failuresSeen, 5);
+}
+
+// With the stock leaving at recording, every write of the form fails in turn: the movement line
+// is told as the error text and the engine's words alone, every other write in the full form
+// with the table and the statement, and nothing is kept.
+TEST_P(ByEmployee, AFailedMovementLineIsToldWithoutTableNorStatement) {
+    // Stored, so that reading them writes nothing and the writes counted are the form's own.
+    data.setting("Qvdt:MnjInv", "S");
+    data.setting("Qvdt:Descarga", "G");
+    data.setting("INVENTARIO_SAI", "N");
+    suite::Sai balance{"01", "01", "2026", "02", "ART-CAM", "M", 5};
+    balance.saldo = 5;
+    db::insert(data.db(), balance);
+    put(data.db(), suite::Cai{"01", "01", "2026", "1", ""});
+    const std::string failure = "fallo de escritura provocado";
+    const std::string shortForm = std::string{qvdt::kStatementFailed} + " " + failure;
+    int toldShort = 0, failuresSeen = 0;
+    for (int failing = 1; failing <= 20; ++failing) {
+        SCOPED_TRACE(failing);
+        qvdt::startProcedure("Wndt:FrmDLEporEmp", [&, failing](qvdt::Context& ctx) {
+            ctx.glo.fch_ini = Date::fromYmd(2026, 1, 1);
+            ctx.glo.fch_fnl = Date::fromYmd(2026, 4, 30);
+            ctx.glo.fch_etg = kDelivery;
+            ctx.glo.compania = ctx.glo.ciausr = "01";
+            ctx.glo.bodega = "01";
+            ctx.glo.traninvsalida = "02";
+            ctx.glo.usuario = "prueba";
+            ctx.buffer<Emp>() = *db::fetch<Emp>(ctx.db(), {std::string{"E000001"}});
+            ctx.globalRequest = suite::InsertRecord;
+            ctx.db().faults().failWrite(failing);
+            qvdt::FrmDlePorEmp(ctx);
+            ctx.db().faults().failWrite(0);
+        });
+        app.expectWindow("Insertando Movimiento de Dotacion");
+        app.type("?DLE:CLASE_DOTA", "CAM01")
+            .type("?DLE:CNT_ETG", "1")
+            .type("?DLE:TLL_DTE", "M")
+            .press("Aceptar");
+        app.expectMessage("Desea Actualizar").answer("No");
+        app.expectMessage("Desea Dar salida a artículos de Bodega ?").answer("Sí");
+        std::string said = app.messageText();
+        if (said.find(failure) == std::string::npos) {
+            ui::waitForAllOptions();
+            break;
+        }
+        ++failuresSeen;
+        if (said == shortForm)
+            ++toldShort;
+        else
+            EXPECT_EQ(said.rfind(std::string{qvdt::kStatementFailed} + " DLE ", 0), 0u) << said;
+        app.answer("Continuar");
+        app.expectWindow("Insertando Movimiento de Dotacion").press("Cancelar");
+        ui::waitForAllOptions();
+        EXPECT_TRUE(lines("E000001").empty());
+        EXPECT_TRUE(db::select<suite::Mvm>(data.db()).empty());
+    }
+    EXPECT_GE(failuresSeen, 5);
+    EXPECT_EQ(toldShort, 1) << "one write holds the movement line";
+    ASSERT_EQ(db::select<suite::Mvm>(data.db()).size(), 1u) << "the run that fails nothing issues";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ByEmployee, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -17,6 +17,7 @@
 #include "deliveries/generation/lines.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
 #include "reports/deliveries/voucher_data.hpp"
+#include "reports/deliveries/voucher_effects.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -120,7 +121,7 @@ TEST_P(WindowFaults, EachFailedWriteOfAnOriginalVoucherIsToldAndLosesNothing) {
         db::insert(data.db(), l);
 
     bool done = false;
-    int failures = 0;
+    int failures = 0, toldAsMovementLine = 0;
     for (int n = 1; n <= kMostWrites && !done; ++n) {
         SCOPED_TRACE("write " + std::to_string(n) + " fails");
         // Set once the option is over; `fired` says whether the planned write was reached.
@@ -152,8 +153,14 @@ TEST_P(WindowFaults, EachFailedWriteOfAnOriginalVoucherIsToldAndLosesNothing) {
         bool told = false;
         while (!over) {
             app.settle();
-            if (app.messageText().find(kFailure) != std::string::npos) {
+            if (std::string said = app.messageText(); said.find(kFailure) != std::string::npos) {
                 told = true;
+                // The issue movement lines have their own words; every other write the
+                // runtime's.
+                if (said.rfind(v::kMovementLineFailed, 0) == 0)
+                    ++toldAsMovementLine;
+                else
+                    EXPECT_EQ(said.rfind(qvdt::kStatementFailed, 0), 0u) << said;
                 app.answer("Continuar");
                 break;
             }
@@ -171,6 +178,7 @@ TEST_P(WindowFaults, EachFailedWriteOfAnOriginalVoucherIsToldAndLosesNothing) {
     }
     EXPECT_TRUE(done);
     EXPECT_GE(failures, 4) << "header, movements, balances and marks are each a write";
+    EXPECT_EQ(toldAsMovementLine, 1) << "the two lines' movements are one write";
     EXPECT_EQ(db::fetch<Dle>(data.db(), {std::string{"C1"}, std::string{"1001"}})->estado, "E");
 }
 

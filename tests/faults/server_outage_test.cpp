@@ -28,7 +28,7 @@ using suite::Dlc;
 using suite::Dle;
 using values::Date;
 
-constexpr const char* kLost = "Se perdió la conexión con el servidor";
+constexpr const char* kLost = "Conexión perdida con el servidor";
 
 // Points the test databases at the private server for as long as it lives.
 class ServerForTests {

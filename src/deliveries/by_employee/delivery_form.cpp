@@ -249,8 +249,13 @@ class DeliveryForm {
             if (inserting) placeUnderControl(*cdt);
             if (movements) {
                 std::tie(ctx_.glo.ano, ctx_.glo.mes) = InventoryMovements::monthTexts(values::Clock::today());
-                movements->move(record_, article, values::Clock::today(), record_.cnsdlc);
-                movements->recalculate();
+                try {
+                    movements->move(record_, article, values::Clock::today(), record_.cnsdlc);
+                    movements->recalculate();
+                } catch (const MovementLineFailed& error) {
+                    // A movement line is told without table or statement.
+                    throw StatementStop{error, stopMessage(error, StopForm::Short)};
+                }
             }
             switch (request) {
                 case suite::InsertRecord:

@@ -138,7 +138,8 @@ class EmployeeDeliveries {
                {"Empleado", 12, &Dle::empleado},
                {"Estado de La entrega", 22, &Dle::estado},
                {"Centro de Costo", 16, &Dle::ccosto},
-               {"Maneja Estrucutura Administrativa ?", 34,
+               // Its heading takes two lines, so that the whole list fits a screen of 1366.
+               {"Maneja Estrucutura Administrativa ?", 20,
                 [this](const Dle& l) { return element_(l.clase_dota).indestruadm; }}}} {}
 
     void run() {
@@ -391,8 +392,9 @@ class EmployeeDeliveries {
         auto line = lines_.highlighted();
         glo.desde_entrega = 1;
         glo.e_d = glo.e_h = employee->empleado;
-        std::string costCentre{values::cutToCharacters(line ? line->ccosto : std::string{}, 12)};
-        glo.cco_ini = glo.cco_fnl = costCentre;
+        // Whole, as every options window keeps a code: a cut one would range the vouchers to
+        // other cost centres, or to none.
+        glo.cco_ini = glo.cco_fnl = line ? line->ccosto : std::string{};
         const values::Date start = glo.fch_ini, end = glo.fch_fnl;
         if (!onlyThis_ && line) {
             Dlc of = control_(line->cnsdlc);

@@ -166,7 +166,10 @@ class Generation {
             shownAlone.cnt_etg = 0;
             result_.rows.push_back(std::move(shownAlone));
         }
-        trace("ERROR DLE " + error.driverMessage + " TABLA DLE");
+        // The result's column keeps the first 40 characters; the whole message goes to the run
+        // log whenever they are not all of it.
+        if (tracing() || reason.size() < error.driverMessage.size())
+            always("ERROR DLE " + error.driverMessage + " TABLA DLE");
     }
 
     void beginGroup() {

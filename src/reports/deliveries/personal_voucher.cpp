@@ -105,6 +105,9 @@ report::Layout personalLayout() {
                  Text{"ENTREGA DE VESTIDO Y CALZADO DE LABOR", 2156, 427}.bold(),
                  Text{"Sistema - Kestrova", 1563, 719}, Text{"Ref - Wndt:Nom02866r2", 1563, 844},
                  Value{"GLO:USUARIO", 1552, 979, "@s8"}}};
+    // The labels of the second column end a blank's width before their values at 5260, as the
+    // other labels of the band do.
+    constexpr int kLabelsEnd = 5200;
     // "  -  " stands between the period's dates; its blanks would not fit the room before the end
     // date, so the dash stands centred in that room.
     Band employee{"empleado",
@@ -125,19 +128,19 @@ report::Layout personalLayout() {
                    Text{"Oficio :", 208, 656},
                    Value{"EMP:OFICIO", 1042, 646, "@s12"},
                    Value{"LOC:OFICIO", 2323, 646, "@s40"},
-                   Text{"Division :", 4802, 646},
+                   Text{"Division :", 4500, 646}.withWidth(kLabelsEnd - 4500).right(),
                    Value{"EMP:DIVISION", 5260, 646, "@s12"},
                    Value{"LOC:DIVISION", 6042, 646, "@s30"},
                    Text{"Dependencia :", 208, 823},
                    Value{"EMP:DPTO", 1042, 792, "@s20"},
                    Value{"LOC:DEPENDENCIA", 2323, 792, "@s40"},
-                   Text{"Subgrupo :", 4698, 792},
+                   Text{"Subgrupo :", 4500, 792}.withWidth(kLabelsEnd - 4500).right(),
                    Value{"EMP:SUBGRUPO", 5260, 792, "@s12"},
                    Value{"LOC:SUBGRUPO", 6042, 792, "@s30"},
                    Text{"Clase :", 208, 958},
                    Value{"EMP:CLASE", 1042, 958, "@s16"},
                    Value{"LOC:CLASE", 2323, 938, "@s40"},
-                   Text{"Ubicacion :", 4698, 938},
+                   Text{"Ubicacion :", 4500, 938}.withWidth(kLabelsEnd - 4500).right(),
                    Value{"EMP:UBICACION", 5260, 938, "@s12"},
                    Value{"LOC:UBICACION", 6042, 938, "@s30"},
                    Text{"Elemento", 146, 1094}.bold(),

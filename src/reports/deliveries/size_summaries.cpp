@@ -53,11 +53,15 @@ Layout layoutOf(const Variant& v) {
     layout.area = {333, 1229, 11354, 9000};
     layout.font = Font{"Tahoma", 8};
     const Font bold{"Tahoma", 8, true};
-    layout.pageHeader = commonHeader(v.heading, v.reference, 1000,
-                                     {Text{"Resumido", 900, 760}.withWidth(5300).center().withFont(bold),
-                                      Text{"Del :", 2490, 900}, Value{"GLO:FCH_INI", 2900, 900, "@d6."},
-                                      Text{"Al ", 4010, 900}, Value{"GLO:FCH_FNL", 4300, 900, "@d6."}})
-                            .at(333, 120);
+    // The header spans the landscape area; the period line stays under the centred title.
+    const int width = layout.area.width, shift = (width - kPortraitHeaderWidth) / 2;
+    layout.pageHeader =
+        commonHeader(v.heading, v.reference, 1000,
+                     {Text{"Resumido", 900, 760}.withWidth(width - 2620).center().withFont(bold),
+                      Text{"Del :", 2490 + shift, 900}, Value{"GLO:FCH_INI", 2900 + shift, 900, "@d6."},
+                      Text{"Al ", 4010 + shift, 900}, Value{"GLO:FCH_FNL", 4300 + shift, 900, "@d6."}},
+                     PageNumbering::OfTotal, width)
+            .at(333, 120);
     layout.pageFooter = Band{"", 156, {}};
 
     const int cellsAt = 3100, cellWidth = 375;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/inventory_movements.hpp"
+#include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
 
 namespace qvdt::vouchers {
@@ -69,13 +70,18 @@ VoucherEffects::Outcome VoucherEffects::commit(Context& ctx) {
         });
         InventoryMovements issues{ctx, MovementKind::Issue, ctx.glo.compania, ctx.glo.traninvsalida};
         std::vector<Key> issued;
-        for (Discharge& d : discharges_) {
-            if (!inStock.erase({d.line.cnsdlc, d.line.empleado})) continue;
-            d.line.mvi_salida = 0;
-            if (issues.move(d.line, d.articulo, d.line.fch_etg, d.line.cnsdlc))
-                issued.push_back({d.line.cnsdlc, d.line.empleado});
+        try {
+            for (Discharge& d : discharges_) {
+                if (!inStock.erase({d.line.cnsdlc, d.line.empleado})) continue;
+                d.line.mvi_salida = 0;
+                if (issues.move(d.line, d.articulo, d.line.fch_etg, d.line.cnsdlc))
+                    issued.push_back({d.line.cnsdlc, d.line.empleado});
+            }
+            issues.recalculate();
+        } catch (const MovementLineFailed& error) {
+            throw StatementStop{error,
+                                std::string{kMovementLineFailed} + stopMessage(error, StopForm::Short)};
         }
-        issues.recalculate();
         forKeys(issued, [&](const Sql& keys) {
             db.execute(Sql{"UPDATE DLE SET MVI_SALIDA = "} << issues.header() << " WHERE MVI_SALIDA = " << 0
                                                            << " AND " << keys);

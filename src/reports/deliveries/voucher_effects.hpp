@@ -11,12 +11,17 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/context.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt::vouchers {
+
+// What the clerk is told first when an original's issue movements can't be written; the error
+// text and the engine's words follow.
+inline constexpr std::string_view kMovementLineFailed = "ERROR AL INSERTAR? ";
 
 class VoucherEffects {
   public:
@@ -35,7 +40,8 @@ class VoucherEffects {
         std::size_t discharged = 0;  // lines whose stock left the warehouse now
     };
     // Writes everything in one transaction of the option's connection; throws db::Error, with
-    // nothing written, when a statement fails.
+    // nothing written, when a statement fails (a StatementStop beginning kMovementLineFailed
+    // when it is an issue movement line).
     Outcome commit(Context& ctx);
 
     struct Key {
