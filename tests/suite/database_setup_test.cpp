@@ -88,6 +88,8 @@ TEST_P(DatabaseSetup, TwoOpeningsOfANewDatabaseAtOnceCreateItOnce) {
             ++ready;
             while (ready < 2) std::this_thread::yield();
             suite::prepareDatabase(*conn, i == 0 ? "ANA" : "LUIS");
+        } catch (const db::Error& e) {
+            failures[i] = e.driverMessage + " (" + e.statement + ")";
         } catch (const std::exception& e) {
             failures[i] = e.what();
         }

@@ -108,6 +108,12 @@ TEST_P(SuiteWindows, HelpIsShownToAllAndWrittenByWhoMayDefineSecurity) {
 
     db::remove(*conn, *help);
     openHelp("LUIS");
+    // Without a help of its own the window opens on the user guide, headings without their marks.
+    std::string guide = app.text("?Guia");
+    EXPECT_EQ(guide.rfind("Guía del usuario\n", 0), 0u) << guide.substr(0, 80);
+    EXPECT_NE(guide.find("\nGenerar las entregas del período\n"), std::string::npos);
+    EXPECT_EQ(guide.find("## "), std::string::npos);
+    app.press("Procedimiento");
     EXPECT_EQ(app.text("?AYD:TEXTO"), "No hay ayuda registrada para este procedimiento.");
     app.press("Cerrar");
 }

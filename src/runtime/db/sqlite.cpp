@@ -3,14 +3,20 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "runtime/db/engines.hpp"
 #include "runtime/values/text.hpp"
 
 namespace db {
 namespace {
+
+// How long a connection waits for a lock that another one holds.
+constexpr int kBusyTimeoutMs = 15000;
 
 class SqliteDialect final : public Dialect {
   public:
@@ -48,7 +54,7 @@ class SqliteCursor final : public Cursor {
 
     bool next(Row& row) override {
         if (done_) return false;
-        int rc = sqlite3_step(statement_);
+        int rc = step();
         if (rc == SQLITE_DONE) {
             done_ = true;
             return false;
@@ -81,11 +87,33 @@ class SqliteCursor final : public Cursor {
     const std::vector<std::string>& columnNames() const override { return names_; }
 
   private:
+    // SQLite answers "busy" without its busy wait where waiting could deadlock: a statement that
+    // must turn its read lock into a write lock while another connection holds a transaction
+    // (switching a new file into the write-ahead log does). Outside a transaction of ours, and
+    // before any row came back, the statement holds nothing when it fails, so it is run again
+    // for as long as the busy wait would have waited.
+    int step() {
+        if (stepped_) return sqlite3_step(statement_);
+        stepped_ = true;
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds{kBusyTimeoutMs};
+        int rc = sqlite3_step(statement_);
+        auto pause = std::chrono::milliseconds{1};
+        while ((rc & 0xff) == SQLITE_BUSY && sqlite3_get_autocommit(handle_) && Clock::now() < deadline) {
+            sqlite3_reset(statement_);
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds{50});
+            rc = sqlite3_step(statement_);
+        }
+        return rc;
+    }
+
     sqlite3* handle_;
     sqlite3_stmt* statement_;
     std::string rendered_;
     std::vector<std::string> names_;
     bool done_ = false;
+    bool stepped_ = false;
 };
 
 class SqliteConnection final : public Connection {
@@ -98,7 +126,7 @@ class SqliteConnection final : public Connection {
             sqlite3_close(handle_);
             throw Error{"No se pudo abrir la base de datos " + path + ": " + message, {}};
         }
-        sqlite3_busy_timeout(handle_, 15000);
+        sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
         sqlite3_create_function(handle_, "qv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 foldFunction, nullptr, nullptr);
         try {

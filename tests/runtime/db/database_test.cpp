@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "runtime/db/records.hpp"
 #include "runtime/db/schema.hpp"
@@ -289,6 +292,34 @@ TEST(DatabaseTargets, BadTargetsAreRefusedWithOneClearLine) {
         EXPECT_EQ(std::string{e.what()}.find("secret-word"), std::string::npos) << "the password never shows";
     }
     std::filesystem::remove_all(folder);
+}
+
+// A new file goes into the write-ahead log while another connection holds a transaction open on
+// it, as when two programs open a new database together: the switch waits for that transaction
+// instead of failing at once with "database is locked".
+TEST(SqliteLog, TheSwitchIntoTheLogWaitsForAnotherConnectionsTransaction) {
+    testsupport::TestDatabase database{db::Engine::Sqlite};
+    auto holder = database.connect();
+    auto other = database.connect();
+    holder->execute(Sql{"CREATE TABLE T (X INTEGER)"});
+    std::atomic<bool> held{false};
+    std::thread transaction{[&] {
+        db::Transaction tx{*holder};
+        holder->firstRow(Sql{"SELECT COUNT(*) FROM T"});
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds{300});
+        tx.commit();
+    }};
+    while (!held) std::this_thread::yield();
+    std::string failure;
+    try {
+        db::useWriteAheadLog(*other);
+    } catch (const db::Error& e) {
+        failure = e.driverMessage;
+    }
+    transaction.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(db::asText(other->single(Sql{"PRAGMA journal_mode"})), "wal");
 }
 
 }  // namespace
