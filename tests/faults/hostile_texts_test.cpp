@@ -21,11 +21,14 @@
 
 #include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/stock_by_element.hpp"
+#include "deliveries/generation/controls.hpp"
+#include "deliveries/generation/lines.hpp"
 #include "faults/hostile_texts.hpp"
 #include "reports/deliveries/voucher_data.hpp"
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "shell/procedures.hpp"
 #include "shell/tree.hpp"
@@ -374,6 +377,56 @@ void settingsEverywhere(Trial& t) {
     }
 }
 
+// The demo company's employees, elements and trades all named with the text, then the period's
+// generation: each line keeps what it copies of its employee, cut to its column, and the
+// deliveries keep their invariants.
+void generation(Trial& t) {
+    suite::fillDemo(t.data.db(), {.employees = 20, .elements = 6, .pastDelivery = false});
+    auto& c = t.data.db();
+    try {
+        db::Transaction tx{c};
+        c.execute(Sql{"UPDATE EMP SET APELLIDO = "}
+                  << t.held(suite::Emp::table(), "APELLIDO")
+                  << ", NOMBRE = " << t.held(suite::Emp::table(), "NOMBRE"));
+        c.execute(Sql{"UPDATE CDT SET DESCRIPCION = "} << t.held(suite::Cdt::table(), "DESCRIPCION"));
+        c.execute(Sql{"UPDATE OFI SET DESCRIPCION = "} << t.held(suite::Ofi::table(), "DESCRIPCION"));
+        c.execute(Sql{"UPDATE DTS SET DESCRIPCION = "} << t.held(suite::Dts::table(), "DESCRIPCION"));
+        tx.commit();
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(t.broken() && t.data.database().engine() == db::Engine::Postgres) << e.what();
+        return;
+    }
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        values::Date today = values::Clock::today();
+        unsigned first = (today.month() - 1) / 4 * 4 + 1;
+        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
+        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        ctx.glo.fch_etg = ctx.glo.fch_fnl;
+        ctx.glo.dte_d = "A";
+        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
+        ctx.glo.claestru = "0";
+        ctx.glo.compania = ctx.glo.ciausr = "01";
+        ctx.glo.bodega = "01";
+        ctx.glo.usuario = "prueba";
+        qvdt::generation::createControls(ctx, {});
+        std::vector<std::string> numbers;
+        for (const auto& d : db::select<suite::Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
+            numbers.push_back(d.cnsdlc);
+        auto run = qvdt::generation::readGenerationSettings(ctx);
+        run.minimumSalary = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+        auto result = qvdt::generation::generateLines(ctx, numbers, run);
+        EXPECT_GT(result.written, 0);
+        std::string name =
+            t.held(suite::Emp::table(), "APELLIDO") + " " + t.held(suite::Emp::table(), "NOMBRE");
+        std::string copied = values::stored(name, suite::Dle::table().column("APELLIDO")->capacity);
+        for (const auto& line : db::select<suite::Dle>(ctx.db())) {
+            EXPECT_EQ(line.apellido, copied) << line.empleado;
+        }
+        EXPECT_EQ(testsupport::invariantViolations(ctx.db(), {{numbers.begin(), numbers.end()}}),
+                  std::vector<std::string>{});
+    });
+}
+
 // What the engine's own client prints for a statement handed to it in a file, or nullopt when
 // it refused the statement.
 std::optional<std::string> runByTheEngine(const Trial& t, const std::string& statement) {
@@ -419,7 +472,7 @@ const std::vector<Place>& places() {
         {"the element search", elementSearch},  {"the surname locator", surnameLocator},
         {"the menu tree's search", treeSearch}, {"the voucher window's entries", voucherEntries},
         {"a printed voucher", voucherPrint},    {"every setting", settingsEverywhere},
-        {"a shown statement", shownStatement},
+        {"a shown statement", shownStatement},  {"a generation", generation},
     };
     return all;
 }
