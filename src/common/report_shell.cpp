@@ -51,8 +51,6 @@ ReportShell::ReportShell(Context& ctx, ReportProfile profile) : ctx_{ctx}, profi
     ctx_.brf.proceso = profile_.key;
     started_ = values::Clock::now();
 
-    // A user without the right to the report sees nothing at all, not even the choice of device.
-    if (!brf55::o_verifi(ctx_, ctx_.brf.usuario, ctx_.brf.aplicacion, profile_.key)) return;
     brf55::o_getdev(ctx_);
     if (ctx_.globalRequest == suite::ChangeRecord || values::clip(ctx_.brf.proceso).empty()) return;
     ctx_.globalRequest = suite::NoRequest;

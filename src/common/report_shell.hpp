@@ -68,11 +68,10 @@ bool isDestination(std::string_view destino, std::string_view name);
 
 class ReportShell {
   public:
-    // Checks the right to the report, chooses the device, then checks the right again (the choice
-    // may have taken a while); when the right was refused or the choice cancelled the shell is
-    // false, and a refused user was shown nothing at all. With "Archivo" the run's text file is
-    // started beside the target, which keeps the earlier run's file until finish() puts the whole
-    // new one in its place; when the folder takes no file the clerk is told and the shell is
+    // Chooses the device, then checks the right to the report; when the choice was cancelled or the
+    // right refused the shell is false and nothing more is shown. With "Archivo" the run's text file
+    // is started beside the target, which keeps the earlier run's file until finish() puts the
+    // whole new one in its place; when the folder takes no file the clerk is told and the shell is
     // false.
     ReportShell(Context& ctx, ReportProfile profile);
     ~ReportShell();

@@ -1,7 +1,7 @@
 // The report output shell around a small report of its own: what it tells when a destination
 // cannot be written, the orientation chosen, the printer that is not there, "Cancelar" on the
-// progress window and the control rule that takes it away, the help on Alt+F11 and the user
-// without the right, pressed through the real windows.
+// progress window and the control rule that takes it away, and the help on Alt+F11, pressed
+// through the real windows.
 
 #include <gtest/gtest.h>
 
@@ -101,14 +101,6 @@ QPushButton* buttonOf(const QString& window, const QString& button) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == window) return w->findChild<QPushButton*>(button);
     return nullptr;
-}
-
-TEST_P(ReportShell, AUserWithoutTheRightSeesNoWindowAtAll) {
-    data.db().execute(db::Sql{"DELETE FROM PRM"});
-    start();
-    ui::waitForAllOptions();
-    EXPECT_TRUE(app.windowTitles().empty()) << "not even the choice of device";
-    EXPECT_TRUE(app.messageText().empty());
 }
 
 TEST_P(ReportShell, AFileThatCannotBeWrittenIsTold) {
