@@ -149,13 +149,16 @@ int main(int argc, char** argv) {
     std::string user = options.userGiven ? options.user : systemAccount();
     // A database file that this start creates is removed again when the start is refused, so
     // that a refused start leaves nothing behind.
+    // A name the system cannot look up is refused by the opening below, with its reason.
     std::filesystem::path createdFile;
-    if (!server && !std::filesystem::exists(options.database)) createdFile = options.database;
+    std::error_code unreadable;
+    if (!server && !std::filesystem::exists(options.database, unreadable) && !unreadable)
+        createdFile = options.database;
     auto refuse = [&](const std::string& line, int code) {
         connection.reset();
         if (!createdFile.empty())
             for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-                std::filesystem::remove(createdFile.string() + suffix);
+                std::filesystem::remove(createdFile.string() + suffix, unreadable);
         fail(line, code);
     };
     try {

@@ -15,12 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assignments/queries/delivery_history.hpp"
 #include "assignments/queries/stock_by_element.hpp"
+#include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/lines.hpp"
 #include "faults/hostile_texts.hpp"
@@ -28,6 +30,7 @@
 #include "reports/deliveries/voucher_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
+#include "runtime/ui/option.hpp"
 #include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "shell/procedures.hpp"
@@ -377,6 +380,31 @@ void settingsEverywhere(Trial& t) {
     }
 }
 
+// The logo that the report's output window takes as typed, read by the next option that shows it:
+// the deliveries by employee, which looks for the file.
+void reportLogo(Trial& t) {
+    suite::fillDemo(t.data.db(), {.employees = 5, .elements = 3, .pastDelivery = false});
+    t.data.grant({"Qvdt:SlcEntEMP"});
+    std::mutex guard;  // the failure is told on the option's thread
+    std::string failure;
+    ui::onOptionFailure([&](const ui::OptionFailure& f) {
+        std::lock_guard lock{guard};
+        failure = f.what;
+    });
+    qvdt::startProcedure("Qvdt:SlcEntEMP", [&](qvdt::Context& ctx) {
+        ctx.brf.logo = t.text();
+        ctx.glo.fch_etg = values::Clock::today();  // a year whose minimum salary the demo knows
+        qvdt::SlcEntEmp(ctx);
+    });
+    t.app.settle();
+    ui::onOptionFailure({});
+    std::lock_guard lock{guard};
+    EXPECT_EQ(failure, "") << "the window opens with the logo it cannot find";
+    t.app.expectWindow("Entrega de Elementos por Empleado");
+    t.answerAll("");
+    ui::waitForAllOptions();
+}
+
 // The demo company's employees, elements and trades all named with the text, then the period's
 // generation: each line keeps what it copies of its employee, cut to its column, and the
 // deliveries keep their invariants.
@@ -473,6 +501,7 @@ const std::vector<Place>& places() {
         {"the menu tree's search", treeSearch}, {"the voucher window's entries", voucherEntries},
         {"a printed voucher", voucherPrint},    {"every setting", settingsEverywhere},
         {"a shown statement", shownStatement},  {"a generation", generation},
+        {"a report's logo", reportLogo},
     };
     return all;
 }

@@ -51,8 +51,9 @@ struct Figures {
     std::uint64_t actions = 0;
     std::uint64_t windowsOpened = 0;
     std::uint64_t dialogsAnswered = 0;
-    std::uint64_t missed = 0;  // a control gone or disabled between seeing it and acting on it
-    std::vector<std::string> faults;
+    std::uint64_t missed = 0;      // a control gone or disabled between seeing it and acting on it
+    std::set<std::string> faults;  // each one once; the walk goes on after all but a block
+    bool blocked = false;          // nothing more can be done: the walk ends there
 };
 
 class Walk {
@@ -77,8 +78,10 @@ class Walk {
             trace("the frame brings the tree back");
             qvdt::shell::postToTree(qvdt::shell::kShowTree);
             app_.settle();
-            if (app_.windowTitles().empty() && app_.messageText().empty() && ui::runningOptions() > 0)
-                figures.faults.push_back("options left running with nothing on screen");
+            if (app_.windowTitles().empty() && app_.messageText().empty() && ui::runningOptions() > 0) {
+                figures.faults.insert("options left running with nothing on screen");
+                figures.blocked = true;
+            }
             return;
         }
         if (front.front().kind == Kind::Answer) {
@@ -86,7 +89,7 @@ class Walk {
             for (const auto& c : front)
                 if (c.name != kStopButton) buttons.push_back(c.name);
             std::string shown = app_.messageText();
-            if (buttons.size() < front.size()) figures.faults.push_back("a statement failed: " + shown);
+            if (buttons.size() < front.size()) figures.faults.insert("a statement failed: " + shown);
             const std::string& button = pick(buttons);
             trace("answer \"" + button + "\" to \"" + shown + "\"");
             app_.answer(button);
@@ -190,7 +193,7 @@ class RandomWalk : public ::testing::TestWithParam<db::Engine> {
         qvdt::shell::setHostFrame([](int, int) {});
         ui::onOptionFailure([this](const ui::OptionFailure& f) {
             std::lock_guard lock{mutex};
-            failures.push_back("the option " + f.option + " ended by an error: " + f.what);
+            failures.insert("the option " + f.option + " ended by an error: " + f.what);
         });
         // Reports and files the walk asks for land in a folder of its own.
         folder = std::filesystem::temp_directory_path() / ("dotacion_walk_" + std::to_string(getpid()));
@@ -214,7 +217,7 @@ class RandomWalk : public ::testing::TestWithParam<db::Engine> {
     // Long runs under the sanitizers take their time; a wait this long is a window left blocked.
     ui::Driver app{120000};
     std::mutex mutex;
-    std::vector<std::string> failures;
+    std::set<std::string> failures;  // options that an exception ended, each once
     std::filesystem::path folder, previous;
 };
 
@@ -237,26 +240,26 @@ TEST_P(RandomWalk, LeavesTheInvariantsWholeAndNoWindowBlocked) {
         } catch (const std::runtime_error& e) {
             std::string what = e.what();
             if (what.find(kNoRest) != std::string::npos) {
-                figures.faults.push_back("blocked at action " + std::to_string(figures.actions) + ": " +
-                                         what);
+                figures.faults.insert("blocked at action " + std::to_string(figures.actions) + ": " + what);
+                figures.blocked = true;
                 break;
             }
             ++figures.missed;  // the screen moved on between looking and acting
         }
-        if (!figures.faults.empty()) break;
-        std::lock_guard lock{mutex};
-        if (!failures.empty()) break;
+        if (figures.blocked) break;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::unique_lock lock{mutex};
     std::cout << "walk: " << figures.actions << " actions, " << figures.windowsOpened << " windows opened, "
               << figures.dialogsAnswered << " dialogs answered, " << figures.missed << " missed, "
               << figures.faults.size() + failures.size() << " faults, " << seconds << " s" << std::endl;
 
+    lock.unlock();
     app.closeEverything();
     ui::waitForAllOptions();
-    EXPECT_EQ(figures.faults, std::vector<std::string>{})
-        << "seed " << seed << ", action " << figures.actions;
-    EXPECT_EQ(failures, std::vector<std::string>{}) << "seed " << seed << ", action " << figures.actions;
+    lock.lock();
+    EXPECT_EQ(figures.faults, std::set<std::string>{}) << "seed " << seed << ", action " << figures.actions;
+    EXPECT_EQ(failures, std::set<std::string>{}) << "seed " << seed;
     EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
     EXPECT_GT(figures.windowsOpened, 3u) << "the walk went somewhere";
 }

@@ -74,6 +74,8 @@ TEST_F(CommandLine, RefusesBadInputWithOneLineAndChangesNothing) {
         {"--db '" + newFile.string() + "' --company ZZ", 2, "la compañía ZZ no existe"},
         {"--db '" + (folder / "no/existe/x.db").string() + "'", 1, "No se pudo abrir la base de datos"},
         {"--db postgresql://nadie@127.0.0.1:1/x", 1, "No se pudo conectar"},
+        // A name the system cannot even look up.
+        {"--db '" + (folder / std::string(300, 'x')).string() + "'", 1, "No se pudo abrir la base de datos"},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.arguments);

@@ -69,7 +69,9 @@ std::string d6(values::Date date) {
 std::string logoPath(std::string_view configured) {
     std::string name = values::clip(configured).empty() ? std::string{"BRENAK.JPG"} : clipped(configured);
     std::filesystem::path path{name};
-    if (path.is_relative() && !std::filesystem::exists(path))
+    // A name the system cannot even look up (too long, say) is as missing as one that is not there.
+    std::error_code unreadable;
+    if (path.is_relative() && !std::filesystem::exists(path, unreadable))
         path = std::filesystem::path{report::resourceFolder()} / name;
     return path.string();
 }
