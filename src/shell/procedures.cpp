@@ -62,7 +62,7 @@ using Arguments = std::vector<std::string>;
 using Answer = std::function<std::string(Context&, const Arguments&)>;
 
 // A function that answers a value; its parameters come as texts, in the order of its signature.
-ExportedProcedure function(const char* name, Answer answer) {
+ExportedProcedure function(const char* name, const Answer& answer) {
     return {name, name, [answer](Context& ctx, const Arguments& arguments) { answer(ctx, arguments); },
             answer};
 }
