@@ -107,7 +107,7 @@ bench::Register classified{
                 printed = qvdt::assignment_reports::feedClassified(ctx, Classified::ByEmployee, run, output);
                 pages = run.finish().pages.size();
             });
-            const long expected = (kEmployees - kEmployees / 50) * kPerEmployee;
+            const long expected = long{kEmployees - kEmployees / 50} * kPerEmployee;
             if (printed != expected || pages == 0)
                 throw std::runtime_error{"classified: " + std::to_string(printed) + " líneas"};
             long read = 0;
@@ -122,7 +122,8 @@ bench::Register classified{
                 db::Row row;
                 while (cursor->next(row)) ++read;
             });
-            if (read != kEmployees * kPerEmployee) throw std::runtime_error{"classified: lectura incompleta"};
+            if (read != long{kEmployees} * kPerEmployee)
+                throw std::runtime_error{"classified: lectura incompleta"};
             if (round == 0 || ours < t.ours) t.ours = ours;
             if (round == 0 || floor < t.floor) t.floor = floor;
         }

@@ -2,6 +2,7 @@
 // a control, one transaction for the lot), against one bare UPDATE of the lines: what recomputing
 // the totals and going control by control adds.
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -63,7 +64,7 @@ bench::Register close{"close", "cierre de 100.000 líneas en 100 controles frent
                           });
                           auto closed = db::asInteger(conn->single(
                               db::Sql{"SELECT SUM(TOTALEMP) FROM DLC WHERE ESTADO = "} << std::string{"1"}));
-                          if (closed != kControls * kLinesPerControl)
+                          if (closed != std::int64_t{kControls} * kLinesPerControl)
                               throw std::runtime_error{"close: " + std::to_string(closed) + " líneas"};
                           return t;
                       }};

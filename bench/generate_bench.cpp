@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "bench/bench.hpp"
@@ -247,6 +249,17 @@ Run generate(const std::string& target) {
     return out;
 }
 
+// Loads the records 20,000 at a time, as a bulk import of that many rows would.
+template <typename R>
+void loadInChunks(db::Connection& conn, const std::vector<R>& records) {
+    constexpr std::ptrdiff_t chunkSize = 20000;
+    for (auto from = records.begin(); from != records.end();) {
+        auto to = from + std::min(chunkSize, records.end() - from);
+        db::load(conn, std::vector<R>(from, to));
+        from = to;
+    }
+}
+
 // The floor: the lines (and movements) just written, loaded again into their emptied tables in one
 // transaction.
 double bareLoad(const std::string& target, bool movements) {
@@ -259,16 +272,8 @@ double bareLoad(const std::string& target, bool movements) {
     conn->execute(Sql{"DELETE FROM MVM"});
     return bench::seconds([&] {
         db::Transaction tx{*conn};
-        for (std::size_t from = 0; from < lines.size(); from += 20000) {
-            std::vector<suite::Dle> chunk(lines.begin() + from,
-                                          lines.begin() + std::min(lines.size(), from + 20000));
-            db::load(*conn, chunk);
-        }
-        for (std::size_t from = 0; from < moved.size(); from += 20000) {
-            std::vector<suite::Mvm> chunk(moved.begin() + from,
-                                          moved.begin() + std::min(moved.size(), from + 20000));
-            db::load(*conn, chunk);
-        }
+        loadInChunks(*conn, lines);
+        loadInChunks(*conn, moved);
         tx.commit();
     });
 }

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("%s %s ratio=%.2f ours=%.3f floor=%.3f peak_mb=%.0f\n", name.c_str(), engine.c_str(),
-                    t.floor > 0 ? t.ours / t.floor : 0.0, t.ours, t.floor, usage.ru_maxrss / 1024.0);
+                    t.floor > 0 ? t.ours / t.floor : 0.0, t.ours, t.floor,
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
         return 0;
     }
     std::cerr << "dotacion_bench: no hay medición " << name << "\n";

@@ -107,7 +107,8 @@ bench::Register pages{"pages", "100.000 líneas agrupadas hasta la primera pági
                               db::Row row;
                               double total = 0;
                               while (cursor->next(row)) {
-                                  for (int c = 0; c < 4; ++c) total += db::asText(row[c]).size();
+                                  for (int c = 0; c < 4; ++c)
+                                      total += static_cast<double>(db::asText(row[c]).size());
                                   total += db::asReal(row[4]);
                               }
                               if (total < 0) std::abort();

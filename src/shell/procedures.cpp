@@ -63,8 +63,8 @@ ExportedProcedure plain(const char* name, const char* key) {
 }
 
 // A function without a window: its name is its key, as it has no rights or help of its own.
-ExportedProcedure function(const char* name,
-                           std::function<std::string(Context&, const std::vector<std::string>&)> answer) {
+ExportedProcedure function(
+    const char* name, const std::function<std::string(Context&, const std::vector<std::string>&)>& answer) {
     return {name, name,
             [answer](Context& ctx, const std::vector<std::string>& arguments) { answer(ctx, arguments); },
             answer};

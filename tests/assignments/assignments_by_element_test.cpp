@@ -21,8 +21,8 @@ class AssignmentsByElement : public ::testing::TestWithParam<db::Engine> {
   protected:
     void SetUp() override {
         data.grant({"Qvdt:SlcDTE"});
-        for (Cdt element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"},
-                            Cdt{"GUA01", "Guantes de carnaza"}})
+        for (const Cdt& element : {Cdt{"CAM01", "Camisa de dril"}, Cdt{"BOT01", "Botas de seguridad"},
+                                   Cdt{"GUA01", "Guantes de carnaza"}})
             add(element);
         Emp ana{"E1", "Pérez Gómez de la Espriella", "Ana María"};
         ana.compania = "01";
@@ -40,8 +40,8 @@ class AssignmentsByElement : public ::testing::TestWithParam<db::Engine> {
         add(suite::Dts{"Oficio", "001", "Soldador"});
         add(suite::Dtx{"Zona", "N", "01", "Zona norte"});
         add(suite::Dtx{"Zona", "S", "02", "Zona sur de la otra compañía"});
-        for (Drs rule : {Drs{"CAM01", "Oficio", "001", 30}, Drs{"CAM01", "Zona", "N"},
-                         Drs{"CAM01", "Zona", "S"}, Drs{"BOT01", "Oficio", "001"}})
+        for (const Drs& rule : {Drs{"CAM01", "Oficio", "001", 30}, Drs{"CAM01", "Zona", "N"},
+                                Drs{"CAM01", "Zona", "S"}, Drs{"BOT01", "Oficio", "001"}})
             add(rule);
     }
     void TearDown() override { app.closeEverything(); }

@@ -73,6 +73,7 @@ TEST(ClassificationQueue, KeepsCommittedPriorityOrderInEitherDirectionAndTiesKee
         addInOrder(queue, level(name, "", priority));
     auto names = [&] {
         std::vector<std::string> out;
+        out.reserve(queue.size());
         for (const auto& e : queue) out.push_back(e.clasifica);
         return out;
     };

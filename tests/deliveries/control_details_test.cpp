@@ -55,7 +55,7 @@ class ControlDetails : public ::testing::TestWithParam<db::Engine> {
     }
     void TearDown() override { app.closeEverything(); }
 
-    void open(std::string control) {
+    void open(const std::string& control) {
         qvdt::startProcedure("Qvdt:SlcDLE", [control](qvdt::Context& ctx) { qvdt::SlcDle(ctx, control); });
         app.expectWindow("Consultar Detalles de Entregas por Período");
     }

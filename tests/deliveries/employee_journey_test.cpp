@@ -183,7 +183,7 @@ TEST_P(EmployeeJourney, DeliverPrintCorrectCloseReopenAndExport) {
     const std::string text = bytes.str();
     ASSERT_EQ(text.size(), 4u * (2682 + 2));
     for (std::size_t at = 2682; at < text.size(); at += 2684) EXPECT_EQ(text.substr(at, 2), "\r\n");
-    const std::string movement = text.substr(2684 * 2, 2682);
+    const std::string movement = text.substr(std::size_t{2684} * 2, 2682);
     EXPECT_EQ(movement.substr(7, 4), "0470");
     EXPECT_EQ(movement.substr(171, 20), "              3.0000") << "the corrected quantity";
     EXPECT_EQ(movement.substr(2555, 7), "000CAM0");

@@ -111,7 +111,7 @@ TEST_P(SiesaTransfer, EveryFieldStandsAtItsPosition) {
              {1, 318, 8, "602DOT  "},
              {1, 326, 26, std::string(26, ' ')},
              {1, 352, 8, "00000000"},
-             {1, 498, 75, "000000000000000" + zeros + zeros + zeros},
+             {1, 498, 75, std::string(15, '0').append(zeros).append(zeros).append(zeros)},
              {1, 573, 2110, std::string(2110, ' ')},
              {2, 1, 42, "000000304700003001GENESA000000010000000001"},
              {2, 43, 55, std::string(55, ' ')},

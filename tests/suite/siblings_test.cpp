@@ -113,8 +113,8 @@ class SiblingWindows : public ::testing::TestWithParam<db::Engine> {
     void TearDown() override { app.closeEverything(); }
 
     // Opens a sibling procedure as a caller of the module would, and keeps what it answered.
-    void call(const std::string& name, int request, std::function<void(qvdt::Context&)> before = {},
-              std::vector<std::string> arguments = {}) {
+    void call(const std::string& name, int request, const std::function<void(qvdt::Context&)>& before = {},
+              const std::vector<std::string>& arguments = {}) {
         qvdt::startProcedure("Prueba", [=, this](qvdt::Context& ctx) {
             if (before) before(ctx);
             ctx.globalRequest = request;

@@ -66,7 +66,7 @@ struct Shot {
 
 // A sibling window, opened by its exported name as the module opens it.
 std::function<void(qvdt::Context&)> sibling(std::string name) {
-    return [name](qvdt::Context& ctx) {
+    return [name = std::move(name)](qvdt::Context& ctx) {
         suite::installSiblings();
         suite::callSibling(ctx, name);
     };
@@ -105,7 +105,7 @@ std::function<void(qvdt::Context&)> byElement(void (*window)(qvdt::Context&)) {
 
 // The same, once the period's controls are made.
 std::function<void(qvdt::Context&)> withControls(std::function<void(qvdt::Context&)> window) {
-    return [window](qvdt::Context& ctx) {
+    return [window = std::move(window)](qvdt::Context& ctx) {
         byElement([](qvdt::Context&) {})(ctx);
         if (!db::first<suite::Dlc>(ctx.db(), db::Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
             qvdt::generation::createControls(ctx, {});

@@ -69,7 +69,7 @@ void makeCurrent(Context& ctx, int position) {
     current = CurrentLevel{position, queue[static_cast<std::size_t>(position)]};
 }
 
-suite::QclEntry plainLevel(std::string name, std::string column, std::string prompt) {
+suite::QclEntry plainLevel(std::string name, std::string column, const std::string& prompt) {
     suite::QclEntry level;
     level.clasifica = std::move(name);
     level.campo = std::move(column);

@@ -49,7 +49,7 @@ enum class CompanyPreset {
 // is not in `columns`.
 std::optional<suite::QclEntry> levelOfKind(Context& ctx, std::string_view kind, ColumnTable columns);
 // A level that is not a structure kind (the employee's), primed unused.
-suite::QclEntry plainLevel(std::string name, std::string column, std::string prompt);
+suite::QclEntry plainLevel(std::string name, std::string column, const std::string& prompt);
 // Presets `level` when it is the company level.
 void presetCompanyLevel(Context& ctx, suite::QclEntry& level, CompanyPreset preset);
 

@@ -14,7 +14,6 @@
 
 namespace qvdt {
 
-using db::Sql;
 using suite::Cdt;
 using suite::Dlc;
 using suite::Dle;

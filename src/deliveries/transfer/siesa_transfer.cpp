@@ -48,7 +48,7 @@ void copyEarlier(const std::filesystem::path& file, files::ReplacingFile& out) {
     if (!in)
         throw files::FileError{"No se pudo leer el archivo " + file.string() + ": " + files::reasonOf(errno),
                                errno};
-    std::string block(64 * 1024, '\0');
+    std::string block(std::size_t{64} * 1024, '\0');
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         if (in.gcount() > 0) out.write(std::string_view{block.data(), static_cast<std::size_t>(in.gcount())});

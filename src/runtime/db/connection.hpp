@@ -46,7 +46,7 @@ class Dialect {
 };
 
 struct Error : std::runtime_error {
-    Error(std::string driverMessage, std::string statement, std::string table = {});
+    Error(std::string message, std::string stmt, std::string tbl = {});
     std::string driverMessage;  // the engine's own words
     std::string statement;      // rendered with its values, for the stop message and the clipboard
     std::string table;          // prefix of the table concerned, when known

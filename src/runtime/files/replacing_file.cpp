@@ -11,7 +11,7 @@
 namespace files {
 namespace {
 
-constexpr std::size_t bufferSize = 64 * 1024;
+constexpr std::size_t bufferSize = std::size_t{64} * 1024;
 constexpr std::size_t longestName = 255;  // of one name within a folder
 
 // A name for the temporary file that no other writer picks: a random part, and the target's own

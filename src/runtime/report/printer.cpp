@@ -64,10 +64,10 @@ std::vector<std::string> printerNames() {
     return names;
 }
 
-bool printOn(ui::Option& option, std::shared_ptr<const Document> document, const std::string& printer,
+bool printOn(ui::Option& option, const std::shared_ptr<const Document>& document, const std::string& printer,
              int copies) {
     int answer =
-        ui::askOnScreen(option, [document, printer, copies](QWidget*, std::function<void(int)> done) {
+        ui::askOnScreen(option, [document, printer, copies](QWidget*, const std::function<void(int)>& done) {
             if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);
             QPrinterInfo chosen = QPrinterInfo::printerInfo(QString::fromStdString(printer));
             if (chosen.isNull()) chosen = QPrinterInfo::defaultPrinter();
@@ -85,8 +85,8 @@ bool printOn(ui::Option& option, std::shared_ptr<const Document> document, const
     return answer == kPrinted;
 }
 
-bool printDocument(ui::Option& option, std::shared_ptr<const Document> document) {
-    int answer = ui::askOnScreen(option, [document](QWidget* parent, std::function<void(int)> done) {
+bool printDocument(ui::Option& option, const std::shared_ptr<const Document>& document) {
+    int answer = ui::askOnScreen(option, [document](QWidget* parent, const std::function<void(int)>& done) {
         if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         if (!document->pages.empty()) printer->setPageLayout(layoutOf(document->pages.front()));

@@ -480,8 +480,7 @@ bool Run::Impl::cuttable(const Compiled& f, const Values& v) const {
 std::string Run::Impl::shown(const Compiled& f, const Values& v) const {
     switch (f.kind) {
         case Field::Kind::Text:
-            return f.text;
-        case Field::Kind::PageOfTotal:
+        case Field::Kind::PageOfTotal:  // its placeholder, until finish() knows the last page
             return f.text;
         case Field::Kind::PageNumber:
             return collapseBlanks(values::format(f.picture, static_cast<double>(document.pages.size())));

@@ -91,7 +91,7 @@ class Run {
 
     // Shows or hides a field (by its id, or its value's name) from the next band printed on,
     // until changed again. Unknown ids are ignored.
-    Run& show(std::string_view field, bool visible = true);
+    Run& show(std::string_view field, bool on = true);
     Run& hide(std::string_view field) { return show(field, false); }
 
     // Prints the detail band `band`; throws std::invalid_argument for a band the layout lacks.

@@ -167,7 +167,7 @@ class Recorder {
             for (int row = 0; row < argb.height(); ++row) {
                 auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
                 uchar* out = opaque.scanLine(row);
-                for (int col = 0; col < argb.width(); ++col) {
+                for (qsizetype col = 0; col < argb.width(); ++col) {
                     int alpha = qAlpha(in[col]);
                     auto blend = [&](int c) {
                         return static_cast<uchar>((c * alpha + 255 * (255 - alpha)) / 255);
@@ -216,7 +216,7 @@ class Recorder {
         for (int row = h - 1; row >= 0; --row) {
             const uchar* in = opaque.constScanLine(row);
             std::size_t rowStart = dib.size();
-            for (int col = 0; col < w; ++col) {
+            for (qsizetype col = 0; col < w; ++col) {
                 dib += static_cast<char>(in[3 * col + 2]);
                 dib += static_cast<char>(in[3 * col + 1]);
                 dib += static_cast<char>(in[3 * col]);

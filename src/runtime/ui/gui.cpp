@@ -218,9 +218,9 @@ class GroupedHeader final : public QHeaderView {
             return;
         }
         int first = logical, last = logical;
-        while (first > 0 && columns_[static_cast<std::size_t>(first - 1)].group == group) --first;
+        while (first > 0 && columns_[static_cast<std::size_t>(first) - 1].group == group) --first;
         while (last + 1 < static_cast<int>(columns_.size()) &&
-               columns_[static_cast<std::size_t>(last + 1)].group == group)
+               columns_[static_cast<std::size_t>(last) + 1].group == group)
             ++last;
         int half = groupTier();
         int left = sectionViewportPosition(first);
@@ -983,8 +983,8 @@ QString lines(const std::string& text) {
 
 }  // namespace
 
-QWidget* windowWidget(int id) {
-    auto it = windows().find(id);
+QWidget* windowWidget(int window) {
+    auto it = windows().find(window);
     return it == windows().end() ? nullptr : it->second;
 }
 
@@ -1131,7 +1131,7 @@ void showMessage(Option* option, int parent, const Message& m) {
 }
 
 void showPopup(Option* option, int parent, std::vector<std::string> items) {
-    post([=] {
+    post([option, parent, items = std::move(items)] {
         auto* menu = new QMenu{windowWidget(parent)};
         menu->setObjectName(QStringLiteral("popup"));
         menu->setAttribute(Qt::WA_DeleteOnClose);

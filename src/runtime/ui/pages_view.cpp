@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 namespace ui::gui {
 namespace {
@@ -148,9 +149,9 @@ void PagesView::wheelEvent(QWheelEvent* event) {
                 break;
             }
     } else {
-        for (auto it = kPercentages.rbegin(); it != kPercentages.rend(); ++it)
-            if (*it < now) {
-                chosen = *it;
+        for (int p : std::ranges::reverse_view(kPercentages))
+            if (p < now) {
+                chosen = p;
                 break;
             }
     }

@@ -124,7 +124,7 @@ class Filler {
 
   private:
     void refuseFilledDatabase() {
-        auto count = [&](db::Sql statement) { return db::asInteger(conn_.single(statement)); };
+        auto count = [&](const db::Sql& statement) { return db::asInteger(conn_.single(statement)); };
         if (count(db::Sql{"SELECT COUNT(*) FROM EMP"}) > 0 || count(db::Sql{"SELECT COUNT(*) FROM CDT"}) > 0)
             throw std::runtime_error{
                 "La base de datos ya tiene empleados o elementos: los datos de demostración se cargan "
@@ -426,6 +426,7 @@ class Filler {
         // A new database already holds some of these rows (the reports' "Rpt:Logo"): the demo's
         // value replaces them.
         std::vector<db::Sql> keys;
+        keys.reserve(settings.size());
         for (const auto& s : settings) keys.push_back(db::Sql{} << s.idvariable);
         conn_.execute(db::Sql{"DELETE FROM VSV WHERE IDVARIABLE IN ("} << db::Sql::join(keys, ", ") << ")");
         BatchInsert<Vsv> vsv{conn_};

@@ -107,6 +107,7 @@ void winexpexcel(suite::Context& ctx, const std::vector<ExportColumnEntry>& colu
         table.columns.push_back(report::ExportColumn::fromPicture(columns[i].heading, columns[i].picture));
     for (const auto& row : rows) {
         std::vector<report::ExportCell> cells;
+        cells.reserve(picked.size());
         for (std::size_t i : picked) cells.push_back(i < row.size() ? row[i] : report::ExportCell{});
         table.rows.push_back(std::move(cells));
     }

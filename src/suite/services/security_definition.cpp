@@ -238,7 +238,9 @@ void brf045(suite::Context& ctx, const std::vector<std::string>& controls,
     for (const auto& gru : db::select<suite::Gru>(ctx.db(), db::Sql{" ORDER BY GRUPO"})) {
         std::string code{values::clip(gru.grupo)};
         std::string description{values::clip(gru.descripcion)};
-        groupNames.push_back(description.empty() ? code : code + " - " + description);
+        std::string name = code;
+        if (!description.empty()) name.append(" - ").append(description);
+        groupNames.push_back(std::move(name));
         groupCodes.push_back(code);
     }
 

@@ -41,6 +41,7 @@ SelfServiceScope& scopeOf(suite::Context& ctx) {
 
 db::Sql companyList(const std::vector<std::string>& companies) {
     std::vector<db::Sql> items;
+    items.reserve(companies.size());
     for (const auto& company : companies) items.push_back(db::Sql{} << company);
     return db::Sql::join(items, ", ");
 }

@@ -32,8 +32,8 @@ class ClassifiedReports : public ::testing::TestWithParam<db::Engine> {
     void TearDown() override { app.closeEverything(); }
 
     // The report as the classification window leaves it for `queue`.
-    assignment_test::Fed run(Classified kind, std::vector<QclEntry> queue,
-                             std::function<void(qvdt::Context&)> options = {}) {
+    assignment_test::Fed run(Classified kind, const std::vector<QclEntry>& queue,
+                             const std::function<void(qvdt::Context&)>& options = {}) {
         return assignment_test::feed(
             [kind](const qvdt::Glo& glo) { return qvdt::assignment_reports::classifiedLayout(kind, glo); },
             [kind](qvdt::Context& ctx, report::Run& r, qvdt::assignment_reports::Output& out) {

@@ -77,14 +77,14 @@ class DefinitionReports : public ::testing::TestWithParam<db::Engine> {
         ctx.glo.retirados = ctx.glo.salto = 0;
         ctx.glo.boton[239] = ' ';
     }
-    assignment_test::Fed general(std::function<void(qvdt::Context&)> options = {}) {
+    assignment_test::Fed general(const std::function<void(qvdt::Context&)>& options = {}) {
         return assignment_test::feed(qvdt::assignment_reports::generalLayout,
                                      qvdt::assignment_reports::feedGeneral, [=, this](qvdt::Context& ctx) {
                                          withRange(ctx);
                                          if (options) options(ctx);
                                      });
     }
-    assignment_test::Fed needs(std::function<void(qvdt::Context&)> options = {}) {
+    assignment_test::Fed needs(const std::function<void(qvdt::Context&)>& options = {}) {
         return assignment_test::feed(qvdt::assignment_reports::needsLayout,
                                      qvdt::assignment_reports::feedNeeds, [=, this](qvdt::Context& ctx) {
                                          withRange(ctx);

@@ -89,14 +89,14 @@ class StructureReports : public ::testing::TestWithParam<db::Engine> {
         // The branch's codes are kept per company: the user's company reads its own description.
         add(suite::Dtx{"Sucursal", "B1", "01", "Norte"});
         add(suite::Dtx{"Sucursal", "B1", "02", "Sucursal de otra compañía"});
-        for (suite::Cdt element : {suite::Cdt{"BOT01", "Botas de seguridad", "U"},
-                                   suite::Cdt{"CAM01", "Camisa de dril manga larga", "M"}})
+        for (const suite::Cdt& element : {suite::Cdt{"BOT01", "Botas de seguridad", "U"},
+                                          suite::Cdt{"CAM01", "Camisa de dril manga larga", "M"}})
             add(element);
         // ZZZ99 has rules and deliveries but is not in the catalogue.
-        for (suite::Drs rule : {suite::Drs{"CAM01", "Ccosto", "001", 0, 0, {}, "", 180},
-                                suite::Drs{"BOT01", "Ccosto", "001", 0, 0, {}, "", 365},
-                                suite::Drs{"ZZZ99", "Ccosto", "002", 0, 0, {}, "", 30},
-                                suite::Drs{"CAM01", "Sucursal", "B1", 0, 0, {}, "", 90}})
+        for (const suite::Drs& rule : {suite::Drs{"CAM01", "Ccosto", "001", 0, 0, {}, "", 180},
+                                       suite::Drs{"BOT01", "Ccosto", "001", 0, 0, {}, "", 365},
+                                       suite::Drs{"ZZZ99", "Ccosto", "002", 0, 0, {}, "", 30},
+                                       suite::Drs{"CAM01", "Sucursal", "B1", 0, 0, {}, "", 90}})
             add(rule);
         const Date inPeriod = Date::fromYmd(2026, 2, 10);
         auto shirts = control("C1", "CAM01", "Ccosto", "001", inPeriod);
@@ -128,7 +128,7 @@ class StructureReports : public ::testing::TestWithParam<db::Engine> {
         qvdt::setProcedureFinder({});
     }
 
-    void open(std::function<void(qvdt::Context&)> prepare = {}) {
+    void open(const std::function<void(qvdt::Context&)>& prepare = {}) {
         qvdt::startProcedure("wndt:WinRptDleDrs", [prepare](qvdt::Context& ctx) {
             ctx.glo.clase_dota_d = "A";
             ctx.glo.clase_dota_h = "ZZZZ";

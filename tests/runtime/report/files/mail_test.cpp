@@ -153,7 +153,7 @@ int closedPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    bind(s, reinterpret_cast<sockaddr*>(&address), size);
+    EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), size), 0) << "no free port on the loopback";
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
     close(s);
     return ntohs(address.sin_port);
