@@ -481,6 +481,40 @@ TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
     }
 }
 
+// The result report's two orders, each stable: rows alike in every key keep the order they were
+// judged in, and every row is there once.
+TEST(ResultOrder, ByEmployeeOrByElementAndStable) {
+    auto row = [](std::string structure, std::string element, std::string employee, std::string name,
+                  std::string reason) {
+        ResultRow r;
+        r.estructura = std::move(structure);
+        r.clase_dota = std::move(element);
+        r.empleado = std::move(employee);
+        r.nombre = std::move(name);
+        r.observacion = std::move(reason);
+        return r;
+    };
+    const std::vector<ResultRow> judged{
+        row("", "PAN", "E2", "Zea", "a"),    row("", "CAM", "E1", "Zea", "b"),
+        row("O 1", "CAM", "E1", "Ana", "c"), row("", "CAM", "E2", "Ana", "d"),
+        row("", "PAN", "E1", "Ana", "e"),    row("", "CAM", "E1", "Zea", "f"),
+    };
+    auto reasons = [](const std::vector<ResultRow>& rows) {
+        std::string out;
+        for (const ResultRow& r : rows) out += r.observacion;
+        return out;
+    };
+    struct Case {
+        bool byElement;
+        const char* expected;
+    };
+    for (const Case& c : {Case{false, "bfedac"}, Case{true, "dbfeac"}}) {
+        std::vector<ResultRow> rows = judged;
+        sortResult(rows, c.byElement);
+        EXPECT_EQ(reasons(rows), c.expected) << (c.byElement ? "by element" : "by employee");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Trace, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 

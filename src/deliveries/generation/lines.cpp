@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -600,13 +601,33 @@ GenerationResult generateLines(Context& ctx, const std::vector<std::string>& con
 }
 
 void sortResult(std::vector<ResultRow>& rows, bool byElement) {
-    std::stable_sort(rows.begin(), rows.end(), [byElement](const ResultRow& a, const ResultRow& b) {
+    // The positions are sorted, then each row moves once to its place: a row is a dozen texts,
+    // and a merge sort of the rows themselves would move each of them many times.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&rows, byElement](std::size_t i, std::size_t j) {
+        const ResultRow& a = rows[i];
+        const ResultRow& b = rows[j];
         if (byElement)
             return std::tie(a.estructura, a.clase_dota, a.nombre, a.empleado) <
                    std::tie(b.estructura, b.clase_dota, b.nombre, b.empleado);
         return std::tie(a.estructura, a.empleado, a.clase_dota) <
                std::tie(b.estructura, b.empleado, b.clase_dota);
     });
+    // Row order[k] belongs at k: follow each cycle of the permutation with one row in hand.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        ResultRow held = std::move(rows[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            std::size_t from = order[at];
+            rows[at] = std::move(rows[from]);
+            order[at] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 }  // namespace qvdt::generation

@@ -81,16 +81,33 @@ char32_t next(std::string_view text, std::size_t& i) {
     return c;
 }
 
-int charUnits(const Font& font, char32_t c) {
-    if (fixedWidth(font)) return c < 32 ? 0 : kFixed;
-    return advance(c, font.bold);
-}
+// What a character's width depends on, read from the font once per text rather than per character.
+struct Advances {
+    explicit Advances(const Font& font) : fixed{fixedWidth(font)}, bold{font.bold} {}
+    int operator()(char32_t c) const {
+        if (fixed) return c < 32 ? 0 : kFixed;
+        return advance(c, bold);
+    }
+    bool fixed, bold;
+};
 
 // Width in 2048ths of the em, so that sums do not gather rounding.
-long units(const Font& font, std::string_view text) {
+long units(const Advances& charUnits, std::string_view text) {
     long total = 0;
-    for (std::size_t i = 0; i < text.size();) total += charUnits(font, next(text, i));
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            total += charUnits(byte);
+            ++i;
+        } else {
+            total += charUnits(next(text, i));
+        }
+    }
     return total;
+}
+
+long units(const Font& font, std::string_view text) {
+    return units(Advances{font}, text);
 }
 
 double em(const Font& font) {
@@ -114,11 +131,12 @@ int lineHeight(const Font& font) {
 std::string cutToWidth(const Font& font, std::string_view text, int width) {
     if (textWidth(font, text) <= width) return std::string{text};
     static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-    long room = static_cast<long>(std::floor(width * kUnits / em(font))) - units(font, kEllipsis);
+    const Advances charUnits{font};
+    long room = static_cast<long>(std::floor(width * kUnits / em(font))) - units(charUnits, kEllipsis);
     long used = 0;
     std::size_t end = 0;
     for (std::size_t i = 0; i < text.size();) {
-        used += charUnits(font, next(text, i));
+        used += charUnits(next(text, i));
         if (used > room) break;
         end = i;
     }
@@ -128,6 +146,7 @@ std::string cutToWidth(const Font& font, std::string_view text, int width) {
 
 std::vector<std::string> wrapText(const Font& font, std::string_view text, int width) {
     std::vector<std::string> lines;
+    const Advances charUnits{font};
     long room = std::max(1L, static_cast<long>(std::floor(width * kUnits / em(font))));
     std::size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
@@ -140,7 +159,7 @@ std::vector<std::string> wrapText(const Font& font, std::string_view text, int w
         std::size_t lineStart = 0;
         while (true) {
             std::string_view rest = paragraph.substr(lineStart);
-            if (units(font, rest) <= room) {
+            if (units(charUnits, rest) <= room) {
                 lines.emplace_back(values::clip(rest));
                 break;
             }
@@ -150,7 +169,7 @@ std::vector<std::string> wrapText(const Font& font, std::string_view text, int w
                 std::size_t at = i;
                 char32_t c = next(rest, i);
                 if (c == ' ') lastBlank = at;  // a blank that overflows still ends the line well
-                used += charUnits(font, c);
+                used += charUnits(c);
                 if (used > room) break;
                 fitEnd = i;
             }

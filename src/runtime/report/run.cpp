@@ -1,7 +1,7 @@
 #include "runtime/report/run.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -26,24 +26,25 @@ std::string gResourceFolder = DOTACION_RESOURCE_DIR;
 using Scalar = std::variant<std::monostate, std::string, double, values::Date, values::Time>;
 using Values = std::vector<Scalar>;
 
-// Names are compared without regard to case: "GLO:EMPRESA" is "glo:empresa".
+// Names are compared without regard to case: "GLO:EMPRESA" is "glo:empresa". Names are ASCII, so
+// the folding is done inline: a value is set by name for every field of every line printed.
+constexpr unsigned char folded(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
 struct CaseBlindHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
         std::size_t h = 1469598103934665603ull;
-        for (char c : text)
-            h = (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) *
-                1099511628211ull;
+        for (char c : text) h = (h ^ folded(c)) * 1099511628211ull;
         return h;
     }
 };
 struct CaseBlindEqual {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::toupper(static_cast<unsigned char>(x)) ==
-                          std::toupper(static_cast<unsigned char>(y));
-               });
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](char x, char y) { return folded(x) == folded(y); });
     }
 };
 template <class T>
@@ -231,6 +232,30 @@ struct Run::Impl {
     std::vector<std::vector<std::string>> wrapped;
 
     explicit Impl(Layout layout);
+
+    // The slot of a value's name, -1 for a name no field uses. A feeder sets the same few names,
+    // spelt the same way, for every line: the last answer for each spelling is kept in a small
+    // table (the slots are fixed once the layout is compiled), so most lookups skip the hashing
+    // that ignores case.
+    struct RecentName {
+        std::string name;
+        int slot = -1;
+        bool used = false;
+    };
+    std::array<RecentName, 64> recentNames;
+    int slotOf(std::string_view name) {
+        std::size_t key = name.size();
+        if (!name.empty())
+            key = key * 31 + static_cast<unsigned char>(name.back()) * 7 +
+                  static_cast<unsigned char>(name[name.size() / 2]);
+        RecentName& recent = recentNames[key % recentNames.size()];
+        if (recent.used && recent.name == name) return recent.slot;
+        auto it = slots.find(name);
+        recent.name.assign(name);
+        recent.slot = it == slots.end() ? -1 : it->second;
+        recent.used = true;
+        return recent.slot;
+    }
 
     int slotFor(const std::string& name) {
         if (name.empty()) return -1;
@@ -489,8 +514,15 @@ std::string Run::Impl::shown(const Compiled& f, const Values& v) const {
             return trimmedBoth(values::format(f.picture, sums[static_cast<std::size_t>(f.sum)].total));
         case Field::Kind::Value: {
             const Scalar& value = v[static_cast<std::size_t>(f.slot)];
-            std::string text = formatted(f.picture, value);
-            return cuttable(f, v) ? std::string{values::clip(text)} : trimmedBoth(text);
+            if (cuttable(f, v)) {
+                // A text through a text picture is the picture's characters less the trailing
+                // blanks: no need to pad it to the picture's width first.
+                std::string_view text = std::get<std::string>(value);
+                if (f.picture.kind() == values::Picture::Kind::Text)
+                    text = values::cutToCharacters(text, values::width(f.picture));
+                return std::string{values::clip(text)};
+            }
+            return trimmedBoth(formatted(f.picture, value));
         }
         default:
             return {};
@@ -718,9 +750,9 @@ Run::Run(Run&&) noexcept = default;
 Run& Run::operator=(Run&&) noexcept = default;
 
 Run& Run::set(std::string_view name, std::string_view text) {
-    auto it = impl_->slots.find(name);
-    if (it == impl_->slots.end()) return *this;
-    Scalar& slot = impl_->current[static_cast<std::size_t>(it->second)];
+    int at = impl_->slotOf(name);
+    if (at < 0) return *this;
+    Scalar& slot = impl_->current[static_cast<std::size_t>(at)];
     if (auto* s = std::get_if<std::string>(&slot))
         s->assign(text);
     else
@@ -729,20 +761,20 @@ Run& Run::set(std::string_view name, std::string_view text) {
 }
 
 Run& Run::set(std::string_view name, double number) {
-    auto it = impl_->slots.find(name);
-    if (it != impl_->slots.end()) impl_->current[static_cast<std::size_t>(it->second)] = number;
+    int at = impl_->slotOf(name);
+    if (at >= 0) impl_->current[static_cast<std::size_t>(at)] = number;
     return *this;
 }
 
 Run& Run::set(std::string_view name, values::Date date) {
-    auto it = impl_->slots.find(name);
-    if (it != impl_->slots.end()) impl_->current[static_cast<std::size_t>(it->second)] = date;
+    int at = impl_->slotOf(name);
+    if (at >= 0) impl_->current[static_cast<std::size_t>(at)] = date;
     return *this;
 }
 
 Run& Run::set(std::string_view name, values::Time time) {
-    auto it = impl_->slots.find(name);
-    if (it != impl_->slots.end()) impl_->current[static_cast<std::size_t>(it->second)] = time;
+    int at = impl_->slotOf(name);
+    if (at >= 0) impl_->current[static_cast<std::size_t>(at)] = time;
     return *this;
 }
 

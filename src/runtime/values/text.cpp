@@ -81,23 +81,26 @@ std::string_view clip(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+namespace {
+// The bytes of the character at `pos`: a broken sequence counts as one character a byte.
+std::size_t characterLength(std::string_view text, std::size_t pos) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) return 1;
+    char32_t cp = 0;
+    std::size_t len = decode(text, pos, cp);
+    return len == 0 ? 1 : len;
+}
+}  // namespace
+
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) {
-        char32_t cp = 0;
-        std::size_t len = decode(text, pos, cp);
-        pos += len == 0 ? 1 : len;
-    }
+    for (std::size_t pos = 0; pos < text.size(); ++count) pos += characterLength(text, pos);
     return count;
 }
 
 std::string_view cutToCharacters(std::string_view text, std::size_t characters) {
     std::size_t pos = 0;
-    for (std::size_t count = 0; pos < text.size() && count < characters; ++count) {
-        char32_t cp = 0;
-        std::size_t len = decode(text, pos, cp);
-        pos += len == 0 ? 1 : len;
-    }
+    for (std::size_t count = 0; pos < text.size() && count < characters; ++count)
+        pos += characterLength(text, pos);
     return text.substr(0, pos);
 }
 
@@ -149,8 +152,12 @@ std::string repairUtf8(std::string_view text) {
 }
 
 std::string padRight(std::string_view text, std::size_t characters) {
-    std::string out{cutToCharacters(text, characters)};
-    out.append(characters - characterCount(out), ' ');
+    std::size_t pos = 0, count = 0;
+    for (; pos < text.size() && count < characters; ++count) pos += characterLength(text, pos);
+    std::string out;
+    out.reserve(pos + characters - count);
+    out.append(text.substr(0, pos));
+    out.append(characters - count, ' ');
     return out;
 }
 

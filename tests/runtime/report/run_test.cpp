@@ -235,6 +235,23 @@ TEST(Fitting, ATextIsCutWithAnEllipsisAtItsNeighbourAndHiddenFieldsAreLeftOut) {
     EXPECT_EQ(texts(page), cut.text + "|XL|corta") << "the hidden size leaves no text";
 }
 
+// Names are set in any case, names no field uses are ignored, and names that look alike (same
+// length, same middle and last letters) never take each other's slot.
+TEST(Values, NamesIgnoreCaseAndLookAlikesKeepTheirOwnSlots) {
+    Layout layout;
+    layout.area = {0, 0, 8000, 10000};
+    layout.details = {Band{
+        "d",
+        200,
+        {Value{"LOC:AXB", 0, 0, "@s3"}, Value{"LOC:CXB", 2000, 0, "@s12"}, Value{"LOC:N", 4000, 0, "@n3"}}}};
+    report::Run run{layout};
+    run.set("loc:axb", "uno largo").set("LOC:CXB", "dos  ").set("LOC:ZXB", "nadie").set("loc:n", 7);
+    run.print("d");
+    run.set("LOC:AXB", "t").set("loc:cxb", "cuatro").set("Loc:N", 8);
+    run.print("d");
+    EXPECT_EQ(texts(run.finish().pages.at(0)), "uno|dos|7|t|cuatro|8");
+}
+
 TEST(Layouts, PicturesChecksImagesAndTheTurnedPaper) {
     Layout layout;
     layout.paper = Paper::letter().turned();
