@@ -84,8 +84,8 @@ Browse<Emp>::Column by(Browse<Emp>::Column column, Sql order) {
 
 // A column shown under the heading of its group.
 template <typename R>
-typename Browse<R>::Column under(std::string group, typename Browse<R>::Column column) {
-    column.group = std::move(group);
+typename Browse<R>::Column under(const std::string& group, typename Browse<R>::Column column) {
+    column.group = group;
     return column;
 }
 

@@ -130,10 +130,6 @@ Progress::~Progress() {
     });
 }
 
-void Progress::setTotal(long total) {
-    state_->total.store(total, std::memory_order_relaxed);
-}
-
 void Progress::step(long rows) {
     state_->done.fetch_add(rows, std::memory_order_relaxed);
 }

@@ -32,7 +32,6 @@ class Progress {
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    void setTotal(long total);
     void step(long rows = 1);
     void setText(std::string text);
     bool cancelled() const;

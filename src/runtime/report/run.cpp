@@ -831,14 +831,6 @@ void Run::newPage() {
     impl_->pendingBreak = true;
 }
 
-int Run::pageNumber() const {
-    return static_cast<int>(impl_->document.pages.size());
-}
-
-bool Run::printedAny() const {
-    return impl_->anyBand;
-}
-
 Document Run::finish() {
     Impl& r = *impl_;
     if (r.finished) throw std::logic_error{"the report has already finished"};

@@ -99,9 +99,6 @@ class Run {
     // The next band starts on a new page.
     void newPage();
 
-    int pageNumber() const;  // pages begun so far
-    bool printedAny() const;
-
     // Closes the groups, prints the report-end band, closes the last page and numbers the pages.
     // The run is spent afterwards.
     Document finish();

@@ -288,11 +288,6 @@ struct Entry : Node {
         lookupName = std::move(buttonName);
         return *this;
     }
-    // Names the "..." button of an entry whose handler is given elsewhere (a code entry).
-    Entry& withLookupName(std::string buttonName) {
-        lookupName = std::move(buttonName);
-        return *this;
-    }
     Entry& isRequired(bool on = true) {
         required = on;
         return *this;
@@ -422,10 +417,6 @@ struct Button : Node {
     }
     Button& asDefault() {
         isDefault = true;
-        return *this;
-    }
-    Button& withIcon(std::string path) {
-        imagePath = std::move(path);
         return *this;
     }
 };

@@ -20,7 +20,6 @@ struct Registry {
     int lastThread = 1;  // thread 1 is the GUI's
     std::vector<Option*> options;
     std::function<void()> lastEnded;
-    std::function<void(const OptionFailure&)> failure;
 };
 
 // Lives as long as the process: a detached option thread may still be leaving it at exit.
@@ -29,8 +28,10 @@ Registry& registry() {
     return *r;
 }
 
-void defaultFailure(const OptionFailure& f) {
-    Message m{"La opción " + f.option + " terminó por un error:|" + f.what, "Error", Icon::Error};
+// What an option shows when an exception ends it: that it ended because of an error, and the
+// error's text.
+void showFailure(const std::string& option, const std::string& what) {
+    Message m{"La opción " + option + " terminó por un error:|" + what, "Error", Icon::Error};
     gui::showMessage(nullptr, 0, m);
 }
 
@@ -115,9 +116,7 @@ void runBody(Option& option, const std::function<void(Option&)>& body) {
     try {
         body(option);
     } catch (const std::exception& e) {
-        auto& r = registry();
-        auto report = r.failure ? r.failure : defaultFailure;
-        report(OptionFailure{option.name(), e.what()});
+        showFailure(option.name(), e.what());
     }
 }
 
@@ -171,12 +170,6 @@ void onLastOptionEnded(std::function<void()> callback) {
     auto& r = registry();
     std::lock_guard lock{r.mutex};
     r.lastEnded = std::move(callback);
-}
-
-void onOptionFailure(std::function<void(const OptionFailure&)> callback) {
-    auto& r = registry();
-    std::lock_guard lock{r.mutex};
-    r.failure = std::move(callback);
 }
 
 bool postIfRunning(Option* option, Event event) {

@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 namespace ui::gui {
 namespace {
@@ -143,17 +142,12 @@ void PagesView::wheelEvent(QWheelEvent* event) {
     int now = static_cast<int>(std::lround(scale_ * 1000.0 / logicalDpiX() * 100.0));
     int chosen = now;
     if (event->angleDelta().y() > 0) {
-        for (int p : kPercentages)
-            if (p > now) {
-                chosen = p;
-                break;
-            }
+        auto above = std::find_if(kPercentages.begin(), kPercentages.end(), [now](int p) { return p > now; });
+        if (above != kPercentages.end()) chosen = *above;
     } else {
-        for (int p : std::ranges::reverse_view(kPercentages))
-            if (p < now) {
-                chosen = p;
-                break;
-            }
+        auto below =
+            std::find_if(kPercentages.rbegin(), kPercentages.rend(), [now](int p) { return p < now; });
+        if (below != kPercentages.rend()) chosen = *below;
     }
     event->accept();
     if (chosen == now) return;
