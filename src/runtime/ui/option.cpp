@@ -20,6 +20,7 @@ struct Registry {
     int lastThread = 1;  // thread 1 is the GUI's
     std::vector<Option*> options;
     std::function<void()> lastEnded;
+    std::function<void(const OptionFailure&)> failure;
 };
 
 // Lives as long as the process: a detached option thread may still be leaving it at exit.
@@ -28,10 +29,8 @@ Registry& registry() {
     return *r;
 }
 
-// What an option shows when an exception ends it: that it ended because of an error, and the
-// error's text.
-void showFailure(const std::string& option, const std::string& what) {
-    Message m{"La opción " + option + " terminó por un error:|" + what, "Error", Icon::Error};
+void defaultFailure(const OptionFailure& f) {
+    Message m{"La opción " + f.option + " terminó por un error:|" + f.what, "Error", Icon::Error};
     gui::showMessage(nullptr, 0, m);
 }
 
@@ -116,7 +115,9 @@ void runBody(Option& option, const std::function<void(Option&)>& body) {
     try {
         body(option);
     } catch (const std::exception& e) {
-        showFailure(option.name(), e.what());
+        auto& r = registry();
+        auto report = r.failure ? r.failure : defaultFailure;
+        report(OptionFailure{option.name(), e.what()});
     }
 }
 
@@ -170,6 +171,12 @@ void onLastOptionEnded(std::function<void()> callback) {
     auto& r = registry();
     std::lock_guard lock{r.mutex};
     r.lastEnded = std::move(callback);
+}
+
+void onOptionFailure(std::function<void(const OptionFailure&)> callback) {
+    auto& r = registry();
+    std::lock_guard lock{r.mutex};
+    r.failure = std::move(callback);
 }
 
 bool postIfRunning(Option* option, Event event) {

@@ -131,4 +131,12 @@ void waitForAllOptions();
 // Called once on the GUI side when the last option ends (the host then shuts down).
 void onLastOptionEnded(std::function<void()> callback);
 
+// What an option shows when an exception ends it; the default message box says that the option
+// ended because of an error and gives the error's text.
+struct OptionFailure {
+    std::string option;
+    std::string what;
+};
+void onOptionFailure(std::function<void(const OptionFailure&)> callback);
+
 }  // namespace ui
