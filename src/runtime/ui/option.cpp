@@ -116,7 +116,12 @@ void runBody(Option& option, const std::function<void(Option&)>& body) {
         body(option);
     } catch (const std::exception& e) {
         auto& r = registry();
-        auto report = r.failure ? r.failure : defaultFailure;
+        std::function<void(const OptionFailure&)> report;
+        {
+            // Read under the lock that guards its setting, and called outside it.
+            std::lock_guard lock{r.mutex};
+            report = r.failure ? r.failure : defaultFailure;
+        }
         report(OptionFailure{option.name(), e.what()});
     }
 }
