@@ -96,6 +96,7 @@ void runAtOnce(db::Connection& db, const std::string& target, const Jobs& jobs, 
     for (const auto& list : later)
         workers.push_back(std::make_unique<faulttest::WorkerProcess>(target, list));
     std::vector<faulttest::WorkerProcess*> all;
+    all.reserve(workers.size());
     for (auto& w : workers) all.push_back(w.get());
     bool ended = faulttest::WorkerProcess::waitAll(all, started + kDeadline);
     auto took = duration_cast<milliseconds>(steady_clock::now() - started);

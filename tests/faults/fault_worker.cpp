@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
     qvdt::Process::instance().set(glo, brf);
 
     // Each job is an option of its own, as each is a menu option for the clerk.
-    for (const auto& [name, job] : jobs) {
+    for (const auto& entry : jobs) {
+        const std::string& name = entry.first;
+        const auto& job = entry.second;
         bool ok = false;
         std::string result;
         qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {

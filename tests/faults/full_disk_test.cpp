@@ -70,7 +70,7 @@ class SmallDisk {
     void fill() {
         int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0) throw std::runtime_error{"cannot create the filler"};
-        std::string block(64 * 1024, 'x');
+        std::string block(std::size_t{64} * 1024, 'x');
         for (std::size_t size = block.size(); size > 0; size /= 2)
             while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
             }

@@ -124,6 +124,7 @@ struct Trial {
             if (!front.empty() && front.front().kind == ui::Driver::Control::Kind::Answer) {
                 std::string shown = app.messageText();
                 std::vector<std::string> buttons;
+                buttons.reserve(front.size());
                 for (const auto& c : front) buttons.push_back(c.name);
                 auto has = [&](const char* b) {
                     return std::find(buttons.begin(), buttons.end(), b) != buttons.end();

@@ -25,6 +25,7 @@ WorkerProcess::WorkerProcess(const std::string& database, const std::vector<std:
     std::vector<std::string> args{FAULT_WORKER, database};
     args.insert(args.end(), jobs.begin(), jobs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int error = posix_spawn(&pid_, FAULT_WORKER, &actions, nullptr, argv.data(), environ);

@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <ranges>
 #include <stdexcept>
 
 #include "runtime/ui/gui.hpp"
@@ -144,8 +143,9 @@ QWidget* Driver::find(const std::string& control) {
     if (QMessageBox* box = messageBox()) scopes.push_back(box);
     if (QDialog* calendar = calendarDialog()) scopes.push_back(calendar);
     auto all = openWindows();
-    for (auto& it : std::ranges::reverse_view(all))
-        if (within_.empty() || s(it->windowTitle()) == within_) scopes.push_back(it);
+    // Newest first. NOLINTNEXTLINE(modernize-loop-convert): a reversed range is not one here
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (within_.empty() || s((*it)->windowTitle()) == within_) scopes.push_back(*it);
     for (QWidget* scope : scopes) {
         for (QWidget* w : scope->findChildren<QWidget*>())
             if (w->isVisibleTo(scope) && matches(w, wanted)) return w;

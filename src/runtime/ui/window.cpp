@@ -79,7 +79,7 @@ std::string presentRaw(const ControlState& c);
 std::string present(const ControlState& c) {
     std::string text = presentRaw(c);
     if (c.node.kind == Kind::Entry || c.node.kind == Kind::Label) {
-        if (!std::holds_alternative<std::string*>(c.node.value.target())) return trimmed(std::move(text));
+        if (!std::holds_alternative<std::string*>(c.node.value.target())) return trimmed(text);
     }
     return text;
 }
