@@ -246,7 +246,7 @@ struct Run::Impl {
     int slotOf(std::string_view name) {
         std::size_t key = name.size();
         if (!name.empty())
-            key = key * 31 + static_cast<unsigned char>(name.back()) * 7 +
+            key = key * 31 + std::size_t{static_cast<unsigned char>(name.back())} * 7 +
                   static_cast<unsigned char>(name[name.size() / 2]);
         RecentName& recent = recentNames[key % recentNames.size()];
         if (recent.used && recent.name == name) return recent.slot;
