@@ -47,10 +47,9 @@ class Generation : public ::testing::TestWithParam<db::Engine> {
 
     // The demo's current four-month period, as the option's values.
     static void period(qvdt::Context& ctx) {
-        Date today = values::Clock::today();
-        unsigned first = (today.month() - 1) / 4 * 4 + 1;
-        ctx.glo.fch_ini = Date::fromYmd(today.year(), first, 1);
-        ctx.glo.fch_fnl = values::endOfMonth(Date::fromYmd(today.year(), first + 3, 1));
+        auto period = suite::demoPeriodOf(values::Clock::today());
+        ctx.glo.fch_ini = period.start;
+        ctx.glo.fch_fnl = period.end;
         ctx.glo.fch_etg = ctx.glo.fch_fnl;
         ctx.glo.dte_d = "A";
         ctx.glo.dte_h = "ZZZZZZZZZZZZ";

@@ -426,10 +426,9 @@ void generation(Trial& t) {
         return;
     }
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        values::Date today = values::Clock::today();
-        unsigned first = (today.month() - 1) / 4 * 4 + 1;
-        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
-        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        auto period = suite::demoPeriodOf(values::Clock::today());
+        ctx.glo.fch_ini = period.start;
+        ctx.glo.fch_fnl = period.end;
         ctx.glo.fch_etg = ctx.glo.fch_fnl;
         ctx.glo.dte_d = "A";
         ctx.glo.dte_h = "ZZZZZZZZZZZZ";

@@ -90,10 +90,9 @@ void byEmployee(qvdt::Context& ctx) {
 // The delivery windows by element, over the demo's current four-month period and every element.
 std::function<void(qvdt::Context&)> byElement(void (*window)(qvdt::Context&)) {
     return [window](qvdt::Context& ctx) {
-        values::Date today = values::Clock::today();
-        unsigned first = (today.month() - 1) / 4 * 4 + 1;
-        ctx.glo.fch_ini = values::Date::fromYmd(today.year(), first, 1);
-        ctx.glo.fch_fnl = values::endOfMonth(values::Date::fromYmd(today.year(), first + 3, 1));
+        auto period = suite::demoPeriodOf(values::Clock::today());
+        ctx.glo.fch_ini = period.start;
+        ctx.glo.fch_fnl = period.end;
         ctx.glo.fch_etg = ctx.glo.fch_fnl;
         ctx.glo.dte_d = "BLUSA";
         ctx.glo.dte_h = "TAPABOCAS";

@@ -24,6 +24,13 @@
 #include "suite/tables/system.hpp"
 
 namespace suite {
+
+DemoPeriod demoPeriodOf(values::Date day) {
+    unsigned first = (day.month() - 1) / 4 * 4 + 1;
+    return {values::Date::fromYmd(day.year(), first, 1),
+            values::endOfMonth(values::Date::fromYmd(day.year(), first + 3, 1))};
+}
+
 namespace {
 
 using namespace suite::demo;
@@ -52,15 +59,7 @@ class Random {
     std::uint64_t state_;
 };
 
-struct Period {
-    Date start, end;
-};
-
-// The four-month delivery period (January–April, May–August, September–December) of a day.
-Period periodOf(Date day) {
-    unsigned first = (day.month() - 1) / 4 * 4 + 1;
-    return {Date::fromYmd(day.year(), first, 1), values::endOfMonth(Date::fromYmd(day.year(), first + 3, 1))};
-}
+using Period = DemoPeriod;
 
 // Days from `from` to `to` in the commercial calendar of 30-day months, both days counted.
 double commercialDays(Date from, Date to) {
@@ -104,8 +103,8 @@ constexpr int kDeliveredLastPeriod = 8;
 class Filler {
   public:
     Filler(db::Connection& connection, const DemoSize& size)
-        : conn_{connection}, size_{size}, today_{values::Clock::today()}, current_{periodOf(today_)} {
-        previous_ = periodOf(current_.start.plusDays(-1));
+        : conn_{connection}, size_{size}, today_{values::Clock::today()}, current_{demoPeriodOf(today_)} {
+        previous_ = demoPeriodOf(current_.start.plusDays(-1));
         chooseElements();
     }
 
@@ -342,9 +341,9 @@ class Filler {
     void calendars() {
         // From the start of last year to the period after today's; the previous one is closed.
         BatchInsert<Cpdt> cpdt{conn_};
-        Period next = periodOf(current_.end.plusDays(1));
-        for (Period p = periodOf(Date::fromYmd(today_.year() - 1, 1, 1)); p.start <= next.start;
-             p = periodOf(p.end.plusDays(1)))
+        Period next = demoPeriodOf(current_.end.plusDays(1));
+        for (Period p = demoPeriodOf(Date::fromYmd(today_.year() - 1, 1, 1)); p.start <= next.start;
+             p = demoPeriodOf(p.end.plusDays(1)))
             cpdt.add(Cpdt{p.start, p.end, p.start == previous_.start ? "1" : ""});
         cpdt.flush();
 

@@ -47,6 +47,7 @@
 #include <cstdint>
 
 #include "runtime/db/connection.hpp"
+#include "runtime/values/date.hpp"
 
 namespace suite {
 
@@ -63,5 +64,12 @@ struct DemoSize {
 // thousand employees (some 700,000 assignments) loads in well under a minute. Throws db::Error
 // when a write fails.
 void fillDemo(db::Connection& connection, const DemoSize& size);
+
+// The four-month delivery period (January–April, May–August, September–December) of a day, as
+// the demo's calendar has it.
+struct DemoPeriod {
+    values::Date start, end;
+};
+DemoPeriod demoPeriodOf(values::Date day);
 
 }  // namespace suite
