@@ -27,6 +27,7 @@
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
+#include "support/demo_generation.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -43,22 +44,6 @@ class Generation : public ::testing::TestWithParam<db::Engine> {
         suite::fillDemo(data.db(), {});
         data.setting("Qvdt:Descarga", "G");  // the stock leaves at generation
         data.setting("Wvdt:GenDte", "0");
-    }
-
-    // The demo's current four-month period, as the option's values.
-    static void period(qvdt::Context& ctx) {
-        auto period = suite::demoPeriodOf(values::Clock::today());
-        ctx.glo.fch_ini = period.start;
-        ctx.glo.fch_fnl = period.end;
-        ctx.glo.fch_etg = ctx.glo.fch_fnl;
-        ctx.glo.dte_d = "A";
-        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
-        ctx.glo.claestru = "0";
-        ctx.glo.compania = ctx.glo.ciausr = "01";
-        ctx.glo.bodega = "01";
-        ctx.glo.traninvsalida = "02";
-        ctx.glo.traninvdevolu = "03";
-        ctx.glo.usuario = "prueba";
     }
 
     static std::vector<std::string> controlsOf(qvdt::Context& ctx) {
@@ -86,7 +71,7 @@ bool hasRow(const GenerationResult& r, const std::string& employee, const std::s
 
 TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         int made = createControls(ctx, {});
         auto elements = db::select<suite::Cdt>(ctx.db());
         EXPECT_EQ(made, static_cast<int>(elements.size())) << "one control per element of the range";
@@ -197,7 +182,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
 // A10).
 TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         auto control = [&](const char* number, const char* element, const char* kind, const char* code,
                            const char* state) {
             Dlc c;
@@ -260,7 +245,7 @@ TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
 // document header, never the one that was rolled back.
 TEST_P(Generation, AFailedExtractionLeavesEverythingAndTheNextWritesItsOwnHeader) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         createControls(ctx, {});
         ASSERT_GT(generateLines(ctx, controlsOf(ctx), settings(ctx)).written, 0);
         auto shirt =
@@ -298,7 +283,7 @@ TEST_P(Generation, AKindWithoutAnEmployeeColumnGeneratesNothingAndSaysSo) {
         for (std::string l; std::getline(in, l);) shown.push_back(l);
     });
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         suite::Drs rule{"JEAN", "Producto", "P1", 0, 0, {}, "0", 0};
         db::insert(ctx.db(), rule);
         Dlc byProduct;
@@ -331,7 +316,7 @@ TEST_P(Generation, AControlClosedMeanwhileGetsNoLineAndTheLogSaysSo) {
     });
     std::string closed;
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         createControls(ctx, {});
         auto numbers = controlsOf(ctx);
         ASSERT_GE(numbers.size(), 2u);
@@ -361,7 +346,7 @@ TEST_P(Generation, TwoUsersAtOnceMakeNoSecondControlOrLine) {
     std::int64_t written[2] = {0, 0};
     auto clerk = [&](int which) {
         qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-            period(ctx);
+            testsupport::setDemoGeneration(ctx);
             createControls(ctx, {});
             written[which] = generateLines(ctx, controlsOf(ctx), settings(ctx)).written;
         });

@@ -17,6 +17,7 @@
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/lines.hpp"
+#include "faults/closing_fixture.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
 #include "reports/deliveries/voucher_data.hpp"
 #include "runtime/db/records.hpp"
@@ -26,6 +27,7 @@
 #include "suite/services/qvlq.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "support/demo_generation.hpp"
 #include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
@@ -78,21 +80,8 @@ TEST_P(FailedStarts, AGenerationThatCannotStartIsToldAndWritesNothing) {
     data.setting("Wvdt:GenDte", "0");
     data.setting("Qvdt:MnjSalpro", "N");
     std::vector<std::string> numbers;
-    auto period = [](qvdt::Context& ctx) {
-        auto period = suite::demoPeriodOf(values::Clock::today());
-        ctx.glo.fch_ini = period.start;
-        ctx.glo.fch_fnl = period.end;
-        ctx.glo.fch_etg = ctx.glo.fch_fnl;
-        ctx.glo.dte_d = "A";
-        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
-        ctx.glo.claestru = "0";
-        ctx.glo.compania = ctx.glo.ciausr = "01";
-        ctx.glo.bodega = "01";
-        ctx.glo.traninvsalida = "02";
-        ctx.glo.usuario = "prueba";
-    };
     EXPECT_FALSE(runTold([&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         qvdt::generation::createControls(ctx, {});
         for (const auto& c :
              db::select<Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini << " ORDER BY CNSDLC"))
@@ -121,7 +110,7 @@ TEST_P(FailedStarts, AGenerationThatCannotStartIsToldAndWritesNothing) {
         qvdt::generation::GenerationResult result;
         bool fired = false;
         bool told = runTold([&](qvdt::Context& ctx) {
-            period(ctx);
+            testsupport::setDemoGeneration(ctx);
             auto settings = qvdt::generation::readGenerationSettings(ctx);
             settings.minimumSalary =
                 qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
@@ -154,26 +143,7 @@ TEST_P(FailedStarts, AGenerationThatCannotStartIsToldAndWritesNothing) {
 TEST_P(FailedStarts, AClosingThatCannotStartIsToldAndClosesNothing) {
     data.grant({"Qvdt:TagDLCc"});
     auto& c = data.db();
-    for (const char* number : {"A", "B"}) {
-        Dlc control{number,
-                    "CAM01",
-                    "",
-                    "",
-                    Date::fromYmd(2026, 3, 31),
-                    Date::fromYmd(2026, 3, 1),
-                    Date::fromYmd(2026, 3, 31)};
-        control.nro_etg = "1";
-        db::insert(c, control);
-        for (const char* employee : {"E001", "E002"}) {
-            Dle line;
-            line.cnsdlc = number;
-            line.empleado = employee;
-            line.clase_dota = "CAM01";
-            line.cnt_etg = 2;
-            line.valor = 150.5;
-            db::insert(c, line);
-        }
-    }
+    faulttest::addTwoControlsToClose(c);
     bool closed = false;
     int failures = 0;
     for (int n = 1; n <= kMostStarts && !closed; ++n) {

@@ -15,6 +15,7 @@
 #include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/lines.hpp"
+#include "faults/closing_fixture.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
 #include "reports/deliveries/voucher_data.hpp"
 #include "reports/deliveries/voucher_effects.hpp"
@@ -55,30 +56,7 @@ class WindowFaults : public ::testing::TestWithParam<db::Engine> {
 TEST_P(WindowFaults, EachFailedWriteOfAClosingIsToldAndLosesNothing) {
     data.grant({"Qvdt:TagDLCc"});
     auto& c = data.db();
-    for (const char* number : {"A", "B"}) {
-        Dlc control{number,
-                    "CAM01",
-                    "",
-                    "",
-                    Date::fromYmd(2026, 3, 31),
-                    Date::fromYmd(2026, 3, 1),
-                    Date::fromYmd(2026, 3, 31),
-                    "1",
-                    0,
-                    0,
-                    0,
-                    ""};
-        db::insert(c, control);
-        for (const char* employee : {"E001", "E002"}) {
-            Dle line;
-            line.cnsdlc = number;
-            line.empleado = employee;
-            line.clase_dota = "CAM01";
-            line.cnt_etg = 2;
-            line.valor = 150.5;
-            db::insert(c, line);
-        }
-    }
+    faulttest::addTwoControlsToClose(c);
     bool closed = false;
     int failures = 0;
     for (int n = 1; n <= kMostWrites && !closed; ++n) {

@@ -25,6 +25,7 @@
 #include "suite/services/qvlq.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "support/demo_generation.hpp"
 #include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
@@ -51,21 +52,6 @@ class GenerationFaults : public ::testing::TestWithParam<db::Engine> {
         data.setting("Qvdt:Descarga", "G");
         data.setting("Wvdt:GenDte", "0");
         data.setting("Qvdt:MnjSalpro", "N");  // registered, as the sweeps' settings are
-    }
-
-    static void period(qvdt::Context& ctx) {
-        auto period = suite::demoPeriodOf(values::Clock::today());
-        ctx.glo.fch_ini = period.start;
-        ctx.glo.fch_fnl = period.end;
-        ctx.glo.fch_etg = ctx.glo.fch_fnl;
-        ctx.glo.dte_d = "A";
-        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
-        ctx.glo.claestru = "0";
-        ctx.glo.compania = ctx.glo.ciausr = "01";
-        ctx.glo.bodega = "01";
-        ctx.glo.traninvsalida = "02";
-        ctx.glo.traninvdevolu = "03";
-        ctx.glo.usuario = "prueba";
     }
 
     static qvdt::generation::GenerationSettings settings(qvdt::Context& ctx) {
@@ -110,7 +96,7 @@ class GenerationFaults : public ::testing::TestWithParam<db::Engine> {
 
 TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         auto numbers = controls(ctx);
         ASSERT_EQ(numbers.size(), 2u);
         const auto stock = db::select<suite::Sai>(ctx.db());
@@ -152,7 +138,7 @@ TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
 // The extraction of a generated control with its stock given back.
 TEST_P(GenerationFaults, EachFailedWriteOfAnExtractionIsToldAndLosesNothing) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        period(ctx);
+        testsupport::setDemoGeneration(ctx);
         auto numbers = controls(ctx);
         ASSERT_GT(qvdt::generation::generateLines(ctx, numbers, settings(ctx)).written, 0);
         auto scope = generatedScope(numbers);

@@ -43,6 +43,7 @@
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
+#include "support/demo_generation.hpp"
 #include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
@@ -426,16 +427,7 @@ void generation(Trial& t) {
         return;
     }
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
-        auto period = suite::demoPeriodOf(values::Clock::today());
-        ctx.glo.fch_ini = period.start;
-        ctx.glo.fch_fnl = period.end;
-        ctx.glo.fch_etg = ctx.glo.fch_fnl;
-        ctx.glo.dte_d = "A";
-        ctx.glo.dte_h = "ZZZZZZZZZZZZ";
-        ctx.glo.claestru = "0";
-        ctx.glo.compania = ctx.glo.ciausr = "01";
-        ctx.glo.bodega = "01";
-        ctx.glo.usuario = "prueba";
+        testsupport::setDemoGeneration(ctx);
         qvdt::generation::createControls(ctx, {});
         std::vector<std::string> numbers;
         for (const auto& d : db::select<suite::Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deliveries/closing/closing.hpp"
+#include "faults/closing_fixture.hpp"
 #include "private_server.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
@@ -121,18 +122,7 @@ TEST_F(ServerOutage, ATransactionCutOffByTheServerNeverCommitsAndTheConnectionCo
 
 TEST_F(ServerOutage, TheClerkIsToldAndAnOptionOpenedAfterTheServerReturnsWorks) {
     data.grant({"Qvdt:TagDLCc"});
-    for (const char* number : {"A", "B"}) {
-        addControl(data.db(), number);
-        for (const char* employee : {"E001", "E002"}) {
-            Dle line;
-            line.cnsdlc = number;
-            line.empleado = employee;
-            line.clase_dota = "CAM01";
-            line.cnt_etg = 2;
-            line.valor = 150.5;
-            db::insert(data.db(), line);
-        }
-    }
+    faulttest::addTwoControlsToClose(data.db());
     auto openClosing = [&] {
         qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
         app.expectWindow("Cierre de Entregas");
