@@ -6,33 +6,6 @@
 #include "suite/tables/employees.hpp"
 
 namespace qvdt {
-namespace {
-
-// In the order the entitlement windows have always matched them.
-constexpr StructureColumn kEntitlementColumns[] = {
-    {"Area", "AREA"},
-    {"Depto", "DPTO"},
-    {"Oficio", "OFICIO"},
-    {"Ccosto", "CCOSTO"},
-    {"RelacionSindical", "REL_SINDICAL"},
-    {"RelacionLaboral", "REL_LABORAL"},
-    {"Grupo", "GRUPO"},
-    {"Subgrupo", "SUBGRUPO"},
-    {"Ubicacion", "UBICACION"},
-    {"NIVEL", "NIVEL"},
-    {"SUCURSAL", "SUC_CIA"},
-    {"SECCION", "SECCION"},
-    {"Producto", "PRODUCTO"},
-    {"Proyecto", "PROYECTO"},
-    {"TipoNomina", "TIPO_NOM"},
-    {"ClaseNomina", "CLASE_NOM"},
-    {"ClaseEmpleado", "CLASE_EMP"},
-    {"ContratoTrabajo", "TP_CONTR"},
-    {"Division", "DIVISION"},
-    {"Subdivision", "SUBDIVISION"},
-};
-
-}  // namespace
 
 std::optional<std::string_view> matchStructureColumn(std::span<const StructureColumn> rows,
                                                      std::string_view kind) {
@@ -42,11 +15,11 @@ std::optional<std::string_view> matchStructureColumn(std::span<const StructureCo
 }
 
 std::span<const StructureColumn> entitlementColumns() {
-    return kEntitlementColumns;
+    return suite::employeeStructureColumns();
 }
 
 std::optional<db::Sql> entitlementCondition(std::string_view kind, std::string_view code) {
-    auto column = matchStructureColumn(kEntitlementColumns, kind);
+    auto column = matchStructureColumn(entitlementColumns(), kind);
     // A row whose column the employee table lacks would only make the server refuse the
     // statement: such a kind concerns no employee, as an unmatched one does.
     if (!column || !suite::Emp::table().column(*column)) return std::nullopt;

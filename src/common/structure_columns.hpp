@@ -6,11 +6,12 @@
 // copy of that column taken when the line was made). Wherever the module must find the employees
 // of one structure code, it maps the kind name to that column with a table of rows.
 //
-// The table is not one shared list. Each procedure that needs it keeps its own copy, and the
-// copies differ on purpose in a few rows and in what they produce (the branch kind "SUCURSAL" is
-// SUC_CIA here and REL_SUCURSAL in the delivery generation's condition; "Producto" has a column
-// only in some copies). So do not merge them: declare a copy's rows as data beside the code that
-// uses them, and match with the one function below:
+// The table is not one shared list. The entitlement windows and the suite's classification queue
+// match with EMP's own table, but the procedures of the delivery generation keep their own copies,
+// which differ on purpose in a few rows and in what they produce (the branch kind "SUCURSAL" is
+// SUC_CIA in EMP's table and REL_SUCURSAL in the delivery generation's condition; "Producto" has a
+// column only in some copies). So do not merge them: declare a copy's rows as data beside the code
+// that uses them, and match with the one function below:
 //
 //     constexpr StructureColumn kLevels[] = {{"Ccosto", "DLE.CCOSTO"}, {"Oficio", "DLE.OFICIO"}};
 //     if (auto column = matchStructureColumn(kLevels, kind)) ...  // nullopt: no column for the kind
@@ -22,22 +23,20 @@
 #include <string_view>
 
 #include "runtime/db/sql.hpp"
+#include "suite/tables/employees.hpp"
 
 namespace qvdt {
 
 // One row of a copy: a kind name and what it maps to (a column, qualified or not, or a field).
-struct StructureColumn {
-    std::string_view kind;
-    std::string_view column;
-};
+using suite::StructureColumn;
 
 // The column of the first row whose kind name equals `kind` without regard to case or trailing
 // blanks; nullopt when no row matches (an unmatched name: the kind has no column in this copy).
 std::optional<std::string_view> matchStructureColumn(std::span<const StructureColumn> rows,
                                                      std::string_view kind);
 
-// The copy of the entitlement windows (the definition of elements by structure, and the marking
-// of elements with the enrolment of employees): twenty kinds, unqualified EMP columns.
+// The table of the entitlement windows (the definition of elements by structure, and the marking
+// of elements with the enrolment of employees): EMP's own, twenty kinds, unqualified columns.
 std::span<const StructureColumn> entitlementColumns();
 
 // The structure condition of the entitlement windows: the kind's EMP column " = " the code,

@@ -2,13 +2,12 @@
 // (DESCRIBEDTS), the code records of report headers (O_TRAEDST_DTX) and the classification
 // queue of the user's company (O_CREARQCL).
 
-#include <array>
-
+#include "suite/tables/structure.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/keys.hpp"
 #include "suite/services/qvlq.hpp"
-#include "suite/tables/structure.hpp"
+#include "suite/tables/employees.hpp"
 
 namespace qvlq {
 namespace {
@@ -28,36 +27,9 @@ KindHome homeOf(suite::Context& ctx, std::string_view kind) {
     return {definition.name, definition.dtr.indporcia != 0};
 }
 
-// The employee column that holds each kind's code, for the classification queue.
-struct KindColumn {
-    std::string_view kind;
-    std::string_view column;
-};
-constexpr std::array<KindColumn, 20> kKindColumns{{
-    {"Area", "AREA"},
-    {"Depto", "DPTO"},
-    {"Oficio", "OFICIO"},
-    {"Ccosto", "CCOSTO"},
-    {"RelacionSindical", "REL_SINDICAL"},
-    {"RelacionLaboral", "REL_LABORAL"},
-    {"Grupo", "GRUPO"},
-    {"Subgrupo", "SUBGRUPO"},
-    {"Ubicacion", "UBICACION"},
-    {"Nivel", "NIVEL"},
-    {"Sucursal", "SUC_CIA"},
-    {"Seccion", "SECCION"},
-    {"Producto", "PRODUCTO"},
-    {"Proyecto", "PROYECTO"},
-    {"TipoNomina", "TIPO_NOM"},
-    {"ClaseNomina", "CLASE_NOM"},
-    {"ClaseEmpleado", "CLASE_EMP"},
-    {"ContratoTrabajo", "TP_CONTR"},
-    {"Division", "DIVISION"},
-    {"Subdivision", "SUBDIVISION"},
-}};
-
+// The employee column that holds a kind's code, for the classification queue; blank for none.
 std::string_view columnOf(std::string_view kind) {
-    for (const auto& row : kKindColumns)
+    for (const auto& row : suite::employeeStructureColumns())
         if (values::equalsNoCase(row.kind, kind)) return row.column;
     return {};
 }

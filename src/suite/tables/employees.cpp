@@ -1,6 +1,37 @@
 #include "suite/tables/employees.hpp"
 
 namespace suite {
+namespace {
+
+// In the order the suite has always matched them; the first row a name matches wins.
+constexpr StructureColumn kEmployeeStructureColumns[] = {
+    {"Area", "AREA"},
+    {"Depto", "DPTO"},
+    {"Oficio", "OFICIO"},
+    {"Ccosto", "CCOSTO"},
+    {"RelacionSindical", "REL_SINDICAL"},
+    {"RelacionLaboral", "REL_LABORAL"},
+    {"Grupo", "GRUPO"},
+    {"Subgrupo", "SUBGRUPO"},
+    {"Ubicacion", "UBICACION"},
+    {"Nivel", "NIVEL"},
+    {"Sucursal", "SUC_CIA"},
+    {"Seccion", "SECCION"},
+    {"Producto", "PRODUCTO"},
+    {"Proyecto", "PROYECTO"},
+    {"TipoNomina", "TIPO_NOM"},
+    {"ClaseNomina", "CLASE_NOM"},
+    {"ClaseEmpleado", "CLASE_EMP"},
+    {"ContratoTrabajo", "TP_CONTR"},
+    {"Division", "DIVISION"},
+    {"Subdivision", "SUBDIVISION"},
+};
+
+}  // namespace
+
+std::span<const StructureColumn> employeeStructureColumns() {
+    return kEmployeeStructureColumns;
+}
 
 const db::Table<Emp>& Emp::table() {
     static const db::Table<Emp> t{

@@ -2,7 +2,9 @@
 // Employees as the endowment module reads them (it never writes them), and their earlier
 // employments.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/db/table.hpp"
 #include "runtime/values/date.hpp"
@@ -51,6 +53,17 @@ struct Emp {
 
     static const db::Table<Emp>& table();
 };
+
+// A structure kind by its name ("Ccosto", "Oficio", as TRC and DTR write it) and what holds an
+// employee's code for it: an EMP column, qualified or not, or a field.
+struct StructureColumn {
+    std::string_view kind;
+    std::string_view column;
+};
+
+// The twenty kinds that have a column of their own in EMP, each with that unqualified column.
+// The classification queue and the entitlement windows match kind names against it.
+std::span<const StructureColumn> employeeStructureColumns();
 
 // EMR: earlier employments of an employee.
 struct Emr {
