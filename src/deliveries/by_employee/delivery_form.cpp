@@ -358,11 +358,7 @@ class DeliveryForm {
             made.fini = glo.fch_ini;
             made.ffin = glo.fch_fnl;
             made.fch_etg = record_.fch_etg;
-            // A number that is taken moves on to the next free one.
-            std::int32_t clock = values::Clock::now().time.value();
-            do {
-                made.cnsdlc = generation::controlNumberByElement(made.fch_etg, clock++);
-            } while (conn.firstRow(Sql{"SELECT 1 FROM DLC WHERE CNSDLC = "} << made.cnsdlc));
+            made.cnsdlc = generation::freeControlNumberByElement(conn, made.fch_etg);
             db::insert(conn, made);
             control = made;
         }

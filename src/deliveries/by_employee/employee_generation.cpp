@@ -11,7 +11,6 @@
 #include "deliveries/generation/control_numbers.hpp"
 #include "deliveries/generation/salary_cap.hpp"
 #include "runtime/db/records.hpp"
-#include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
 #include "suite/tables/endowment.hpp"
@@ -207,11 +206,7 @@ class Run {
             control.fini = glo.fch_ini;
             control.ffin = glo.fch_fnl;
             control.fch_etg = glo.fch_etg;
-            // A number that is taken moves on to the next free one.
-            std::int32_t clock = values::Clock::now().time.value();
-            do {
-                control.cnsdlc = generation::controlNumberByElement(control.fch_etg, clock++);
-            } while (conn.firstRow(Sql{"SELECT 1 FROM DLC WHERE CNSDLC = "} << control.cnsdlc));
+            control.cnsdlc = generation::freeControlNumberByElement(conn, control.fch_etg);
             db::insert(conn, control);
 
             Dle line;

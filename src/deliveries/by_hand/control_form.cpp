@@ -214,11 +214,7 @@ class ControlForm {
         auto& conn = ctx_.db();
         switch (form_->request()) {
             case suite::InsertRecord: {
-                // The delivery date and the clock; a number that is taken moves on to the next.
-                std::int32_t clock = values::Clock::now().time.value();
-                do {
-                    control_.cnsdlc = generation::controlNumberByElement(control_.fch_etg, clock++);
-                } while (db::fetch<Dlc>(conn, {control_.cnsdlc}));
+                control_.cnsdlc = generation::freeControlNumberByElement(conn, control_.fch_etg);
                 db::insert(conn, control_);
                 break;
             }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/db/sql.hpp"
+#include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 
 namespace qvdt::generation {
@@ -22,6 +24,15 @@ std::string controlNumberByStructure(std::int32_t clock, std::string_view kind, 
     std::string number =
         eightDigits(clock) + "#" + std::string{values::clip(kind)} + std::string{values::clip(code)};
     return std::string{values::cutToCharacters(number, 30)};
+}
+
+std::string freeControlNumberByElement(db::Connection& conn, values::Date delivery) {
+    std::int32_t clock = values::Clock::now().time.value();
+    std::string number;
+    do {
+        number = controlNumberByElement(delivery, clock++);
+    } while (conn.firstRow(db::Sql{"SELECT 1 FROM DLC WHERE CNSDLC = "} << number));
+    return number;
 }
 
 std::string deliveryNumberText(int number) {
