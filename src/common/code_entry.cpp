@@ -4,9 +4,7 @@
 #include "runtime/ui/window.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/siblings.hpp"
-#include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
-#include "suite/tables/structure.hpp"
 
 namespace qvdt {
 
@@ -34,32 +32,6 @@ CodeLookup elementLookup() {
                 ctx.buffer<suite::Cdt>().clase_dota = code;
             },
             [](Context& ctx) { return ctx.buffer<suite::Cdt>().clase_dota; }};
-}
-
-CodeLookup structureLookup(const std::string& kind) {
-    return {"HUNO0:SLCDTS",
-            [kind](Context& ctx, const std::string& code) {
-                return db::fetch<suite::Dts>(ctx.db(), {kind, code}).has_value();
-            },
-            [kind](Context& ctx, const std::string& code) {
-                ctx.glo.indice = kind;
-                ctx.buffer<suite::Dts>() = suite::Dts{};
-                ctx.buffer<suite::Dts>().indice = kind;
-                ctx.buffer<suite::Dts>().codigo = code;
-            },
-            [](Context& ctx) { return ctx.buffer<suite::Dts>().codigo; }};
-}
-
-CodeLookup employeeLookup() {
-    return {"CO2:SLCEMP",
-            [](Context& ctx, const std::string& code) {
-                return db::fetch<suite::Emp>(ctx.db(), {code}).has_value();
-            },
-            [](Context& ctx, const std::string& code) {
-                ctx.buffer<suite::Emp>() = suite::Emp{};
-                ctx.buffer<suite::Emp>().empleado = code;
-            },
-            [](Context& ctx) { return ctx.buffer<suite::Emp>().empleado; }};
 }
 
 bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {

@@ -4,8 +4,7 @@
 //
 //     window.run(Column{
 //         elementRange(ctx, ctx.glo.clase_dota_d, ctx.glo.clase_dota_h, {}, [&] { showPrint(); }),
-//         Form{codeEntry(ctx, "?GLO:CODIGO_ESTRUC", "Codigo de la Estructura :", code,
-//                        structureLookup(kind))},
+//         Form{codeEntry(ctx, "?GLO:CLASE_DOTA", "Elemento :", code, elementLookup())},
 //     });
 //
 // A blank entry that is not required is taken as blank (no limit). A typed code is read by the
@@ -36,11 +35,6 @@ struct CodeLookup {
 
 // Elements of the catalogue (CDT), through the common module's element browse.
 CodeLookup elementLookup();
-// Structure codes of `kind` shared by all companies (DTS), through the structure-code lookup;
-// GLO:INDICE names the kind to the lookup.
-CodeLookup structureLookup(const std::string& kind);
-// Employees (EMP), through the employee selection.
-CodeLookup employeeLookup();
 
 // Opens the lookup on `code`; true, with the chosen code in `code`, when the user chose one.
 bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code);

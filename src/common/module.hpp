@@ -1,7 +1,7 @@
 #pragma once
-// What exists for the whole life of the loaded module: its translator, error handler and INI
-// manager, and the two references through which every procedure reaches the error handler and
-// the INI manager in force (the module's own, or the host's after QVDT:INIT).
+// What exists for the whole life of the loaded module: its error handler and INI manager, and
+// the two references through which every procedure reaches the error handler and the INI manager
+// in force (the module's own, or the host's after QVDT:INIT).
 
 #include <atomic>
 #include <mutex>
@@ -29,17 +29,10 @@ class IniManager {
     std::string file_;
 };
 
-// Gives each window its texts; the module's texts are Spanish already, so it passes them on.
-class Translator {
-  public:
-    std::string translate(const std::string& text) const { return text; }
-};
-
 class Module {
   public:
     static Module& instance();
 
-    Translator& translator() { return translator_; }
     ErrorHandler& globalErrors() { return *globalErrorsRef_.load(); }  // GlobalErrorsRef
     IniManager& ini() { return *iniRef_.load(); }                      // INIMgrRef
 
@@ -48,15 +41,12 @@ class Module {
     bool init(ErrorHandler* errors, IniManager* ini);
     // QVDT:KILL: only the first call has effect.
     bool kill();
-    bool initialised() const { return initDone_; }
-    bool killed() const { return killDone_; }
 
     ErrorHandler& ownErrors() { return ownErrors_; }
     IniManager& ownIni() { return ownIni_; }
 
   private:
     Module();
-    Translator translator_;
     ErrorHandler ownErrors_;
     IniManager ownIni_;
     std::atomic<ErrorHandler*> globalErrorsRef_;

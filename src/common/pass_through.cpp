@@ -2,7 +2,6 @@
 
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
-#include "suite/services/qvlq.hpp"
 
 namespace qvdt {
 
@@ -29,16 +28,6 @@ void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::
     if (copy && !error.statement.empty() && !dynamic_cast<const StatementStop*>(&error))
         ui::copyToClipboard(ctx.option(), std::string{values::clip(error.statement)});
     ui::stop(ctx.option(), stopMessage(error, form, tablePrefix));
-}
-
-std::string dateLiteral(const Context& ctx, values::Date date) {
-    if (values::equalsNoCase(ctx.glo.motor, "ORACLE")) {
-        char slashed[16];
-        std::snprintf(slashed, sizeof slashed, "%04d/%02u/%02u", date.year(), date.month(),
-                      date.dayOfMonth());
-        return "To_date(" + qvlq::fnsqlfmt(date.isNull() ? "" : slashed) + ",'YYYY/MM/DD')";
-    }
-    return qvlq::fnsqlfmt(date.digits8());
 }
 
 }  // namespace qvdt

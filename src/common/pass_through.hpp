@@ -1,8 +1,7 @@
 #pragma once
-// The module's own statements: how a date is written where a statement is shown, and what the
-// user sees when a statement fails. A failed statement stops the run in the stop dialog, with
-// the error in one of four forms; the user may end the program or go on, and going on means
-// the work that failed was rolled back and is not reported as done.
+// The module's own statements: what the user sees when one fails. A failed statement stops the
+// run in the stop dialog, with the error in one of four forms; the user may end the program or go
+// on, and going on means the work that failed was rolled back and is not reported as done.
 
 #include <string>
 #include <string_view>
@@ -39,10 +38,6 @@ std::string stopMessage(const db::Error& error, StopForm form, std::string_view 
 // when `copy` is set and the message is not the statement's own). Returns when the user goes on.
 void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix = {},
                       bool copy = true);
-
-// A date as FNSQLFMT writes it in a shown statement: '20261229', or, when GLO:MOTOR is
-// "ORACLE" in any case, To_date('2026/12/29','YYYY/MM/DD').
-std::string dateLiteral(const Context& ctx, values::Date date);
 
 // Runs `work` as one unit: inside a transaction that commits when it returns. When a statement
 // fails, the transaction is rolled back, the stop dialog shows the error, and false comes back

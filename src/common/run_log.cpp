@@ -80,10 +80,6 @@ void RunLog::line(std::string_view text) {
     ++file_->lines;
 }
 
-std::int64_t RunLog::linesWritten() const {
-    return file_->lines;
-}
-
 const std::string& RunLog::path() const {
     return file_->path;
 }

@@ -36,8 +36,6 @@ class RunLog {
     // otherwise; an inner run leaves that to the outer one.
     void end();
 
-    // Lines written beyond the headings, in this run and the runs inside it.
-    std::int64_t linesWritten() const;
     const std::string& path() const;
     bool nested() const { return outer_ != nullptr; }
 

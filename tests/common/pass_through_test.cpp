@@ -1,4 +1,4 @@
-// Shown statements, the stop dialog of a failed one, and the unit of work that it rolls back.
+// The stop dialog of a failed statement, and the unit of work that it rolls back.
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,7 @@ class UnitOfWork : public ::testing::TestWithParam<db::Engine> {
 
 TEST_P(UnitOfWork, AFailedStatementStopsAndIsRolledBackWhenTheUserGoesOn) {
     bool done = true;
-    std::string oracle, plain;
     qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
-        ctx.glo.motor = "oracle";
-        oracle = qvdt::dateLiteral(ctx, values::Date::fromYmd(2026, 12, 29));
-        ctx.glo.motor = "SQLITE";
-        plain = qvdt::dateLiteral(ctx, values::Date::fromYmd(2026, 12, 29));
         done = qvdt::unitOfWork(ctx, qvdt::StopForm::Full, "VSV", [&] {
             suite::Vsv first{"Prueba:Uno", "", "Alfanumerica", "1"};
             db::insert(ctx.db(), first);
@@ -53,8 +48,6 @@ TEST_P(UnitOfWork, AFailedStatementStopsAndIsRolledBackWhenTheUserGoesOn) {
     ui::waitForAllOptions();
     EXPECT_FALSE(done) << "the failed unit is not reported as done";
     EXPECT_FALSE(db::fetch<suite::Vsv>(data.db(), {std::string{"Prueba:Uno"}})) << "and nothing of it stays";
-    EXPECT_EQ(oracle, "To_date('2026/12/29','YYYY/MM/DD')");
-    EXPECT_EQ(plain, "'20261229'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UnitOfWork, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
