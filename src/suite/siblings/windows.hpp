@@ -1,5 +1,5 @@
 #pragma once
-// The one list window and the one form window that run every sibling declaration.
+// The procedure that runs every sibling declaration, in its list window or its form window.
 //
 //     run(ctx, *declarationOf("QVCO9:BRWCDT"), "QVCO9:BRWCDT", Opens::List);
 //
