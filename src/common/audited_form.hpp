@@ -78,7 +78,6 @@ class FormShell {
 
     int request() const { return window_.request(); }
     bool viewOnly() const { return request() == suite::ViewOnly; }
-    const std::string& auditLabel() const { return label_; }
     // The message of the request (empty when the form shows none for it).
     std::string actionMessage() const;
 

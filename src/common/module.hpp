@@ -43,7 +43,6 @@ class Module {
     bool kill();
 
     ErrorHandler& ownErrors() { return ownErrors_; }
-    IniManager& ownIni() { return ownIni_; }
 
   private:
     Module();

@@ -44,8 +44,6 @@ class SecuredWindow : public ui::Window {
     // hides stays hidden.
     void showAllowed(const std::string& control, bool on);
 
-    // The control queue handed to the security definition: every listed control.
-    const std::vector<std::string>& controlQueue() const { return controlQueue_; }
     // The field queue handed to the security definition beside the controls (the fields of a
     // form that take field rules).
     void setFieldQueue(std::vector<brf55::FieldEntry> fields) { fieldQueue_ = std::move(fields); }
@@ -58,8 +56,8 @@ class SecuredWindow : public ui::Window {
     Context& ctx_;
     std::string key_;
     std::vector<std::string> ruleControls_;
-    std::vector<std::string> controlQueue_;
-    std::set<std::string> ruledHidden_;  // upper-case names of the controls a rule hides
+    std::vector<std::string> controlQueue_;  // handed to the security definition: every listed control
+    std::set<std::string> ruledHidden_;      // upper-case names of the controls a rule hides
     std::vector<brf55::FieldEntry> fieldQueue_;
     int request_ = 0;
     std::uint8_t rights_ = 0;
