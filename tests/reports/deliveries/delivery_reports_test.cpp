@@ -21,6 +21,7 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/structure.hpp"
 #include "support.hpp"
+#include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -540,47 +541,32 @@ TEST_P(DeliveryReports, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
     auto byCostCentre = open(qvdt::Nom02863, "Informes por Centro de Costo");
     auto byOffice = open(qvdt::Nom02864, "Informes por Oficio Centro de Costo");
     auto vouchers = open(qvdt::Nom02866, "Comprobantes de Entrega");
-    struct Case {
-        const char* key;
-        std::function<void()> open;
-        const char* button;
-        const char* entry;
-        const char* neighbour;
-    };
-    const Case cases[] = {
-        {"Qvdt:WinRPtDLE", menu, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
-        {"Qvdt:WinRPtDLE", menu, "?CallLookup:2", "?glo:dte_h", "?CallLookup"},
-        {"nom02863", byCostCentre, "?Button7", "?glo:cco_ini", "?Button8"},
-        {"nom02863", byCostCentre, "?Button8", "?glo:cco_fnl", "?CallLookup:3"},
-        {"nom02863", byCostCentre, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
-        {"nom02863", byCostCentre, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
-        {"nom02863", byCostCentre, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
-        {"nom02863", byCostCentre, "?CallLookup:6", "?glo:dte_h", "?Button7"},
-        {"nom02864", byOffice, "?CallLookup:7", "?glo:ofi_ini", "?CallLookup:8"},
-        {"nom02864", byOffice, "?CallLookup:8", "?glo:ofi_fnl", "?Button9"},
-        {"nom02864", byOffice, "?Button9", "?glo:cco_ini", "?Button10"},
-        {"nom02864", byOffice, "?Button10", "?glo:cco_fnl", "?CallLookup:7"},
-        {"nom02865", open(qvdt::Nom02865, "Informes Personal Retirado"), "?Button8", "?glo:cco_fnl",
-         "?Button7"},
-        {"Qvdt:WinRptEntregaEmp", open(qvdt::WinRptEntregaEmp, "Informes por Empleado"), "?CallLookup:4",
-         "?GLO:E_H", "?CallLookup:3"},
-        {"Qvdt:WinRptDLCCla", open(qvdt::WinRptDlcCla, "Informes por Clasificado"), "?CallLookup:5",
-         "?glo:dte_d", "?CallLookup:6"},
-        {"nom02866", vouchers, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
-        {"nom02866", vouchers, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
-        {"nom02866", vouchers, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
-        {"nom02866", vouchers, "?CallLookup:6", "?glo:dte_h", "?CallLookup:3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        data.hideByRule(c.key, c.button);
-        c.open();
-        EXPECT_FALSE(app.visible(c.button));
-        EXPECT_TRUE(app.visible(c.entry));
-        EXPECT_TRUE(app.visible(c.neighbour));
-        app.closeEverything();
-        app.within("");
-    }
+    testsupport::expectEachLookupHidesAlone(
+        data, app,
+        {
+            {"Qvdt:WinRPtDLE", menu, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
+            {"Qvdt:WinRPtDLE", menu, "?CallLookup:2", "?glo:dte_h", "?CallLookup"},
+            {"nom02863", byCostCentre, "?Button7", "?glo:cco_ini", "?Button8"},
+            {"nom02863", byCostCentre, "?Button8", "?glo:cco_fnl", "?CallLookup:3"},
+            {"nom02863", byCostCentre, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+            {"nom02863", byCostCentre, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+            {"nom02863", byCostCentre, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+            {"nom02863", byCostCentre, "?CallLookup:6", "?glo:dte_h", "?Button7"},
+            {"nom02864", byOffice, "?CallLookup:7", "?glo:ofi_ini", "?CallLookup:8"},
+            {"nom02864", byOffice, "?CallLookup:8", "?glo:ofi_fnl", "?Button9"},
+            {"nom02864", byOffice, "?Button9", "?glo:cco_ini", "?Button10"},
+            {"nom02864", byOffice, "?Button10", "?glo:cco_fnl", "?CallLookup:7"},
+            {"nom02865", open(qvdt::Nom02865, "Informes Personal Retirado"), "?Button8", "?glo:cco_fnl",
+             "?Button7"},
+            {"Qvdt:WinRptEntregaEmp", open(qvdt::WinRptEntregaEmp, "Informes por Empleado"), "?CallLookup:4",
+             "?GLO:E_H", "?CallLookup:3"},
+            {"Qvdt:WinRptDLCCla", open(qvdt::WinRptDlcCla, "Informes por Clasificado"), "?CallLookup:5",
+             "?glo:dte_d", "?CallLookup:6"},
+            {"nom02866", vouchers, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+            {"nom02866", vouchers, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+            {"nom02866", vouchers, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+            {"nom02866", vouchers, "?CallLookup:6", "?glo:dte_h", "?CallLookup:3"},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryReports,
