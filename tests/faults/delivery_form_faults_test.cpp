@@ -7,14 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/run_log.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
 #include "deliveries/employee_window.hpp"
 #include "runtime/db/records.hpp"
@@ -32,7 +28,6 @@ namespace {
 
 using db::Sql;
 using suite::Dle;
-using values::Date;
 
 constexpr const char* kFailure = "fallo de escritura provocado";
 constexpr int kMostWrites = 100;  // an action that needs more has changed beyond these sweeps
