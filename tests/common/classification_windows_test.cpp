@@ -15,6 +15,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
+#include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -274,32 +275,18 @@ TEST_P(ClassificationWindows, ControlRulesReachTheLookupButtonsByTheirOwnNames) 
         app.expectWindow("Clasificacion para Recibos de Dotacion");
         app.select("?List", 0).press("?IndicarClasificacion").expectWindow("Asignar Clasificación");
     };
-    struct Case {
-        const char* key;
-        std::function<void()> open;
-        const char* button;
-        const char* entry;
-        const char* neighbour;
-    };
-    const Case cases[] = {
-        {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup", "?glo:clase_dota_d", "?CallLookup:2"},
-        {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup:2", "?glo:clase_dota_h", "?CallLookup"},
-        {"wndt:WinRptDleDrs", openDefinitions, "?Button7:2", "?GLO:FCH_INI", "?Button7"},
-        {"wndt:WinRptDleDrs", openDefinitions, "?Button7", "?GLO:FCH_FNL", "?Button7:2"},
-        {"wndt:WinRptDleDrs", openDefinitions, "?Button3", "?glo:desde", "?Button4"},
-        {"wndt:WinRptDleDrs", openDefinitions, "?Button4", "?glo:hasta", "?Button3"},
-        {"Qvdt:FrmDTEQCL", openLevelForm, "?Button3", "?QCL:DESDE", "?Button4"},
-        {"Qvdt:FrmDTEQCL", openLevelForm, "?Button4", "?QCL:HASTA", "?Button3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        data.hideByRule(c.key, c.button);
-        c.open();
-        EXPECT_FALSE(app.visible(c.button));
-        EXPECT_TRUE(app.visible(c.entry));
-        EXPECT_TRUE(app.visible(c.neighbour));
-        app.closeEverything();
-    }
+    testsupport::expectEachLookupHidesAlone(
+        data, app,
+        {
+            {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup", "?glo:clase_dota_d", "?CallLookup:2"},
+            {"wndt:WinRptDleDrs", openDefinitions, "?CallLookup:2", "?glo:clase_dota_h", "?CallLookup"},
+            {"wndt:WinRptDleDrs", openDefinitions, "?Button7:2", "?GLO:FCH_INI", "?Button7"},
+            {"wndt:WinRptDleDrs", openDefinitions, "?Button7", "?GLO:FCH_FNL", "?Button7:2"},
+            {"wndt:WinRptDleDrs", openDefinitions, "?Button3", "?glo:desde", "?Button4"},
+            {"wndt:WinRptDleDrs", openDefinitions, "?Button4", "?glo:hasta", "?Button3"},
+            {"Qvdt:FrmDTEQCL", openLevelForm, "?Button3", "?QCL:DESDE", "?Button4"},
+            {"Qvdt:FrmDTEQCL", openLevelForm, "?Button4", "?QCL:HASTA", "?Button3"},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClassificationWindows,

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/employee_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -25,6 +23,7 @@
 namespace {
 
 using db::Sql;
+using deliverytest::kDelivery;
 using suite::Aud;
 using suite::Cdt;
 using suite::Dlc;
@@ -33,29 +32,17 @@ using suite::Dte;
 using suite::Emp;
 using values::Date;
 
-const Date kDelivery = Date::fromYmd(2026, 2, 1);
-
 // Stores a record made in place.
 template <typename R>
 void put(db::Connection& connection, R record) {
     db::insert(connection, record);
 }
 
-std::string contents(const std::string& path) {
-    std::ifstream in{path};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ByEmployee : public ::testing::TestWithParam<db::Engine> {
+class ByEmployee : public deliverytest::EmployeeWindow {
   protected:
     void SetUp() override {
-        values::Clock::fix({Date::fromYmd(2026, 2, 10), values::Time::fromHms(9, 30, 0)});
-        data.grant({"Qvdt:SlcEntEMP", "Wndt:FrmDLEporEmp"});
+        EmployeeWindow::SetUp();
         auto& c = data.db();
-        put(c, suite::Esso{"2026", "SALARIOS", 1300000});
-        put(c, suite::Sfl{"DLE", "ENTREGAS", "", "", ""});
         struct Person {
             const char* code;
             const char* surname;
@@ -66,51 +53,21 @@ class ByEmployee : public ::testing::TestWithParam<db::Engine> {
         for (Person p :
              {Person{"E000001", "Gómez Pérez", "F", "01", ""}, Person{"E000002", "López", "M", "01", ""},
               Person{"E000003", "Ñúñez", "M", "02", "R"}}) {
-            Emp e;
-            e.empleado = p.code;
-            e.apellido = p.surname;
-            e.nombre = "Ana";
-            e.sexo = p.sex;
+            Emp e = deliverytest::employeeOfTrade(p.code, p.surname, p.sex);
             e.compania = p.company;
             e.estado = p.state;
-            e.oficio = "001";
-            e.ccosto = "100";
-            e.f_antiguedad = Date::fromYmd(2020, 1, 1);
             put(c, e);
         }
-        Cdt shirt{"CAM01", "Camisa de dril", "U", 20000};
-        shirt.indestruadm = "1";
-        shirt.indice = "Oficio";
-        shirt.articulo = "ART-CAM";
+        deliverytest::addShirtByTrade(c);
         Cdt boots{"BOT01", "Botas de seguridad", "M", 90000};
         Cdt gloves{"GUA01", "Guantes", "U", 5000};
-        for (const Cdt& e : {shirt, boots, gloves}) put(c, e);
-        put(c, suite::Drs{"CAM01", "Oficio", "001", 30});
+        for (const Cdt& e : {boots, gloves}) put(c, e);
         for (const char* employee : {"E000001", "E000002"}) {
             put(c, Dte{employee, "CAM01", "M", 2});
             put(c, Dte{employee, "BOT01", "38", 1});
         }
-        qvdt::RunLog::setViewer(
-            [this](qvdt::Context&, const std::string& path) { logs.push_back(contents(path)); });
-    }
-    void TearDown() override {
-        app.closeEverything();
-        qvdt::RunLog::setViewer({});
-        values::Clock::release();
     }
 
-    void open() {
-        qvdt::startProcedure("Qvdt:SlcEntEMP", [](qvdt::Context& ctx) {
-            ctx.glo.fch_etg = kDelivery;
-            ctx.glo.compania = ctx.glo.ciausr = "01";
-            ctx.glo.bodega = "01";
-            ctx.glo.traninvsalida = "02";
-            ctx.glo.traninvdevolu = "03";
-            ctx.glo.usuario = "prueba";
-            qvdt::SlcEntEmp(ctx);
-        });
-        app.expectWindow("Entrega de Elementos por Empleado");
-    }
     // Opens the window and sets the period January to April.
     void openForPeriod() {
         open();
@@ -120,10 +77,6 @@ class ByEmployee : public ::testing::TestWithParam<db::Engine> {
         return db::select<Dle>(data.db(), Sql{" WHERE EMPLEADO = "} << employee << " ORDER BY CLASE_DOTA");
     }
     std::vector<Aud> audit() { return db::select<Aud>(data.db(), Sql{" ORDER BY CNSAUD"}); }
-
-    testsupport::ModuleDatabase data{GetParam()};
-    ui::Driver app;
-    std::vector<std::string> logs;
 };
 
 TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
@@ -193,6 +146,7 @@ TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice)
     EXPECT_EQ(control->codindice, "001");
     EXPECT_EQ(control->cnsdlc.substr(0, 8), "20260201");
     EXPECT_EQ(control->valor, 0) << "the totals stay at zero";
+    auto logs = takeLogs();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("Para el Empleado E000001 La Dotacion BOT01 Sexo no corresponde: F - M"),
               std::string::npos)

@@ -8,13 +8,13 @@
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/endowment.hpp"
+#include "support/delivery_rows.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
 
 using suite::Dlc;
 using suite::Dle;
-using values::Date;
 
 class Closing : public ::testing::TestWithParam<db::Engine> {
   protected:
@@ -33,28 +33,15 @@ class Closing : public ::testing::TestWithParam<db::Engine> {
     void TearDown() override { app.closeEverything(); }
 
     void addControl(const std::string& number, const std::string& element, const std::string& state = "") {
-        Dlc control{number,
-                    element,
-                    "",
-                    "",
-                    Date::fromYmd(2026, 3, 31),
-                    Date::fromYmd(2026, 3, 1),
-                    Date::fromYmd(2026, 3, 31),
-                    "1",
-                    99,
-                    99,
-                    99,
-                    state};
+        // Totals that a closing must replace with its lines'.
+        Dlc control = testsupport::marchControl(number, element);
+        control.cnt_etg = control.valor = control.totalemp = 99;
+        control.estado = state;
         db::insert(data.db(), control);
     }
     void addLine(const std::string& control, const std::string& employee, double quantity, double value,
                  const std::string& state) {
-        Dle line;
-        line.cnsdlc = control;
-        line.empleado = employee;
-        line.clase_dota = "CAM01";
-        line.cnt_etg = quantity;
-        line.valor = value;
+        Dle line = testsupport::deliveryLine(control, employee, "CAM01", quantity, value);
         line.estado = state;
         db::insert(data.db(), line);
     }

@@ -8,13 +8,13 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
+#include "support/delivery_rows.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
 
 using suite::Dlc;
 using suite::Dle;
-using values::Date;
 
 class ControlDetails : public ::testing::TestWithParam<db::Engine> {
   protected:
@@ -31,25 +31,14 @@ class ControlDetails : public ::testing::TestWithParam<db::Engine> {
         }
         // "NUEVO" has no line yet, as a control that a generation elsewhere has just made.
         for (const char* number : {"A", "NUEVO", "C"}) {
-            Dlc control{number,
-                        "CAM01",
-                        "",
-                        "",
-                        Date::fromYmd(2026, 3, 31),
-                        Date::fromYmd(2026, 3, 1),
-                        Date::fromYmd(2026, 3, 31),
-                        "1",
-                        3,
-                        30000,
-                        2};
+            Dlc control = testsupport::marchControl(number, "CAM01");
+            control.cnt_etg = 3;
+            control.valor = 30000;
+            control.totalemp = 2;
             db::insert(data.db(), control);
         }
         for (auto [control, employee] : {std::pair{"A", "E001"}, {"A", "E002"}, {"C", "E001"}}) {
-            Dle line;
-            line.cnsdlc = control;
-            line.empleado = employee;
-            line.clase_dota = "CAM01";
-            line.cnt_etg = 1;
+            Dle line = testsupport::deliveryLine(control, employee, "CAM01", 1);
             db::insert(data.db(), line);
         }
     }

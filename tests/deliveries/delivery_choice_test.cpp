@@ -16,6 +16,7 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/structure.hpp"
+#include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -214,40 +215,19 @@ TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
         };
     };
     auto manager = open(qvdt::MnjDteRls, "Entrega de Elementos");
-    struct Case {
-        const char* key;
-        std::function<void()> open;
-        const char* button;
-        const char* entry;
-        const char* neighbour;
-    };
-    const Case cases[] = {
-        {"Wndt:WinSlcForEtg", open(qvdt::WinSlcForEtg, "Seleccione la Forma de Entrega"), "?Button3",
-         "?GLO:FCH_ETG", nullptr},
-        {"Wvdt:MnjDteRls", manager, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
-        {"Wvdt:MnjDteRls", manager, "?CallLookup:2", "?glo:dte_h", "?Button13"},
-        {"Wvdt:MnjDteRls", manager, "?Button13", "?GLO:FCH_INI", "?CallLookup"},
-        {"Wvdt:MnjDteRls", manager, "?Button14", "?GLO:FCH_ETG", "?Button13"},
-        {"Wndt:FrmDLEporEmp",
-         open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord), "?CallLookup",
-         "?DLE:CLASE_DOTA", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        // The button is there to begin with, so that its rule has something to hide.
-        data.hideByRule(c.key, "?Ninguno");
-        c.open();
-        EXPECT_TRUE(app.visible(c.button));
-        app.closeEverything();
-        data.hideByRule(c.key, c.button);
-        c.open();
-        EXPECT_FALSE(app.visible(c.button));
-        EXPECT_TRUE(app.visible(c.entry));
-        if (c.neighbour) {
-            EXPECT_TRUE(app.visible(c.neighbour));
-        }
-        app.closeEverything();
-    }
+    testsupport::expectEachLookupHidesAlone(
+        data, app,
+        {
+            {"Wndt:WinSlcForEtg", open(qvdt::WinSlcForEtg, "Seleccione la Forma de Entrega"), "?Button3",
+             "?GLO:FCH_ETG", nullptr},
+            {"Wvdt:MnjDteRls", manager, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
+            {"Wvdt:MnjDteRls", manager, "?CallLookup:2", "?glo:dte_h", "?Button13"},
+            {"Wvdt:MnjDteRls", manager, "?Button13", "?GLO:FCH_INI", "?CallLookup"},
+            {"Wvdt:MnjDteRls", manager, "?Button14", "?GLO:FCH_ETG", "?Button13"},
+            {"Wndt:FrmDLEporEmp",
+             open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord),
+             "?CallLookup", "?DLE:CLASE_DOTA", nullptr},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryChoice, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "deliveries/employee_window.hpp"
 #include "deliveries/transfer/siesa_transfer.hpp"
 #include "reports/deliveries/voucher_data.hpp"
 #include "runtime/db/records.hpp"
@@ -50,19 +51,10 @@ class EmployeeJourney : public ::testing::TestWithParam<db::Engine> {
         folder = std::filesystem::path{::testing::TempDir()} / ("jornada_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         auto& c = data.db();
-        suite::Esso salaries{"2026", "SALARIOS", 1300000};
-        suite::Sfl audited{"DLE", "ENTREGAS", "", "", ""};
-        db::insert(c, salaries);
-        db::insert(c, audited);
-        suite::Emp maria;
-        maria.empleado = "E000001";
-        maria.apellido = "Núñez Peñaloza";
+        deliverytest::addSalariesAndAudit(c);
+        suite::Emp maria = deliverytest::employeeOfTrade("E000001", "Núñez Peñaloza", "F");
         maria.nombre = "María José";
-        maria.sexo = "F";
-        maria.compania = "01";
-        maria.oficio = "001";
-        maria.ccosto = "100";
-        maria.f_antiguedad = maria.f_ingreso = Date::fromYmd(2020, 1, 1);
+        maria.f_ingreso = maria.f_antiguedad;
         db::insert(c, maria);
         suite::Cdt shirt{"CAM01", "Camisa de dril añil", "U", 20000};
         suite::Dte assigned{"E000001", "CAM01", "M", 2};

@@ -22,7 +22,6 @@
 #include "runtime/values/clock.hpp"
 #include "suite/demo/demo.hpp"
 #include "suite/services/article_stock.hpp"
-#include "suite/services/qvlq.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
@@ -36,6 +35,8 @@ using namespace qvdt::generation;
 using db::Sql;
 using suite::Dlc;
 using suite::Dle;
+using testsupport::generationSettings;
+using testsupport::periodControls;
 using values::Date;
 
 class Generation : public ::testing::TestWithParam<db::Engine> {
@@ -44,20 +45,6 @@ class Generation : public ::testing::TestWithParam<db::Engine> {
         suite::fillDemo(data.db(), {});
         data.setting("Qvdt:Descarga", "G");  // the stock leaves at generation
         data.setting("Wvdt:GenDte", "0");
-    }
-
-    static std::vector<std::string> controlsOf(qvdt::Context& ctx) {
-        std::vector<std::string> out;
-        for (const auto& c :
-             db::select<Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini << " ORDER BY CNSDLC"))
-            out.push_back(c.cnsdlc);
-        return out;
-    }
-
-    static GenerationSettings settings(qvdt::Context& ctx) {
-        GenerationSettings s = readGenerationSettings(ctx);
-        s.minimumSalary = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
-        return s;
     }
 
     testsupport::ModuleDatabase data{GetParam()};
@@ -76,7 +63,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
         auto elements = db::select<suite::Cdt>(ctx.db());
         EXPECT_EQ(made, static_cast<int>(elements.size())) << "one control per element of the range";
         EXPECT_EQ(createControls(ctx, {}), 0) << "a period's controls are made once";
-        auto controls = controlsOf(ctx);
+        auto controls = periodControls(ctx);
         for (const auto& number : controls) EXPECT_EQ(number.size(), 16u) << number;
 
         // The demo's shirt in the size that most lines take, before anything leaves.
@@ -86,7 +73,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
         ASSERT_TRUE(shirt);
         std::string article = shirt->articulo.empty() ? shirt->clase_dota : shirt->articulo;
 
-        GenerationResult first = generateLines(ctx, controls, settings(ctx));
+        GenerationResult first = generateLines(ctx, controls, generationSettings(ctx));
         EXPECT_GT(first.written, 0);
         EXPECT_TRUE(hasRow(first, "E000003", kWrongSex));
         EXPECT_TRUE(hasRow(first, "E000005", kShortOfMinimumDays));
@@ -125,7 +112,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
                                                          [](const Dle& l) { return l.mvi_salida != 0; })));
         EXPECT_EQ(db::select<suite::Mvi>(ctx.db()).size(), 1u) << "one document for the run";
 
-        GenerationResult second = generateLines(ctx, controls, settings(ctx));
+        GenerationResult second = generateLines(ctx, controls, generationSettings(ctx));
         EXPECT_EQ(second.written, 0) << "no second line";
         EXPECT_TRUE(std::any_of(second.rows.begin(), second.rows.end(),
                                 [](const ResultRow& r) { return r.observacion == kAlreadyDelivered; }));
@@ -163,7 +150,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
 
         // A control whose writing fails keeps nothing and counts nothing as written.
         ctx.db().faults().failWrite(3);
-        GenerationResult failed = generateLines(ctx, {shirtControl->cnsdlc}, settings(ctx));
+        GenerationResult failed = generateLines(ctx, {shirtControl->cnsdlc}, generationSettings(ctx));
         EXPECT_EQ(failed.written, 0);
         EXPECT_FALSE(failed.rows.empty());
         for (const auto& row : failed.rows) EXPECT_FALSE(row.observacion.empty()) << row.empleado;
@@ -172,7 +159,7 @@ TEST_P(Generation, ByElementRejectsWithReasonsIssuesStockAndNeverDeliversTwice) 
             << "no stock left for the lines that were not stored";
 
         // Once the fault is gone the same control generates again, with a header of its own.
-        GenerationResult again = generateLines(ctx, {shirtControl->cnsdlc}, settings(ctx));
+        GenerationResult again = generateLines(ctx, {shirtControl->cnsdlc}, generationSettings(ctx));
         EXPECT_EQ(again.written, static_cast<std::int64_t>(shirtLines.size()));
     });
 }
@@ -247,7 +234,7 @@ TEST_P(Generation, AFailedExtractionLeavesEverythingAndTheNextWritesItsOwnHeader
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
         testsupport::setDemoGeneration(ctx);
         createControls(ctx, {});
-        ASSERT_GT(generateLines(ctx, controlsOf(ctx), settings(ctx)).written, 0);
+        ASSERT_GT(generateLines(ctx, periodControls(ctx), generationSettings(ctx)).written, 0);
         auto shirt =
             db::first<Dlc>(ctx.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{"CAMISA"}
                                                                  << " AND FINI = " << ctx.glo.fch_ini);
@@ -296,7 +283,7 @@ TEST_P(Generation, AKindWithoutAnEmployeeColumnGeneratesNothingAndSaysSo) {
         byProduct.ffin = ctx.glo.fch_fnl;
         db::insert(ctx.db(), byProduct);
         qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
-        GenerationResult result = generateLines(ctx, {byProduct.cnsdlc}, settings(ctx));
+        GenerationResult result = generateLines(ctx, {byProduct.cnsdlc}, generationSettings(ctx));
         EXPECT_EQ(result.written, 0);
         EXPECT_TRUE(result.rows.empty());
         log.end();
@@ -318,7 +305,7 @@ TEST_P(Generation, AControlClosedMeanwhileGetsNoLineAndTheLogSaysSo) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
         testsupport::setDemoGeneration(ctx);
         createControls(ctx, {});
-        auto numbers = controlsOf(ctx);
+        auto numbers = periodControls(ctx);
         ASSERT_GE(numbers.size(), 2u);
         closed = numbers.front();
         {
@@ -327,7 +314,7 @@ TEST_P(Generation, AControlClosedMeanwhileGetsNoLineAndTheLogSaysSo) {
             tx.commit();
         }
         qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
-        GenerationResult result = generateLines(ctx, numbers, settings(ctx));
+        GenerationResult result = generateLines(ctx, numbers, generationSettings(ctx));
         EXPECT_GT(result.written, 0);
         log.end();
     });
@@ -348,7 +335,7 @@ TEST_P(Generation, TwoUsersAtOnceMakeNoSecondControlOrLine) {
         qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
             testsupport::setDemoGeneration(ctx);
             createControls(ctx, {});
-            written[which] = generateLines(ctx, controlsOf(ctx), settings(ctx)).written;
+            written[which] = generateLines(ctx, periodControls(ctx), generationSettings(ctx)).written;
         });
     };
     std::thread first{clerk, 0}, second{clerk, 1};

@@ -7,15 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/run_log.hpp"
 #include "deliveries/by_employee/employee_deliveries.hpp"
+#include "deliveries/employee_window.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
@@ -31,11 +28,9 @@ namespace {
 
 using db::Sql;
 using suite::Dle;
-using values::Date;
 
 constexpr const char* kFailure = "fallo de escritura provocado";
 constexpr int kMostWrites = 100;  // an action that needs more has changed beyond these sweeps
-const Date kDelivery = Date::fromYmd(2026, 2, 1);
 
 // What the action leaves in the tables it writes, compared before and after a failed try.
 struct Snapshot {
@@ -43,32 +38,15 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class DeliveryFormFaults : public ::testing::TestWithParam<db::Engine> {
+class DeliveryFormFaults : public deliverytest::EmployeeWindow {
   protected:
     void SetUp() override {
-        values::Clock::fix({Date::fromYmd(2026, 2, 10), values::Time::fromHms(9, 30, 0)});
-        data.grant({"Qvdt:SlcEntEMP", "Wndt:FrmDLEporEmp"});
+        EmployeeWindow::SetUp();
         auto& c = data.db();
         auto put = [&](auto record) { db::insert(c, record); };
-        put(suite::Esso{"2026", "SALARIOS", 1300000});
-        put(suite::Sfl{"DLE", "ENTREGAS", "", "", ""});
-        suite::Emp e;
-        e.empleado = "E000001";
-        e.apellido = "Gómez Pérez";
-        e.nombre = "Ana";
-        e.sexo = "F";
-        e.compania = "01";
-        e.oficio = "001";
-        e.ccosto = "100";
-        e.f_antiguedad = Date::fromYmd(2020, 1, 1);
-        put(e);
+        put(deliverytest::employeeOfTrade("E000001", "Gómez Pérez", "F"));
         // A shirt delivered by trade (the generation writes it) and gloves with their article.
-        suite::Cdt shirt{"CAM01", "Camisa de dril", "U", 20000};
-        shirt.indestruadm = "1";
-        shirt.indice = "Oficio";
-        shirt.articulo = "ART-CAM";
-        put(shirt);
-        put(suite::Drs{"CAM01", "Oficio", "001", 30});
+        deliverytest::addShirtByTrade(c);
         put(suite::Dte{"E000001", "CAM01", "M", 2});
         suite::Cdt gloves{"GUA01", "Guantes", "U", 5000};
         gloves.articulo = "ART-GUA";
@@ -88,34 +66,11 @@ class DeliveryFormFaults : public ::testing::TestWithParam<db::Engine> {
                                   {"EmpRet", ""},
                                   {"Qvdt:TpsalMinimo", "LEGAL"}})
             data.setting(key, value);
-        // The run log that the generation shows the clerk, read instead of opened on screen.
-        qvdt::RunLog::setViewer([this](qvdt::Context&, const std::string& path) {
-            std::ifstream in{path};
-            std::stringstream text;
-            text << in.rdbuf();
-            std::lock_guard lock{logsMutex};
-            logs.push_back(text.str());
-        });
-    }
-    void TearDown() override {
-        app.closeEverything();
-        qvdt::RunLog::setViewer({});
-        values::Clock::release();
     }
 
-    // The window on the employee, for the period February to May; `connection` is its option's.
-    void open() {
-        qvdt::startProcedure("Qvdt:SlcEntEMP", [this](qvdt::Context& ctx) {
-            connection = &ctx.db();
-            ctx.glo.fch_etg = kDelivery;
-            ctx.glo.compania = ctx.glo.ciausr = "01";
-            ctx.glo.bodega = "01";
-            ctx.glo.traninvsalida = "02";
-            ctx.glo.traninvdevolu = "03";
-            ctx.glo.usuario = "prueba";
-            qvdt::SlcEntEmp(ctx);
-        });
-        app.expectWindow("Entrega de Elementos por Empleado");
+    // The window on the employee, for the period February to May.
+    void openForPeriod() {
+        open();
         app.type("?GLO:FCH_INI", "01.02.2026").type("?GLO:FCH_FNL", "31.05.2026");
     }
 
@@ -174,9 +129,8 @@ class DeliveryFormFaults : public ::testing::TestWithParam<db::Engine> {
             connection->faults().failWrite(0);
             {
                 // What the run logs shown meanwhile told, as the clerk reads it after the messages.
-                std::lock_guard lock{logsMutex};
+                auto logs = takeLogs();
                 messages.insert(messages.end(), logs.begin(), logs.end());
-                logs.clear();
             }
             bool fired = connection->faults().writesSeen() - seenBefore >= n;
             bool told = false;
@@ -196,16 +150,10 @@ class DeliveryFormFaults : public ::testing::TestWithParam<db::Engine> {
     std::vector<Dle> lines(const char* element) {
         return db::select<Dle>(data.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{element});
     }
-
-    testsupport::ModuleDatabase data{GetParam()};
-    ui::Driver app;
-    db::Connection* connection = nullptr;
-    std::mutex logsMutex;
-    std::vector<std::string> logs;
 };
 
 TEST_P(DeliveryFormFaults, EachFailedWriteOfTheEmployeesGenerationIsToldAndLosesNothing) {
-    open();
+    openForPeriod();
     int failures = sweep([&] { app.press("Generar Entregas"); }, {});
     EXPECT_GE(failures, 2) << "the control and the line are each a write";
     ASSERT_EQ(lines("CAM01").size(), 1u);
@@ -213,7 +161,7 @@ TEST_P(DeliveryFormFaults, EachFailedWriteOfTheEmployeesGenerationIsToldAndLoses
 }
 
 TEST_P(DeliveryFormFaults, EachFailedWriteOfTheFormIsToldAndLosesNothing) {
-    open();
+    openForPeriod();
     const std::vector<std::pair<std::string, std::string>> issue{{"Dar salida", "Sí"}};
     const std::vector<std::pair<std::string, std::string>> giveBack{{"Devolver", "Sí"}};
     // A failed try leaves the form open with what was typed; it is cancelled for the next one.

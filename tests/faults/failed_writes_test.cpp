@@ -5,24 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <memory>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "common/pass_through.hpp"
 #include "deliveries/by_element/selection.hpp"
-#include "deliveries/closing/closing.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/lines.hpp"
-#include "reports/deliveries/personal_voucher.hpp"
-#include "reports/deliveries/voucher_data.hpp"
+#include "faults/planned_faults.hpp"
 #include "runtime/db/records.hpp"
-#include "runtime/ui/driver.hpp"
-#include "runtime/values/clock.hpp"
-#include "suite/demo/demo.hpp"
-#include "suite/services/qvlq.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
 #include "support/demo_generation.hpp"
@@ -32,42 +24,26 @@
 namespace {
 
 using db::Sql;
-using suite::Dlc;
+using faulttest::Failing;
+using faulttest::kFailedWrite;
+using faulttest::kMostWrites;
 using suite::Dle;
-using values::Date;
-
-constexpr const char* kFailure = "fallo de escritura provocado";
-constexpr int kMostWrites = 200;  // a flow that needs more has changed beyond these sweeps
 
 // Whether the n-th write from `before` was reached, that is whether the planned fault fired.
 bool faultFired(qvdt::Context& ctx, int before, int n) {
-    return ctx.db().faults().writesSeen() - before >= n;
+    return faulttest::fired(ctx.db(), Failing::Writes, before, n);
 }
 
 // Generation by element on the demo company, with its stock leaving at generation.
 class GenerationFaults : public ::testing::TestWithParam<db::Engine> {
   protected:
-    void SetUp() override {
-        suite::fillDemo(data.db(), {});
-        data.setting("Qvdt:Descarga", "G");
-        data.setting("Wvdt:GenDte", "0");
-        data.setting("Qvdt:MnjSalpro", "N");  // registered, as the sweeps' settings are
-    }
-
-    static qvdt::generation::GenerationSettings settings(qvdt::Context& ctx) {
-        auto s = qvdt::generation::readGenerationSettings(ctx);
-        s.minimumSalary = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
-        return s;
-    }
+    void SetUp() override { testsupport::fillDemoForGeneration(data); }
 
     // The period's controls, made once; the sweeps run over the first two, so that a failure in
     // the second finds the first one's lines committed.
     std::vector<std::string> controls(qvdt::Context& ctx) {
         qvdt::generation::createControls(ctx, {});
-        std::vector<std::string> out;
-        for (const auto& c :
-             db::select<Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini << " ORDER BY CNSDLC"))
-            out.push_back(c.cnsdlc);
+        auto out = testsupport::periodControls(ctx);
         if (out.size() > 2) out.resize(2);
         return out;
     }
@@ -104,7 +80,7 @@ TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
 
         // Read, and so registered, before the sweep: a setting whose registration fails still
         // answers with its default and loses nothing, so its writes are not the generation's.
-        const auto run = settings(ctx);
+        const auto run = testsupport::generationSettings(ctx);
         int failures = 0;
         std::int64_t unbroken = -1;
         for (int n = 1; n <= kMostWrites; ++n) {
@@ -123,7 +99,7 @@ TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
             // The rows of the control that failed say why it has no lines.
             bool told = false;
             for (const auto& row : result.rows)
-                told = told || row.observacion.find(kFailure) != std::string::npos;
+                told = told || row.observacion.find(kFailedWrite) != std::string::npos;
             EXPECT_TRUE(told || result.cancelled) << "the failure shows in the result";
             auto stored = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE WHERE CNSDLC IN ("}
                                                         << numbers[0] << ", " << numbers[1] << ")"));
@@ -140,7 +116,8 @@ TEST_P(GenerationFaults, EachFailedWriteOfAnExtractionIsToldAndLosesNothing) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
         testsupport::setDemoGeneration(ctx);
         auto numbers = controls(ctx);
-        ASSERT_GT(qvdt::generation::generateLines(ctx, numbers, settings(ctx)).written, 0);
+        ASSERT_GT(qvdt::generation::generateLines(ctx, numbers, testsupport::generationSettings(ctx)).written,
+                  0);
         auto scope = generatedScope(numbers);
         ASSERT_EQ(testsupport::invariantViolations(ctx.db(), scope), std::vector<std::string>{});
         const auto lines = db::select<Dle>(ctx.db(), Sql{" WHERE CNSDLC = "} << numbers[0]);

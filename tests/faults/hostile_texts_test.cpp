@@ -429,12 +429,8 @@ void generation(Trial& t) {
     qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
         testsupport::setDemoGeneration(ctx);
         qvdt::generation::createControls(ctx, {});
-        std::vector<std::string> numbers;
-        for (const auto& d : db::select<suite::Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini))
-            numbers.push_back(d.cnsdlc);
-        auto run = qvdt::generation::readGenerationSettings(ctx);
-        run.minimumSalary = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
-        auto result = qvdt::generation::generateLines(ctx, numbers, run);
+        auto numbers = testsupport::periodControls(ctx);
+        auto result = qvdt::generation::generateLines(ctx, numbers, testsupport::generationSettings(ctx));
         EXPECT_GT(result.written, 0);
         std::string name =
             t.held(suite::Emp::table(), "APELLIDO") + " " + t.held(suite::Emp::table(), "NOMBRE");

@@ -19,6 +19,7 @@
 #include "runtime/ui/driver.hpp"
 #include "runtime/ui/option.hpp"
 #include "suite/tables/endowment.hpp"
+#include "support/delivery_rows.hpp"
 #include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
@@ -26,8 +27,6 @@ namespace {
 
 using db::Sql;
 using suite::Dlc;
-using suite::Dle;
-using values::Date;
 
 constexpr const char* kLost = "Conexión perdida con el servidor";
 
@@ -74,18 +73,7 @@ class ServerOutage : public ::testing::Test {
 
 // Inserts an open control of March with that number.
 void addControl(db::Connection& c, const char* number) {
-    Dlc control{number,
-                "CAM01",
-                "",
-                "",
-                Date::fromYmd(2026, 3, 31),
-                Date::fromYmd(2026, 3, 1),
-                Date::fromYmd(2026, 3, 31),
-                "1",
-                0,
-                0,
-                0,
-                ""};
+    Dlc control = testsupport::marchControl(number, "CAM01");
     db::insert(c, control);
 }
 

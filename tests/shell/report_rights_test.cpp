@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "runtime/db/records.hpp"
-#include "runtime/ui/driver.hpp"
+#include "shell/demo_options.hpp"
 #include "shell/procedures.hpp"
-#include "suite/demo/demo.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/system.hpp"
-#include "support/module_fixture.hpp"
 
 namespace {
 
@@ -54,16 +51,15 @@ const std::vector<std::string>& reports() {
     return names;
 }
 
-class ReportRights : public ::testing::TestWithParam<db::Engine> {
+class ReportRights : public shelltest::DemoOptions {
   protected:
     void SetUp() override {
-        suite::installSiblings();
-        suite::fillDemo(data.db(), {});
+        DemoOptions::SetUp();
         folder = fs::path{::testing::TempDir()} / ("informes_" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
     void TearDown() override {
-        app.closeEverything();
+        DemoOptions::TearDown();
         fs::remove_all(folder);
     }
 
@@ -78,15 +74,6 @@ class ReportRights : public ::testing::TestWithParam<db::Engine> {
         });
     }
 
-    std::string seen() {
-        std::string open;
-        for (const auto& t : app.windowTitles()) open += " [" + t + "]";
-        std::string shown = app.messageText();
-        return "open:" + open + (shown.empty() ? "" : "; message: " + shown);
-    }
-
-    testsupport::ModuleDatabase data{GetParam()};
-    ui::Driver app;
     fs::path folder;
 };
 

@@ -11,6 +11,7 @@
 
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
+#include "shell/demo_options.hpp"
 #include "shell/procedures.hpp"
 #include "suite/demo/demo.hpp"
 #include "suite/siblings.hpp"
@@ -98,14 +99,8 @@ const std::vector<WindowCase>& windows() {
     return cases;
 }
 
-class WindowRights : public ::testing::TestWithParam<db::Engine> {
+class WindowRights : public shelltest::DemoOptions {
   protected:
-    void SetUp() override {
-        suite::installSiblings();
-        suite::fillDemo(data.db(), {});
-    }
-    void TearDown() override { app.closeEverything(); }
-
     void open(const WindowCase& c, const qvdt::shell::ExportedProcedure& procedure) {
         auto run = procedure.run;
         qvdt::startProcedure(procedure.key, [run, c](qvdt::Context& ctx) {
@@ -113,16 +108,6 @@ class WindowRights : public ::testing::TestWithParam<db::Engine> {
             run(ctx, c.arguments);
         });
     }
-
-    std::string seen() {
-        std::string open;
-        for (const auto& t : app.windowTitles()) open += " [" + t + "]";
-        std::string shown = app.messageText();
-        return "open:" + open + (shown.empty() ? "" : "; message: " + shown);
-    }
-
-    testsupport::ModuleDatabase data{GetParam()};
-    ui::Driver app;
 };
 
 TEST_P(WindowRights, WithoutItsRightNoWindowOpensAndWithItItsControlRulesHold) {

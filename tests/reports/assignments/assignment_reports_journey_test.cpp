@@ -19,6 +19,7 @@
 #include "suite/siblings.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_text_file.hpp"
 
 namespace {
 
@@ -32,21 +33,8 @@ constexpr const char* kDevice = "Salida del Informe";
 // The lines of a report text file, each split at its commas (every value is followed by one).
 std::vector<std::vector<std::string>> fieldsOf(const std::string& text) {
     std::vector<std::vector<std::string>> lines;
-    std::istringstream in{text};
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> fields;
-        std::string field;
-        for (char c : line) {
-            if (c == ',') {
-                fields.push_back(field);
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
-        lines.push_back(fields);
-    }
+    for (const std::string& line : testsupport::textLines(text))
+        lines.push_back(testsupport::commaFields(line));
     return lines;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
+#include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -144,25 +145,16 @@ TEST_P(DefinitionReportWindows, TheOptionsReachBothWindowsAndTheRangeOffersTheRe
 // A rule kept under the name of an entry's "..." button hides that button, and only it: its entry
 // and the other element lookup stay.
 TEST_P(DefinitionReportWindows, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
-    struct Case {
-        const char* button;
-        const char* entry;
-        const char* neighbour;
-    };
-    const Case cases[] = {
-        {"?CallLookup", "?glo:clase_dota_d", "?CallLookup:4"},
-        {"?CallLookup:4", "?glo:clase_dota_h", "?CallLookup"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        data.hideByRule("Wndt:WinInfGen", c.button);
+    auto open = [this] {
         qvdt::startProcedure("lookups", [](qvdt::Context& ctx) { qvdt::WinInfGen(ctx); });
         app.within(kByElement).expectWindow(kByElement);
-        EXPECT_FALSE(app.visible(c.button));
-        EXPECT_TRUE(app.visible(c.entry));
-        EXPECT_TRUE(app.visible(c.neighbour));
-        app.closeEverything();
-    }
+    };
+    testsupport::expectEachLookupHidesAlone(
+        data, app,
+        {
+            {"Wndt:WinInfGen", open, "?CallLookup", "?glo:clase_dota_d", "?CallLookup:4"},
+            {"Wndt:WinInfGen", open, "?CallLookup:4", "?glo:clase_dota_h", "?CallLookup"},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DefinitionReportWindows,

@@ -23,6 +23,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_text_file.hpp"
 
 namespace {
 
@@ -31,26 +32,6 @@ using values::Date;
 
 constexpr const char* kDevice = "Salida del Informe";
 constexpr const char* kMenu = "Informes de Entregas";
-
-std::vector<std::string> linesOf(const std::string& path) {
-    std::ifstream in{path, std::ios::binary};
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', start)) {
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return fields;
-}
 
 std::string written(std::int64_t lines) {
     return lines == 1 ? "Se escribió 1 línea" : "Se escribieron " + std::to_string(lines) + " líneas";
@@ -113,14 +94,14 @@ class DeliveryReportsJourney : public ::testing::TestWithParam<db::Engine> {
         app.within("").expectMessage(written(lines)).answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         app.within(window);
-        return linesOf(base + ".syt");
+        return testsupport::textFileLines(base + ".syt");
     }
 
     // Each matrix line holds every quantity twice: under its size and in "TOT".
     void expectMatrixAddsUp(const std::vector<std::string>& lines) {
         std::map<std::string, std::int64_t> printed, stored;
         for (const auto& line : lines) {
-            auto fields = fieldsOf(line);
+            auto fields = testsupport::commaFields(line);
             ASSERT_EQ(fields.size(), 24u) << line;
             for (std::size_t i = 2; i < fields.size(); ++i)
                 if (fields[i].find_first_not_of(' ') != std::string::npos)
@@ -180,7 +161,7 @@ TEST_P(DeliveryReportsJourney, EveryReportFromTheDeliveryManagerTakesItsLinesAnd
         app.within(byCentre);
         return told;
     }();
-    auto summary = linesOf(base + ".syt");
+    auto summary = testsupport::textFileLines(base + ".syt");
     EXPECT_GE(static_cast<std::int64_t>(summary.size()), matrixLines) << matrix;
     expectMatrixAddsUp(summary);
     app.press("Cancelar").within(kMenu);
@@ -213,7 +194,7 @@ TEST_P(DeliveryReportsJourney, EveryReportFromTheDeliveryManagerTakesItsLinesAnd
     app.type("?BRF:TMPFILE", base).press("Aceptar");
     app.within("").expectMessage("en el archivo").answer("Aceptar");
     app.expectWindow("Dotacion Clasificado").press("Cerrar");
-    expectMatrixAddsUp(linesOf(base + ".syt"));
+    expectMatrixAddsUp(testsupport::textFileLines(base + ".syt"));
     app.within(classified).press("Cancelar");
     app.within(kMenu).press("Salir");
     app.within("Entrega de Elementos").press("Salir");

@@ -21,34 +21,17 @@
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/structure.hpp"
 #include "support.hpp"
+#include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_text_file.hpp"
 
 namespace {
 
 using namespace vouchertest;
 using output_test::TempFolder;
+using testsupport::textLines;
 
 constexpr const char* kDevice = "Salida del Informe";
-
-// The text file's lines, CR LF removed.
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in{bytes};
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-std::vector<std::string> fieldsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', start)) {
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return fields;
-}
 
 class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
   protected:
@@ -150,7 +133,7 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
             .answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         ui::waitForAllOptions();
-        return linesOf(output_test::readBytes(base + ".syt"));
+        return textLines(output_test::readBytes(base + ".syt"));
     }
     std::string pdf(void (*report)(qvdt::Context&), const char* preview,
                     const std::function<void(qvdt::Context&)>& more = {}) {
@@ -185,7 +168,7 @@ TEST_P(DeliveryReports, ByCostCentreTakesThePeriodsLinesWithoutRetirementAndWrit
     EXPECT_EQ(lines[0],
               "E01,\xC1lvarez Mu\xF1oz Jos\xE9 \xC1ngel, 4.02.2019,  30,CAM01,Camisa de dril manga larga,M,"
               "000000000002.00,");
-    EXPECT_EQ(fieldsOf(lines[1])[4], "PAN01");
+    EXPECT_EQ(testsupport::commaFields(lines[1])[4], "PAN01");
     EXPECT_EQ(lines[2],
               "E02,P\xE9rez Ana, 4.02.2019,  12,CAM01,Camisa de dril manga larga,,000000000001.00,");
     // With "Verificar Retiros" the retired employee is left out; one not on file prints unnamed.
@@ -255,12 +238,12 @@ TEST_P(DeliveryReports, RetiredStaffAndByEmployeeTakeTheDeliveryDatesLines) {
     auto lines = textFile(qvdt::Nom02865R, "Entregas Personal Retirado", 3);
     ASSERT_EQ(lines.size(), 3u);
     // Code, name, seniority, retirement, days, cost centre, office, then the line.
-    EXPECT_EQ(fieldsOf(lines[0]).size(), 11u);
+    EXPECT_EQ(testsupport::commaFields(lines[0]).size(), 11u);
     EXPECT_EQ(lines[0].substr(0, 4), "E05,");
     EXPECT_EQ(lines[1].substr(0, 4), "E03,");
     // The retirement date is the one the line was made with.
-    EXPECT_EQ(fieldsOf(lines[1])[3], std::string(10, ' '));
-    EXPECT_EQ(fieldsOf(lines[2])[3], " 1.03.2026");
+    EXPECT_EQ(testsupport::commaFields(lines[1])[3], std::string(10, ' '));
+    EXPECT_EQ(testsupport::commaFields(lines[2])[3], " 1.03.2026");
 
     std::string text = pdf(qvdt::Nom02865R, "Entregas Personal Retirado");
     for (const char* expected : {"Retiro", "CCosto", "Oficio", "Gómez Eva", "Ref - Wndt:Nom02865r"})
@@ -287,7 +270,7 @@ TEST_P(DeliveryReports, TheClassifiedReportGroupsByTheKeyWithinTheClassification
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(0, 24), "001,,Administraci\xF3n,E01,");
     // Ten fields, the description beginning with its own comma.
-    EXPECT_EQ(fieldsOf(lines[2]).size(), 11u);
+    EXPECT_EQ(testsupport::commaFields(lines[2]).size(), 11u);
 }
 
 TEST_P(DeliveryReports, TheExportHasOneRowPerPrintedLineWithTypedCells) {
@@ -317,7 +300,7 @@ TEST_P(DeliveryReports, TheExportHasOneRowPerPrintedLineWithTypedCells) {
 
 // The sum of the filled cells of a text-file line of the matrix, from the third field to `end`.
 std::int64_t cellSum(const std::string& line, std::size_t end = 24) {
-    auto fields = fieldsOf(line);
+    auto fields = testsupport::commaFields(line);
     std::int64_t sum = 0;
     for (std::size_t i = 2; i < std::min(end, fields.size()); ++i)
         if (fields[i].find_first_not_of(' ') != std::string::npos) sum += std::stoll(fields[i]);
@@ -325,7 +308,7 @@ std::int64_t cellSum(const std::string& line, std::size_t end = 24) {
 }
 // The last filled cell of a line: its total in a block's last part.
 std::int64_t lastFilled(const std::string& line) {
-    auto f = fieldsOf(line);
+    auto f = testsupport::commaFields(line);
     for (std::size_t i = f.size(); i-- > 2;)
         if (f[i].find_first_not_of(' ') != std::string::npos) return std::stoll(f[i]);
     return 0;
@@ -348,7 +331,7 @@ TEST_P(DeliveryReports, TheSizeMatrixAddsUpToTheDatabasesSums) {
     // employees being retired or not on file.
     auto lines = textFile(qvdt::Nom02863Rs, "Dotacion por Centro de Costo", 5, fill);
     ASSERT_EQ(lines.size(), 5u);
-    for (const auto& l : lines) EXPECT_EQ(fieldsOf(l).size(), 24u) << l;
+    for (const auto& l : lines) EXPECT_EQ(testsupport::commaFields(l).size(), 24u) << l;
 
     // The sums straight from the database, of the lines of the period whose employee is on file
     // and not retired.
@@ -540,47 +523,32 @@ TEST_P(DeliveryReports, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
     auto byCostCentre = open(qvdt::Nom02863, "Informes por Centro de Costo");
     auto byOffice = open(qvdt::Nom02864, "Informes por Oficio Centro de Costo");
     auto vouchers = open(qvdt::Nom02866, "Comprobantes de Entrega");
-    struct Case {
-        const char* key;
-        std::function<void()> open;
-        const char* button;
-        const char* entry;
-        const char* neighbour;
-    };
-    const Case cases[] = {
-        {"Qvdt:WinRPtDLE", menu, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
-        {"Qvdt:WinRPtDLE", menu, "?CallLookup:2", "?glo:dte_h", "?CallLookup"},
-        {"nom02863", byCostCentre, "?Button7", "?glo:cco_ini", "?Button8"},
-        {"nom02863", byCostCentre, "?Button8", "?glo:cco_fnl", "?CallLookup:3"},
-        {"nom02863", byCostCentre, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
-        {"nom02863", byCostCentre, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
-        {"nom02863", byCostCentre, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
-        {"nom02863", byCostCentre, "?CallLookup:6", "?glo:dte_h", "?Button7"},
-        {"nom02864", byOffice, "?CallLookup:7", "?glo:ofi_ini", "?CallLookup:8"},
-        {"nom02864", byOffice, "?CallLookup:8", "?glo:ofi_fnl", "?Button9"},
-        {"nom02864", byOffice, "?Button9", "?glo:cco_ini", "?Button10"},
-        {"nom02864", byOffice, "?Button10", "?glo:cco_fnl", "?CallLookup:7"},
-        {"nom02865", open(qvdt::Nom02865, "Informes Personal Retirado"), "?Button8", "?glo:cco_fnl",
-         "?Button7"},
-        {"Qvdt:WinRptEntregaEmp", open(qvdt::WinRptEntregaEmp, "Informes por Empleado"), "?CallLookup:4",
-         "?GLO:E_H", "?CallLookup:3"},
-        {"Qvdt:WinRptDLCCla", open(qvdt::WinRptDlcCla, "Informes por Clasificado"), "?CallLookup:5",
-         "?glo:dte_d", "?CallLookup:6"},
-        {"nom02866", vouchers, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
-        {"nom02866", vouchers, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
-        {"nom02866", vouchers, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
-        {"nom02866", vouchers, "?CallLookup:6", "?glo:dte_h", "?CallLookup:3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string{c.key} + " " + c.button);
-        data.hideByRule(c.key, c.button);
-        c.open();
-        EXPECT_FALSE(app.visible(c.button));
-        EXPECT_TRUE(app.visible(c.entry));
-        EXPECT_TRUE(app.visible(c.neighbour));
-        app.closeEverything();
-        app.within("");
-    }
+    testsupport::expectEachLookupHidesAlone(
+        data, app,
+        {
+            {"Qvdt:WinRPtDLE", menu, "?CallLookup", "?glo:dte_d", "?CallLookup:2"},
+            {"Qvdt:WinRPtDLE", menu, "?CallLookup:2", "?glo:dte_h", "?CallLookup"},
+            {"nom02863", byCostCentre, "?Button7", "?glo:cco_ini", "?Button8"},
+            {"nom02863", byCostCentre, "?Button8", "?glo:cco_fnl", "?CallLookup:3"},
+            {"nom02863", byCostCentre, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+            {"nom02863", byCostCentre, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+            {"nom02863", byCostCentre, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+            {"nom02863", byCostCentre, "?CallLookup:6", "?glo:dte_h", "?Button7"},
+            {"nom02864", byOffice, "?CallLookup:7", "?glo:ofi_ini", "?CallLookup:8"},
+            {"nom02864", byOffice, "?CallLookup:8", "?glo:ofi_fnl", "?Button9"},
+            {"nom02864", byOffice, "?Button9", "?glo:cco_ini", "?Button10"},
+            {"nom02864", byOffice, "?Button10", "?glo:cco_fnl", "?CallLookup:7"},
+            {"nom02865", open(qvdt::Nom02865, "Informes Personal Retirado"), "?Button8", "?glo:cco_fnl",
+             "?Button7"},
+            {"Qvdt:WinRptEntregaEmp", open(qvdt::WinRptEntregaEmp, "Informes por Empleado"), "?CallLookup:4",
+             "?GLO:E_H", "?CallLookup:3"},
+            {"Qvdt:WinRptDLCCla", open(qvdt::WinRptDlcCla, "Informes por Clasificado"), "?CallLookup:5",
+             "?glo:dte_d", "?CallLookup:6"},
+            {"nom02866", vouchers, "?CallLookup:3", "?GLO:E_D", "?CallLookup:4"},
+            {"nom02866", vouchers, "?CallLookup:4", "?GLO:E_H", "?CallLookup:5"},
+            {"nom02866", vouchers, "?CallLookup:5", "?glo:dte_d", "?CallLookup:6"},
+            {"nom02866", vouchers, "?CallLookup:6", "?glo:dte_h", "?CallLookup:3"},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryReports,

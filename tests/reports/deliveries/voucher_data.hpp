@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/context.hpp"
 #include "runtime/db/connection.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
@@ -14,6 +15,18 @@ namespace vouchertest {
 inline const values::Date kStart = values::Date::fromYmd(2026, 1, 1);
 inline const values::Date kEnd = values::Date::fromYmd(2026, 6, 30);
 inline const values::Date kDelivered = values::Date::fromYmd(2026, 3, 14);
+
+// The option's values of a voucher run of `kind` ("Original", "Copia"…) over the period, for
+// every employee and element.
+inline void setVoucherRun(qvdt::Context& ctx, const std::string& kind) {
+    ctx.glo.fch_ini = kStart;
+    ctx.glo.fch_fnl = kEnd;
+    ctx.glo.e_d = "0";
+    ctx.glo.e_h = "9999";
+    ctx.glo.dte_d = "A";
+    ctx.glo.dte_h = "ZZZ";
+    ctx.glo.tiporecibo = kind;
+}
 
 suite::Emp employee(std::string code, std::string surnames, std::string names, std::string sex,
                     std::string costCentre);

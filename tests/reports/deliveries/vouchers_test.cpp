@@ -103,13 +103,7 @@ class Vouchers : public ::testing::TestWithParam<db::Engine> {
         Printed out;
         std::string pdf = (folder / "recibos.pdf").string();
         qvdt::startProcedure("Prueba", [&](qvdt::Context& ctx) {
-            ctx.glo.fch_ini = kStart;
-            ctx.glo.fch_fnl = kEnd;
-            ctx.glo.e_d = "0";
-            ctx.glo.e_h = "9999";
-            ctx.glo.dte_d = "A";
-            ctx.glo.dte_h = "ZZZ";
-            ctx.glo.tiporecibo = kind;
+            setVoucherRun(ctx, kind);
             ctx.glo.empresa = "Confecciones Andinas S.A.S.";
             if (prepare) prepare(ctx);
             out.effects = std::make_shared<v::VoucherEffects>();
