@@ -8,6 +8,7 @@
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/size_summaries.hpp"
 #include "runtime/db/records.hpp"
@@ -26,24 +27,6 @@ namespace {
 
 bool blank(const std::string& text) {
     return values::clip(text).empty();
-}
-
-// A lookup of a sibling module over the record `R`, primed with `code` in `field`; true with the
-// chosen code in `code` when the clerk chose a row.
-template <typename R>
-bool lookUp(Context& ctx, const char* browse, int request, std::string R::*field, std::string& code,
-            const std::function<void(R&)>& prime = {}) {
-    R& record = ctx.buffer<R>();
-    record = R{};
-    record.*field = std::string{values::clip(code)};
-    if (prime) prime(record);
-    ctx.globalRequest = request;
-    ctx.globalResponse = suite::NoResponse;
-    bool opened = suite::callSibling(ctx, browse);
-    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
-    ctx.globalRequest = suite::NoRequest;
-    if (chosen) code = ctx.buffer<R>().*field;
-    return chosen;
 }
 
 // The ranges an options window may show.
@@ -308,32 +291,32 @@ class OptionsWindow {
         return false;
     }
 
-    bool lookUpCode(Range range, std::string& code) {
+    bool chooseCode(Range range, std::string& code) {
         switch (range) {
             case Range::Office:
                 if (auto r = request())
-                    return lookUp<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
+                    return lookUpCode<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
                 return false;
             case Range::Employee:
                 if (auto r = request())
-                    return lookUp<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
+                    return lookUpCode<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
                 return false;
             case Range::Element:
                 if (auto r = request())
-                    return lookUp<suite::Cdt>(ctx_, "QVCO9:BRWCDT", *r, &suite::Cdt::clase_dota, code);
+                    return lookUpCode<suite::Cdt>(ctx_, "QVCO9:BRWCDT", *r, &suite::Cdt::clase_dota, code);
                 return false;
             case Range::CostCentre: {
                 const suite::QclEntry* level = costCentreLevel();
                 ctx_.glo.indice = level->clasifica;
                 const std::string kind = costCentreKind();
                 if (level->tipo != 0)
-                    return lookUp<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord, &suite::Dtx::codigo,
-                                              code, [&](suite::Dtx& r) {
-                                                  r.indice = kind;
-                                                  r.compania = ctx_.glo.ciausr;
-                                              });
-                return lookUp<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
-                                          code, [&](suite::Dts& r) { r.indice = kind; });
+                    return lookUpCode<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord,
+                                                  &suite::Dtx::codigo, code, [&](suite::Dtx& r) {
+                                                      r.indice = kind;
+                                                      r.compania = ctx_.glo.ciausr;
+                                                  });
+                return lookUpCode<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
+                                              code, [&](suite::Dts& r) { r.indice = kind; });
             }
         }
         return false;
@@ -345,7 +328,7 @@ class OptionsWindow {
         if (range == Range::CostCentre && !costCentreLevel()) return offer();
         if (!blank(code) && !onFile(range, code)) {
             std::string chosen = code;
-            if (!lookUpCode(range, chosen)) {
+            if (!chooseCode(range, chosen)) {
                 window_->focus(control);
                 return offer();
             }
@@ -358,7 +341,7 @@ class OptionsWindow {
     void button(Range range, std::string& code, bool isFrom) {
         if (range == Range::CostCentre && !costCentreLevel()) return offer();
         std::string chosen = code;
-        if (lookUpCode(range, chosen)) code = chosen;
+        if (chooseCode(range, chosen)) code = chosen;
         if (isFrom) followFrom(range);
         offer();
     }
@@ -441,8 +424,8 @@ void WinRptDle(Context& ctx) {
 
     auto lookUpElement = [&](std::string& code) {
         if (window.request() == suite::ViewOnly) return false;
-        return lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                  &suite::Cdt::clase_dota, code);
+        return lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
+                                      &suite::Cdt::clase_dota, code);
     };
     auto follow = [&] {
         if (!blank(glo.dte_d) && std::string{values::clip(glo.dte_h)} < std::string{values::clip(glo.dte_d)})
