@@ -35,33 +35,21 @@ enum class Range { CostCentre, Office, Employee, Element };
 // The "to" bound follows the "from" bound when it is lower, or only when it is blank.
 enum class UpperBound { BelowFrom, WhenBlank };
 
+// What tells one options window from another. A window names only where it differs from the
+// defaults, which are what most of them do.
 struct Variant {
     const char* key;
     const char* title;
-    std::vector<Range> rows;  // top to bottom
-    bool reportKind;          // the list "Detallado" / "Resumido", set to "Detallado" at opening
-    bool offeredWhenFilled;   // "Informe" only while every value shown is filled
-    bool fillsCostCentreTo;   // a blank cost-centre "to" takes the highest code of CCO
-    bool fillsElementTo;      // a blank element "to" takes the highest code of CDT
-    UpperBound upper;
-    bool shortCostCentrePrompt;  // "CCosto :" in place of "Centro de Costo :"
-    std::vector<std::string> ruleControls;
-    const char* costCentreButtons[2];
+    std::vector<Range> rows;         // top to bottom
+    bool reportKind = false;         // the list "Detallado" / "Resumido", set to "Detallado" at opening
+    bool offeredWhenFilled = true;   // "Informe" only while every value shown is filled
+    bool fillsCostCentreTo = false;  // a blank cost-centre "to" takes the highest code of CCO
+    bool fillsElementTo = false;     // a blank element "to" takes the highest code of CDT
+    UpperBound upper = UpperBound::BelowFrom;
+    bool shortCostCentrePrompt = false;           // "CCosto :" in place of "Centro de Costo :"
+    const char* costCentreButtons[2] = {"", ""};  // the cost-centre range's two "..." buttons
     std::function<void(Context&)> report;
 };
-
-const std::vector<std::string> kEmployeeElementRules{"?GLO:E_D",      "?CallLookup:3", "?GLO:E_H",
-                                                     "?CallLookup:4", "?glo:dte_d",    "?CallLookup:5",
-                                                     "?glo:dte_h",    "?CallLookup:6"};
-
-std::vector<std::string> rules(std::vector<std::string> before, std::vector<std::string> after = {}) {
-    std::vector<std::string> all = std::move(before);
-    all.insert(all.end(), kEmployeeElementRules.begin(), kEmployeeElementRules.end());
-    all.insert(all.end(), after.begin(), after.end());
-    all.push_back("?Button4");
-    all.push_back("?Cancel");
-    return all;
-}
 
 bool detailed(const Context& ctx) {
     return values::clip(ctx.glo.tip_inf) == "Detallado";
@@ -87,12 +75,6 @@ const Variant kNom02863{
     .title = "Informes por Centro de Costo",
     .rows = {Range::CostCentre, Range::Employee, Range::Element},
     .reportKind = true,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = [](Context& ctx) { detailed(ctx) ? Nom02863Rd(ctx) : Nom02863Rs(ctx); },
 };
@@ -100,14 +82,6 @@ const Variant kNom02864{
     .key = "nom02864",
     .title = "Informes por Oficio Centro de Costo",
     .rows = {Range::Office, Range::CostCentre, Range::Employee, Range::Element},
-    .reportKind = false,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({"?glo:ofi_ini", "?CallLookup:7", "?glo:ofi_fnl", "?CallLookup:8", "?glo:cco_ini",
-                           "?Button9", "?glo:cco_fnl", "?Button10"}),
     .costCentreButtons = {"?Button9", "?Button10"},
     .report = Nom02864R,
 };
@@ -115,13 +89,10 @@ const Variant kNom02865{
     .key = "nom02865",
     .title = "Informes Personal Retirado",
     .rows = {Range::Employee, Range::Element, Range::CostCentre},
-    .reportKind = false,
     .offeredWhenFilled = false,
     .fillsCostCentreTo = true,
     .fillsElementTo = true,
-    .upper = UpperBound::BelowFrom,
     .shortCostCentrePrompt = true,
-    .ruleControls = rules({}, {"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = Nom02865R,
 };
@@ -129,14 +100,9 @@ const Variant kByEmployee{
     .key = "Qvdt:WinRptEntregaEmp",
     .title = "Informes por Empleado",
     .rows = {Range::Employee, Range::Element},
-    .reportKind = false,
     .offeredWhenFilled = false,
-    .fillsCostCentreTo = false,
     .fillsElementTo = true,
     .upper = UpperBound::WhenBlank,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({}),
-    .costCentreButtons = {"", ""},
     .report = RptEntregaEmp,
 };
 const Variant kByClassification{
@@ -144,13 +110,6 @@ const Variant kByClassification{
     .title = "Informes por Clasificado",
     .rows = {Range::Employee, Range::Element},
     .reportKind = true,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({}),
-    .costCentreButtons = {"", ""},
     .report = classifiedReport,
 };
 
@@ -159,7 +118,7 @@ class OptionsWindow {
     OptionsWindow(Context& ctx, const Variant& v) : ctx_{ctx}, v_{v} {}
 
     void run() {
-        SecuredWindow window{ctx_, v_.key, v_.title, v_.ruleControls};
+        SecuredWindow window{ctx_, v_.key, v_.title, ruleControls()};
         if (!window) return;
         window_ = &window;
         auto& glo = ctx_.glo;
@@ -214,6 +173,19 @@ class OptionsWindow {
         }
         return {"Elemento :", &glo.dte_d,          &glo.dte_h, "?glo:dte_d",
                 "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
+    }
+
+    // The controls whose rules the window keeps: each range's entries and "..." buttons, from the
+    // top, then the two buttons.
+    std::vector<std::string> ruleControls() {
+        std::vector<std::string> controls;
+        for (Range range : v_.rows) {
+            const Bounds b = boundsOf(range);
+            auto [fromButton, toButton] = lookupButtons(range);
+            controls.insert(controls.end(), {b.fromName, fromButton, b.toName, toButton});
+        }
+        controls.insert(controls.end(), {"?Button4", "?Cancel"});
+        return controls;
     }
 
     // The control names of a range's two "..." buttons, under which their rules are kept.
