@@ -60,28 +60,29 @@ struct ExportItem {
     Item item;
 };
 
-// What tells one detailed report from another.
+// What tells one detailed report from another. A report names only where it differs from the
+// defaults, which are what most of the family does.
 struct Variant {
-    const char* key;       // procedure key: right, help, BRF:PROCESO, file names
-    const char* heading;   // title of the page header and of the preview
-    const char* subtitle;  // "" for none
+    const char* key;                     // procedure key: right, help, BRF:PROCESO, file names
+    const char* heading;                 // title of the page header and of the preview
+    const char* subtitle = "Detallado";  // "" for none
     const char* reference;
-    const char* betweenDates;  // the caption between the two period dates
-    const char* fontName;
+    const char* betweenDates = "";  // the caption between the two period dates
+    const char* fontName = "Tahoma";
     Frame area;  // the bands below the page header; gives the page index's first line
-    bool costCentreRange;
-    bool officeRange;
-    Lines lines;
-    bool selfService;        // the user's self-service restriction applies
-    bool checksVrfEmr;       // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
-    bool looksUpCostCentre;  // the description and equivalent of the line's cost centre
-    bool statementFirst;     // a failed statement is first shown by itself, then with the error
+    bool costCentreRange = true;
+    bool officeRange = false;
+    Lines lines = Lines::OfPeriod;
+    bool selfService = true;        // the user's self-service restriction applies
+    bool checksVrfEmr = false;      // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
+    bool looksUpCostCentre = true;  // the description and equivalent of the line's cost centre
+    bool statementFirst = true;     // a failed statement is first shown by itself, then with the error
     Outer outer;
-    EmployeeHeader employee;
-    bool rule;                       // a rule under the column headings
-    std::vector<const char*> order;  // the order after the classification's, if any
+    EmployeeHeader employee = EmployeeHeader::Short;
+    bool rule = false;                      // a rule under the column headings
+    std::vector<const char*> outerOrder{};  // the outer groups' columns, before the employee's
     std::vector<Item> textLine;
-    const char* exportTitle;
+    const char* exportTitle = "Report the VSV";
     std::vector<ExportItem> exportColumns;
 };
 
@@ -106,24 +107,14 @@ const std::vector<Item> kRetiredLine{Item::Empleado,    Item::NmbEmp, Item::Anti
 const Variant kByCostCentre{
     .key = "nom02863rd",
     .heading = "Entregas por Centro de Costo",
-    .subtitle = "Detallado",
     .reference = "Ref - Wndt:nom02863rd",
     .betweenDates = "Al ",
-    .fontName = "Tahoma",
     .area = {354, 1729, 7781, 8521},
-    .costCentreRange = true,
-    .officeRange = false,
-    .lines = Lines::OfPeriod,
-    .selfService = true,
     .checksVrfEmr = true,
-    .looksUpCostCentre = true,
-    .statementFirst = true,
     .outer = Outer::CostCentre,
-    .employee = EmployeeHeader::Short,
     .rule = true,
-    .order = {"DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
+    .outerOrder = {"DLE.CCOSTO"},
     .textLine = kShortLine,
-    .exportTitle = "Report the VSV",
     .exportColumns = {kCentro,
                       {{"CCOSTO", "@s30"}, Item::LocCCosto},
                       {{"CCO_EQV", "@s20"}, Item::LocCcoEqv},
@@ -141,20 +132,12 @@ const Variant kByOffice{
     .heading = "Elemento por Oficio Centro de Costo",
     .subtitle = "",
     .reference = "Ref - Wndt:Nom02864r",
-    .betweenDates = "",
     .fontName = "Arial",
     .area = {354, 1625, 7781, 8865},
-    .costCentreRange = true,
     .officeRange = true,
-    .lines = Lines::OfPeriod,
-    .selfService = true,
-    .checksVrfEmr = false,
-    .looksUpCostCentre = true,
     .statementFirst = false,
     .outer = Outer::OfficeAndCostCentre,
-    .employee = EmployeeHeader::Short,
-    .rule = false,
-    .order = {"DLE.OFICIO", "DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
+    .outerOrder = {"DLE.OFICIO", "DLE.CCOSTO"},
     .textLine = kShortLine,
     .exportTitle = "Report the DLE",
     .exportColumns = {{{"OFICIO", "@s12"}, Item::Oficio},
@@ -173,24 +156,13 @@ const Variant kByOffice{
 const Variant kRetiredStaff{
     .key = "nom02865r",
     .heading = "Entregas Personal Retirado",
-    .subtitle = "Detallado",
     .reference = "Ref - Wndt:Nom02865r",
-    .betweenDates = "",
-    .fontName = "Tahoma",
     .area = {354, 1719, 7781, 8531},
-    .costCentreRange = true,
-    .officeRange = false,
     .lines = Lines::RetiredStaff,
-    .selfService = true,
-    .checksVrfEmr = false,
-    .looksUpCostCentre = true,
-    .statementFirst = true,
     .outer = Outer::RetiredCostCentre,
     .employee = EmployeeHeader::WithRetirement,
-    .rule = false,
-    .order = {"DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
+    .outerOrder = {"DLE.CCOSTO"},
     .textLine = kRetiredLine,
-    .exportTitle = "Report the VSV",
     .exportColumns = {{{"", ""}, Item::LocCcoEqv},
                       {{"", ""}, Item::LocCCosto},
                       kCentro,
@@ -209,24 +181,14 @@ const Variant kRetiredStaff{
 const Variant kByEmployee{
     .key = "Qvdt:RptEntregaEmp",
     .heading = "Entregas Por Empleado",
-    .subtitle = "Detallado",
     .reference = "Ref - Qvdt:RptEntregaEmp",
-    .betweenDates = "",
-    .fontName = "Tahoma",
     .area = {354, 1719, 7781, 8531},
     .costCentreRange = false,
-    .officeRange = false,
     .lines = Lines::OfDeliveryDate,
-    .selfService = true,
-    .checksVrfEmr = false,
     .looksUpCostCentre = false,
-    .statementFirst = true,
     .outer = Outer::None,
     .employee = EmployeeHeader::WithRetirement,
-    .rule = false,
-    .order = {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
     .textLine = kRetiredLine,
-    .exportTitle = "Report the VSV",
     .exportColumns = {kEmpleado,
                       kNmbEmp,
                       kAntiguedad,
@@ -242,25 +204,18 @@ const Variant kByEmployee{
 const Variant kByClassification{
     .key = "Qvdt:RptDLCClaDet",
     .heading = "Entregas por Clasificado",
-    .subtitle = "Detallado",
     .reference = "Ref - Qvdt:RptDLCClaDet",
     .betweenDates = "Al ",
-    .fontName = "Tahoma",
     .area = {354, 1729, 7781, 8521},
     .costCentreRange = false,
-    .officeRange = false,
-    .lines = Lines::OfPeriod,
     .selfService = false,
     .checksVrfEmr = true,
     .looksUpCostCentre = false,
     .statementFirst = false,
     .outer = Outer::Classification,
-    .employee = EmployeeHeader::Short,
     .rule = true,
-    .order = {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
     .textLine = {Item::Rpmto, Item::Descpmto, Item::Empleado, Item::NmbEmp, Item::Antiguedad, Item::Dias,
                  Item::ClaseDota, Item::Descripcion, Item::Talla, Item::Cantidad},
-    .exportTitle = "Report the VSV",
     .exportColumns = {{{"RPMTO", "@S20"}, Item::Rpmto},
                       {{"DESCPMTO", "@S20"}, Item::Descpmto},
                       kEmpleado,
@@ -417,8 +372,11 @@ Sql columnsOf(const std::string& alias, std::size_t& count) {
 Sql orderOf(const Variant& v, const Context& ctx) {
     Sql order{" ORDER BY "};
     if (v.outer == Outer::Classification && !ctx.glo.orden.empty()) order << ctx.glo.orden << ", ";
+    // Within the outer groups, each employee's lines by element and delivery date.
     std::vector<Sql> columns;
-    for (const char* c : v.order) columns.push_back(Sql::identifier(c));
+    for (const char* c : v.outerOrder) columns.push_back(Sql::identifier(c));
+    for (const char* c : {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"})
+        columns.push_back(Sql::identifier(c));
     return order << Sql::join(columns, ", ");
 }
 
