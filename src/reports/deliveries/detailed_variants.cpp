@@ -21,6 +21,12 @@ const std::vector<Item> kRetiredLine{Item::Empleado,    Item::NmbEmp, Item::Anti
                                      Item::Dias,        Item::CCosto, Item::Oficio,     Item::ClaseDota,
                                      Item::Descripcion, Item::Talla,  Item::Cantidad};
 
+// A report's export columns: its own, then the element's four, with which every report ends.
+std::vector<ExportItem> withElement(std::vector<ExportItem> columns) {
+    columns.insert(columns.end(), {kClase, kDescripcion, kTalla, kCantidad});
+    return columns;
+}
+
 // The table of differences.
 const Variant kByCostCentre{
     .key = "nom02863rd",
@@ -33,17 +39,15 @@ const Variant kByCostCentre{
     .rule = true,
     .outerOrder = {"DLE.CCOSTO"},
     .textLine = kShortLine,
-    .exportColumns = {kCentro,
-                      {{"CCOSTO", "@s30"}, Item::LocCCosto},
-                      {{"CCO_EQV", "@s20"}, Item::LocCcoEqv},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
+    .exportColumns = withElement({
+        kCentro,
+        {{"CCOSTO", "@s30"}, Item::LocCCosto},
+        {{"CCO_EQV", "@s20"}, Item::LocCcoEqv},
+        kEmpleado,
+        kNmbEmp,
+        kAntiguedad,
+        kDias,
+    }),
 };
 const Variant kByOffice{
     .key = "nom02864r",
@@ -58,18 +62,16 @@ const Variant kByOffice{
     .outerOrder = {"DLE.OFICIO", "DLE.CCOSTO"},
     .textLine = kShortLine,
     .exportTitle = "Report the DLE",
-    .exportColumns = {{{"OFICIO", "@s12"}, Item::Oficio},
-                      {{"DESCRIPCIóN DEL OFICIO", "@s150"}, Item::OfiDescripcion},
-                      kCentro,
-                      {{"", ""}, Item::LocCCosto},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
+    .exportColumns = withElement({
+        {{"OFICIO", "@s12"}, Item::Oficio},
+        {{"DESCRIPCIóN DEL OFICIO", "@s150"}, Item::OfiDescripcion},
+        kCentro,
+        {{"", ""}, Item::LocCCosto},
+        kEmpleado,
+        kNmbEmp,
+        kAntiguedad,
+        kDias,
+    }),
 };
 const Variant kRetiredStaff{
     .key = "nom02865r",
@@ -81,20 +83,18 @@ const Variant kRetiredStaff{
     .employee = EmployeeHeader::WithRetirement,
     .outerOrder = {"DLE.CCOSTO"},
     .textLine = kRetiredLine,
-    .exportColumns = {{{"", ""}, Item::LocCcoEqv},
-                      {{"", ""}, Item::LocCCosto},
-                      kCentro,
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kRetiro,
-                      kDias,
-                      kCentro,
-                      {{"OFICIO", "@s12"}, Item::Oficio},
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
+    .exportColumns = withElement({
+        {{"", ""}, Item::LocCcoEqv},
+        {{"", ""}, Item::LocCCosto},
+        kCentro,
+        kEmpleado,
+        kNmbEmp,
+        kAntiguedad,
+        kRetiro,
+        kDias,
+        kCentro,
+        {{"OFICIO", "@s12"}, Item::Oficio},
+    }),
 };
 const Variant kByEmployee{
     .key = "Qvdt:RptEntregaEmp",
@@ -107,17 +107,15 @@ const Variant kByEmployee{
     .outer = Outer::None,
     .employee = EmployeeHeader::WithRetirement,
     .textLine = kRetiredLine,
-    .exportColumns = {kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kRetiro,
-                      kDias,
-                      kCentro,
-                      {{"OFICIO", "@s20"}, Item::Oficio},
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
+    .exportColumns = withElement({
+        kEmpleado,
+        kNmbEmp,
+        kAntiguedad,
+        kRetiro,
+        kDias,
+        kCentro,
+        {{"OFICIO", "@s20"}, Item::Oficio},
+    }),
 };
 const Variant kByClassification{
     .key = "Qvdt:RptDLCClaDet",
@@ -134,16 +132,14 @@ const Variant kByClassification{
     .rule = true,
     .textLine = {Item::Rpmto, Item::Descpmto, Item::Empleado, Item::NmbEmp, Item::Antiguedad, Item::Dias,
                  Item::ClaseDota, Item::Descripcion, Item::Talla, Item::Cantidad},
-    .exportColumns = {{{"RPMTO", "@S20"}, Item::Rpmto},
-                      {{"DESCPMTO", "@S20"}, Item::Descpmto},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
+    .exportColumns = withElement({
+        {{"RPMTO", "@S20"}, Item::Rpmto},
+        {{"DESCPMTO", "@S20"}, Item::Descpmto},
+        kEmpleado,
+        kNmbEmp,
+        kAntiguedad,
+        kDias,
+    }),
 };
 
 }  // namespace
