@@ -29,7 +29,7 @@ namespace {
 struct PrintedLine {
     suite::Dle dle;
     std::string nmbemp;  // GLO:NMBEMP: surnames, one blank, first names; " " when not on file
-    values::Date antiguedad, retiro;
+    values::Date antiguedad;
     std::string estado;
     std::string descripcion;  // of the element; blank when not on file
     std::string oficio;       // description of the office
@@ -61,7 +61,7 @@ Sql statementOf(const Variant& v, Context& ctx, std::size_t& lineColumns) {
     const auto& glo = ctx.glo;
     Sql s{"SELECT "};
     s << columnsOf<suite::Dle>("DLE", lineColumns)
-      << ", EMP.APELLIDO, EMP.NOMBRE, EMP.F_ANTIGUEDAD, EMP.ESTADO, EMP.F_RETIRO, CDT.DESCRIPCION, "
+      << ", EMP.APELLIDO, EMP.NOMBRE, EMP.F_ANTIGUEDAD, EMP.ESTADO, CDT.DESCRIPCION, "
          "OFI.DESCRIPCION"
       << " FROM DLE LEFT JOIN EMP ON EMP.EMPLEADO = DLE.EMPLEADO"
       << " LEFT JOIN CDT ON CDT.CLASE_DOTA = DLE.CLASE_DOTA LEFT JOIN OFI ON OFI.OFICIO = DLE.OFICIO WHERE ";
@@ -198,9 +198,8 @@ void feedDetailed(Context& ctx, DetailedReport report, report::Run& run, const D
             const std::string apellido = db::asText(row[i]), nombre = db::asText(row[i + 1]);
             p.antiguedad = db::asDate(row[i + 2]);
             p.estado = db::asText(row[i + 3]);
-            p.retiro = db::asDate(row[i + 4]);
-            p.descripcion = db::asText(row[i + 5]);
-            p.oficio = db::asText(row[i + 6]);
+            p.descripcion = db::asText(row[i + 4]);
+            p.oficio = db::asText(row[i + 5]);
             p.nmbemp = std::string{values::clip(apellido)} + " " + std::string{values::clip(nombre)};
             ctx.glo.nmbemp = p.nmbemp;
             if (v.checksVrfEmr && ctx.glo.vrf_emr == 1 && !values::clip(p.estado).empty()) continue;
