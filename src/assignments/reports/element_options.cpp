@@ -5,7 +5,6 @@
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/brf55.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt {

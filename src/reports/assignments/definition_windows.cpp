@@ -6,7 +6,6 @@
 #include "reports/assignments/needs_by_size.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt {

@@ -14,7 +14,6 @@
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
