@@ -1,24 +1,16 @@
 #include "assignments/reports/element_options.hpp"
 
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/brf55.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt {
 
 bool lookUpElement(Context& ctx, int request, std::string& code) {
-    ctx.buffer<suite::Cdt>() = suite::Cdt{};
-    ctx.buffer<suite::Cdt>().clase_dota = values::clip(code);
-    ctx.globalRequest = request;
-    ctx.globalResponse = suite::NoResponse;
-    bool opened = suite::callSibling(ctx, "QVCO9:BRWCDT");
-    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
-    ctx.globalRequest = suite::NoRequest;
-    if (chosen) code = ctx.buffer<suite::Cdt>().clase_dota;
-    return chosen;
+    return lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", request, &suite::Cdt::clase_dota, code);
 }
 
 void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {

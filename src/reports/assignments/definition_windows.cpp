@@ -2,10 +2,10 @@
 
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "reports/assignments/needs_by_size.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 
 namespace qvdt {
@@ -16,16 +16,9 @@ namespace {
 // code in `code` when the clerk chose one. A window opened to view only opens no lookup.
 bool chooseElement(Context& ctx, const SecuredWindow& window, std::string& code) {
     if (window.request() == suite::ViewOnly) return false;
-    int request = window.requestFor(suite::SelectRecord);
-    ctx.buffer<suite::Cdt>() = suite::Cdt{};
-    ctx.buffer<suite::Cdt>().clase_dota = values::clip(code);
-    ctx.globalRequest = request;
+    bool chosen = lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
+                                         &suite::Cdt::clase_dota, code);
     ctx.globalResponse = suite::NoResponse;
-    bool opened = suite::callSibling(ctx, "QVCO9:BRWCDT");
-    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
-    ctx.globalRequest = suite::NoRequest;
-    ctx.globalResponse = suite::NoResponse;
-    if (chosen) code = ctx.buffer<suite::Cdt>().clase_dota;
     return chosen;
 }
 

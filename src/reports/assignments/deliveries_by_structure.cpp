@@ -1,6 +1,8 @@
 #include "reports/assignments/deliveries_by_structure.hpp"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/group_break.hpp"
 #include "common/one_row_report.hpp"
@@ -38,26 +40,29 @@ struct DeliveriesReport {
     Cells (*exportCells)(const PrintedLine&);
 };
 
-constexpr const char* kGeometry = "#REPORT,AT(333,1542,7927,8844),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)";
+// The two reports share their title and page; they differ in their export columns.
+ReportProfile profileOf(const char* key, std::vector<ExportColumnProfile> columns) {
+    return {.key = key,
+            .title = "Entregas de Elementos",
+            .geometry = "#REPORT,AT(333,1542,7927,8844),PAPER(PAPER:LETTER)#DETAIL,AT(,,,188)",
+            .exportTitle = "Report the VSV",
+            .exportColumns = std::move(columns)};
+}
 
 const DeliveriesReport& byRuleStructure() {
     static const DeliveriesReport report{
-        .profile = {.key = "Wndt:RptDleDrs",
-                    .title = "Entregas de Elementos",
-                    .geometry = kGeometry,
-                    .exportTitle = "Report the VSV",
-                    .exportColumns = {{"Codiggo", "@s20"},
-                                      {"Descripcion", "@s50"},
-                                      {"INDICE RELACIONADO", "@s20"},
-                                      {"EMPLEADO", "@s20"},
-                                      {"APELLIDO", "@s45"},
-                                      {"DESCRIPCION", "@s60"},
-                                      {"CLASE DE DOTACION", "@s12"},
-                                      {"CANTIDAD ENTREGADA", "@n-7.0"},
-                                      {"VALOR DOTACION", "@n10.2"},
-                                      {"FECHA DE ENTREGA", "@d6."},
-                                      {"VALOR DOTACION", "@n10.2"},
-                                      {"VALOR DOTACION", "@n10.2"}}},
+        .profile = profileOf("Wndt:RptDleDrs", {{"Codiggo", "@s20"},
+                                                {"Descripcion", "@s50"},
+                                                {"INDICE RELACIONADO", "@s20"},
+                                                {"EMPLEADO", "@s20"},
+                                                {"APELLIDO", "@s45"},
+                                                {"DESCRIPCION", "@s60"},
+                                                {"CLASE DE DOTACION", "@s12"},
+                                                {"CANTIDAD ENTREGADA", "@n-7.0"},
+                                                {"VALOR DOTACION", "@n10.2"},
+                                                {"FECHA DE ENTREGA", "@d6."},
+                                                {"VALOR DOTACION", "@n10.2"},
+                                                {"VALOR DOTACION", "@n10.2"}}),
         .subtitle = "Clasificado por Estructura Administrativa",
         .byEmployeeStructure = false,
         // The line total is the stored value: it already is the line's amount.
@@ -78,20 +83,16 @@ const DeliveriesReport& byRuleStructure() {
 
 const DeliveriesReport& byEmployeeStructure() {
     static const DeliveriesReport report{
-        .profile = {.key = "Qvdt:RptDleEmp",
-                    .title = "Entregas de Elementos",
-                    .geometry = kGeometry,
-                    .exportTitle = "Report the VSV",
-                    .exportColumns = {{"EMPLEADO", "@s20"},
-                                      {"APELLIDO", "@s45"},
-                                      {"DESCRIPCION", "@s60"},
-                                      {"CLASE DE DOTACION", "@s12"},
-                                      {"CANTIDAD ENTREGADA", "@n-7.0"},
-                                      {"VALOR DOTACION", "@n10.2"},
-                                      {"FECHA DE ENTREGA", "@d6."},
-                                      {"", ""},
-                                      {"VALOR DOTACION", "@n10.2"},
-                                      {"", ""}}},
+        .profile = profileOf("Qvdt:RptDleEmp", {{"EMPLEADO", "@s20"},
+                                                {"APELLIDO", "@s45"},
+                                                {"DESCRIPCION", "@s60"},
+                                                {"CLASE DE DOTACION", "@s12"},
+                                                {"CANTIDAD ENTREGADA", "@n-7.0"},
+                                                {"VALOR DOTACION", "@n10.2"},
+                                                {"FECHA DE ENTREGA", "@d6."},
+                                                {"", ""},
+                                                {"VALOR DOTACION", "@n10.2"},
+                                                {"", ""}}),
         .subtitle = "Clasificado por Estructura Administrativa de Empleados",
         .byEmployeeStructure = true,
         .textCells =
@@ -118,6 +119,19 @@ constexpr int kValueX = 5480, kValueWidth = 1070;
 constexpr int kDateX = 7000, kDateWidth = 900;
 constexpr const char* kQuantity = "@n-7";
 constexpr const char* kValue = "@n10.2";
+
+// A group's totals under a rule: its caption at (x, y), then, by the employees' structure, the
+// group's name and its quantity, then its value.
+Band totalsFooter(bool byEmployeeStructure, int height, Field rule, const char* caption, int x, int y,
+                  Field name) {
+    Band band{"", height, {std::move(rule), Text{caption, x, y}.withFont(Font{"Arial", 8, true})}};
+    if (byEmployeeStructure) {
+        band.fields.push_back(std::move(name));
+        band.fields.push_back(Sum{"DLE:CNT_ETG", kQuantityX, y, kQuantity}.withWidth(kQuantityWidth).bold());
+    }
+    band.fields.push_back(Sum{"DLE:VALOR", kValueX, y, kValue}.withWidth(kValueWidth).bold());
+    return band;
+}
 
 Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) {
     const bool emp = report.byEmployeeStructure;
@@ -150,28 +164,10 @@ Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) 
                     Value{"DLE:INDICE", 1510, 10, "@s20"}, Value{"DLE:CODINDICE", 2823, 10, "@s20"},
                     Value{"LOC:DESCRIPCION", 4135, 10, "@s50"}.box(3700, 177), Rule{83, 200, 7510}}};
     structureHeader.pageBreakBefore(pageBreakPerGroup);
-    Band structureFooter =
-        emp ? Band{"",
-                   438,
-                   {Rule{94, 135, 7833}, Text{"Total Estructura", 94, 156}.withFont(bold),
-                    Value{"GLO:DESCPMTO", 1300, 156, "@s255"}.withWidth(3350).bold(),
-                    Sum{"DLE:CNT_ETG", kQuantityX, 156, kQuantity}.withWidth(kQuantityWidth).bold(),
-                    Sum{"DLE:VALOR", kValueX, 156, kValue}.withWidth(kValueWidth).bold()}}
-            : Band{"",
-                   438,
-                   {Rule{94, 135, 7833}, Text{"Total Estructura", 94, 156}.withFont(bold),
-                    Sum{"DLE:VALOR", kValueX, 156, kValue}.withWidth(kValueWidth).bold()}};
-    Band employeeFooter =
-        emp ? Band{"",
-                   375,
-                   {Rule{531, 104, 7396}, Text{"Total Empleado", 542, 125}.withFont(bold),
-                    Value{"DLE:APELLIDO", 1500, 125, "@s45"}.withWidth(3150).bold(),
-                    Sum{"DLE:CNT_ETG", kQuantityX, 125, kQuantity}.withWidth(kQuantityWidth).bold(),
-                    Sum{"DLE:VALOR", kValueX, 125, kValue}.withWidth(kValueWidth).bold()}}
-            : Band{"",
-                   375,
-                   {Rule{531, 104, 7396}, Text{"Total Empleado", 542, 125}.withFont(bold),
-                    Sum{"DLE:VALOR", kValueX, 125, kValue}.withWidth(kValueWidth).bold()}};
+    Band structureFooter = totalsFooter(emp, 438, Rule{94, 135, 7833}, "Total Estructura", 94, 156,
+                                        Value{"GLO:DESCPMTO", 1300, 156, "@s255"}.withWidth(3350).bold());
+    Band employeeFooter = totalsFooter(emp, 375, Rule{531, 104, 7396}, "Total Empleado", 542, 125,
+                                       Value{"DLE:APELLIDO", 1500, 125, "@s45"}.withWidth(3150).bold());
     layout.groups = {
         Group{"estructura", emp ? "LOC:GRUPO" : "DLE:CODINDICE"}
             .withHeader(std::move(structureHeader))

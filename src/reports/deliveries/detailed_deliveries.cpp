@@ -1,14 +1,15 @@
 #include "reports/deliveries/detailed_deliveries.hpp"
 
-#include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/group_break.hpp"
 #include "common/one_row_report.hpp"
 #include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
+#include "reports/deliveries/detailed_variants.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
@@ -20,384 +21,15 @@ namespace qvdt {
 
 using db::Sql;
 using namespace report;
+using namespace detailed;
 
 namespace {
-
-// The outer groups above the employee, outermost first.
-enum class Outer { CostCentre, OfficeAndCostCentre, RetiredCostCentre, None, Classification };
-// What the employee header shows: the short form, or the one with the retirement date, the cost
-// centre and the office.
-enum class EmployeeHeader { Short, WithRetirement };
-// Which lines a report takes besides its ranges.
-enum class Lines {
-    OfPeriod,      // of the controls of exactly the chosen period, without a retirement date
-    RetiredStaff,  // of the delivery date, of employees retired ("R") within the chosen period
-    OfDeliveryDate,
-};
-
-// A value of a printed line, as the text file and the export write it.
-enum class Item {
-    Empleado,
-    NmbEmp,
-    Antiguedad,
-    Retiro,
-    Dias,
-    CCosto,
-    LocCCosto,
-    LocCcoEqv,
-    Oficio,
-    OfiDescripcion,
-    ClaseDota,
-    Descripcion,
-    Talla,
-    Cantidad,
-    Rpmto,
-    Descpmto,
-};
-
-struct ExportItem {
-    ExportColumnProfile column;
-    Item item;
-};
-
-// What tells one detailed report from another.
-struct Variant {
-    const char* key;       // procedure key: right, help, BRF:PROCESO, file names
-    const char* heading;   // title of the page header and of the preview
-    const char* subtitle;  // "" for none
-    const char* reference;
-    const char* betweenDates;  // the caption between the two period dates
-    const char* fontName;
-    Frame area;  // the bands below the page header; gives the page index's first line
-    bool costCentreRange;
-    bool officeRange;
-    Lines lines;
-    bool selfService;        // the user's self-service restriction applies
-    bool checksVrfEmr;       // GLO:VRF_EMR = 1 leaves out employees whose status is not blank
-    bool looksUpCostCentre;  // the description and equivalent of the line's cost centre
-    bool statementFirst;     // a failed statement is first shown by itself, then with the error
-    Outer outer;
-    EmployeeHeader employee;
-    bool rule;                       // a rule under the column headings
-    std::vector<const char*> order;  // the order after the classification's, if any
-    std::vector<Item> textLine;
-    const char* exportTitle;
-    std::vector<ExportItem> exportColumns;
-};
-
-const ExportItem kEmpleado{{"EMPLEADO", "@s20"}, Item::Empleado};
-const ExportItem kNmbEmp{{"NMBEMP", "@S20"}, Item::NmbEmp};
-const ExportItem kAntiguedad{{"F_ANTIGUEDAD", "@d6."}, Item::Antiguedad};
-const ExportItem kRetiro{{"FECHA DE RETIRO", "@d6."}, Item::Retiro};
-const ExportItem kDias{{"DIAS LABORADOS EN EL PERIODO", "@n-4.0"}, Item::Dias};
-const ExportItem kCentro{{"CENTRO DE COSTO", "@s20"}, Item::CCosto};
-const ExportItem kClase{{"CLASE DE DOTACION", "@s12"}, Item::ClaseDota};
-const ExportItem kDescripcion{{"DESCRIPCION", "@s60"}, Item::Descripcion};
-const ExportItem kTalla{{"TALLA DE LA DOTACION", "@s12"}, Item::Talla};
-const ExportItem kCantidad{{"CANTIDAD ENTREGADA", "@n-7.0"}, Item::Cantidad};
-
-const std::vector<Item> kShortLine{Item::Empleado,  Item::NmbEmp,      Item::Antiguedad, Item::Dias,
-                                   Item::ClaseDota, Item::Descripcion, Item::Talla,      Item::Cantidad};
-const std::vector<Item> kRetiredLine{Item::Empleado,    Item::NmbEmp, Item::Antiguedad, Item::Retiro,
-                                     Item::Dias,        Item::CCosto, Item::Oficio,     Item::ClaseDota,
-                                     Item::Descripcion, Item::Talla,  Item::Cantidad};
-
-// The table of differences.
-const Variant kByCostCentre{
-    .key = "nom02863rd",
-    .heading = "Entregas por Centro de Costo",
-    .subtitle = "Detallado",
-    .reference = "Ref - Wndt:nom02863rd",
-    .betweenDates = "Al ",
-    .fontName = "Tahoma",
-    .area = {354, 1729, 7781, 8521},
-    .costCentreRange = true,
-    .officeRange = false,
-    .lines = Lines::OfPeriod,
-    .selfService = true,
-    .checksVrfEmr = true,
-    .looksUpCostCentre = true,
-    .statementFirst = true,
-    .outer = Outer::CostCentre,
-    .employee = EmployeeHeader::Short,
-    .rule = true,
-    .order = {"DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
-    .textLine = kShortLine,
-    .exportTitle = "Report the VSV",
-    .exportColumns = {kCentro,
-                      {{"CCOSTO", "@s30"}, Item::LocCCosto},
-                      {{"CCO_EQV", "@s20"}, Item::LocCcoEqv},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
-};
-const Variant kByOffice{
-    .key = "nom02864r",
-    .heading = "Elemento por Oficio Centro de Costo",
-    .subtitle = "",
-    .reference = "Ref - Wndt:Nom02864r",
-    .betweenDates = "",
-    .fontName = "Arial",
-    .area = {354, 1625, 7781, 8865},
-    .costCentreRange = true,
-    .officeRange = true,
-    .lines = Lines::OfPeriod,
-    .selfService = true,
-    .checksVrfEmr = false,
-    .looksUpCostCentre = true,
-    .statementFirst = false,
-    .outer = Outer::OfficeAndCostCentre,
-    .employee = EmployeeHeader::Short,
-    .rule = false,
-    .order = {"DLE.OFICIO", "DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
-    .textLine = kShortLine,
-    .exportTitle = "Report the DLE",
-    .exportColumns = {{{"OFICIO", "@s12"}, Item::Oficio},
-                      {{"DESCRIPCIóN DEL OFICIO", "@s150"}, Item::OfiDescripcion},
-                      kCentro,
-                      {{"", ""}, Item::LocCCosto},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
-};
-const Variant kRetiredStaff{
-    .key = "nom02865r",
-    .heading = "Entregas Personal Retirado",
-    .subtitle = "Detallado",
-    .reference = "Ref - Wndt:Nom02865r",
-    .betweenDates = "",
-    .fontName = "Tahoma",
-    .area = {354, 1719, 7781, 8531},
-    .costCentreRange = true,
-    .officeRange = false,
-    .lines = Lines::RetiredStaff,
-    .selfService = true,
-    .checksVrfEmr = false,
-    .looksUpCostCentre = true,
-    .statementFirst = true,
-    .outer = Outer::RetiredCostCentre,
-    .employee = EmployeeHeader::WithRetirement,
-    .rule = false,
-    .order = {"DLE.CCOSTO", "DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
-    .textLine = kRetiredLine,
-    .exportTitle = "Report the VSV",
-    .exportColumns = {{{"", ""}, Item::LocCcoEqv},
-                      {{"", ""}, Item::LocCCosto},
-                      kCentro,
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kRetiro,
-                      kDias,
-                      kCentro,
-                      {{"OFICIO", "@s12"}, Item::Oficio},
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
-};
-const Variant kByEmployee{
-    .key = "Qvdt:RptEntregaEmp",
-    .heading = "Entregas Por Empleado",
-    .subtitle = "Detallado",
-    .reference = "Ref - Qvdt:RptEntregaEmp",
-    .betweenDates = "",
-    .fontName = "Tahoma",
-    .area = {354, 1719, 7781, 8531},
-    .costCentreRange = false,
-    .officeRange = false,
-    .lines = Lines::OfDeliveryDate,
-    .selfService = true,
-    .checksVrfEmr = false,
-    .looksUpCostCentre = false,
-    .statementFirst = true,
-    .outer = Outer::None,
-    .employee = EmployeeHeader::WithRetirement,
-    .rule = false,
-    .order = {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
-    .textLine = kRetiredLine,
-    .exportTitle = "Report the VSV",
-    .exportColumns = {kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kRetiro,
-                      kDias,
-                      kCentro,
-                      {{"OFICIO", "@s20"}, Item::Oficio},
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
-};
-const Variant kByClassification{
-    .key = "Qvdt:RptDLCClaDet",
-    .heading = "Entregas por Clasificado",
-    .subtitle = "Detallado",
-    .reference = "Ref - Qvdt:RptDLCClaDet",
-    .betweenDates = "Al ",
-    .fontName = "Tahoma",
-    .area = {354, 1729, 7781, 8521},
-    .costCentreRange = false,
-    .officeRange = false,
-    .lines = Lines::OfPeriod,
-    .selfService = false,
-    .checksVrfEmr = true,
-    .looksUpCostCentre = false,
-    .statementFirst = false,
-    .outer = Outer::Classification,
-    .employee = EmployeeHeader::Short,
-    .rule = true,
-    .order = {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"},
-    .textLine = {Item::Rpmto, Item::Descpmto, Item::Empleado, Item::NmbEmp, Item::Antiguedad, Item::Dias,
-                 Item::ClaseDota, Item::Descripcion, Item::Talla, Item::Cantidad},
-    .exportTitle = "Report the VSV",
-    .exportColumns = {{{"RPMTO", "@S20"}, Item::Rpmto},
-                      {{"DESCPMTO", "@S20"}, Item::Descpmto},
-                      kEmpleado,
-                      kNmbEmp,
-                      kAntiguedad,
-                      kDias,
-                      kClase,
-                      kDescripcion,
-                      kTalla,
-                      kCantidad},
-};
-
-std::string geometryOf(const Frame& area) {
-    return "#REPORT,AT(" + std::to_string(area.x) + "," + std::to_string(area.y) + "," +
-           std::to_string(area.width) + "," + std::to_string(area.height) +
-           "),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)";
-}
-
-ReportProfile profileOf(const Variant& v) {
-    ReportProfile profile{.key = v.key,
-                          .title = v.heading,
-                          .geometry = geometryOf(v.area),
-                          .progressTitle = "Generando Reporte...",
-                          .exportTitle = v.exportTitle,
-                          .exportColumns = {}};
-    for (const auto& c : v.exportColumns) profile.exportColumns.push_back(c.column);
-    return profile;
-}
-
-Layout layoutOf(const Variant& v) {
-    Layout layout;
-    layout.title = v.heading;
-    layout.paper = Paper::user(8500, 11000);
-    layout.area = v.area;
-    layout.font = Font{v.fontName, 8};
-    const Font bold{v.fontName, 8, true};
-    const int headerHeight = v.area.y - 271 - 20;
-
-    // The lines under the title keep to the foot of the page header: where the bands start
-    // higher (the report without a subtitle), the period and the headings rise with them, so
-    // that the lower headings never run into the first group's header.
-    const int fullHeader = 1729 - 271 - 20;
-    const int lift = std::max(0, fullHeader - headerHeight);
-    std::vector<Field> below;
-    if (*v.subtitle) below.push_back(Text{v.subtitle, 900, 760}.withWidth(5300).center().withFont(bold));
-    const int period = 930 - lift;
-    below.push_back(Text{"Del :", 2490, period});
-    below.push_back(Value{"GLO:FCH_INI", 2900, period, "@d6."});
-    below.push_back(Text{v.betweenDates, 4010, period});
-    below.push_back(Value{"GLO:FCH_FNL", 4300, period, "@d6."});
-    const int upper = 1110 - lift, lower = upper + 150;
-    auto caption = [&](const char* text, int x, int y) { below.push_back(Text{text, x, y}.withFont(bold)); };
-    if (v.employee == EmployeeHeader::Short) {
-        caption("Empleado", 21, upper);
-        caption("Apellidos   Nombre", 1333, upper);
-        caption("Ingreso", 3604, upper);
-        below.push_back(Text{"Dias", 4300, upper}.withWidth(365).right().withFont(bold));
-        caption("Firma", 5583, upper);
-    } else {
-        caption("Empleado", 21, upper);
-        caption("Apellidos   Nombre", 900, upper);
-        caption("Ingreso", 2850, upper);
-        caption("Retiro", 3520, upper);
-        below.push_back(Text{"Dias ", 4150, upper}.withWidth(340).right().withFont(bold));
-        caption("CCosto", 4560, upper);
-        caption("Oficio", 5050, upper);
-        caption("Firma", 5900, upper);
-    }
-    caption("Elemento", 906, lower);
-    caption("Talla", 3969, lower);
-    below.push_back(Text{"Cantidad", 4594, lower}.withWidth(600).right().withFont(bold));
-    if (v.rule) below.push_back(Rule{0, lower + 160, 7375});
-    layout.pageHeader = commonHeader(v.heading, v.reference, headerHeight, std::move(below)).at(365, 271);
-    layout.pageFooter = Band{"", 156, {}};
-
-    Band costCentre{"",
-                    v.outer == Outer::RetiredCostCentre ? 240 : 188,
-                    {Text{"Centro de Costo :", 21, 10}.withFont(bold), Value{"DLE:CCOSTO", 1313, 10, "@s20"},
-                     Value{"LOC:CCOSTO", 2750, 10, "@s30"}}};
-    if (v.outer == Outer::CostCentre) {
-        costCentre.fields.push_back(Text{"Centro de Costo Equivalente: ", 4400, 10}.withFont(bold));
-        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 6300, 10, "@s20"});
-    } else if (v.outer == Outer::RetiredCostCentre) {
-        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 5200, 10, "@s20"});
-    }
-    switch (v.outer) {
-        case Outer::OfficeAndCostCentre:
-            layout.groups.push_back(Group{"oficio", "DLE:OFICIO"}.withHeader(
-                Band{"",
-                     208,
-                     {Text{"Oficio :", 21, 21}.withFont(bold), Value{"DLE:OFICIO", 1313, 21, "@s12"},
-                      Value{"OFI:DESCRIPCION", 2750, 21, "@s40"}}}));
-            [[fallthrough]];
-        case Outer::CostCentre:
-        case Outer::RetiredCostCentre:
-            layout.groups.push_back(Group{"ccosto", "DLE:CCOSTO"}.withHeader(costCentre));
-            break;
-        case Outer::Classification:
-            layout.groups.push_back(Group{"clasificacion", "LOC:GRUPO"}.withHeader(
-                Band{"",
-                     188,
-                     {Value{"GLO:RPMTO", 21, 10, "@s255"}.withWidth(2400).withFont(bold),
-                      Value{"GLO:DESCPMTO", 2500, 10, "@s255"}.withWidth(5250)}}));
-            break;
-        case Outer::None:
-            break;
-    }
-    const char* signature = "______________________________";
-    if (v.employee == EmployeeHeader::Short) {
-        layout.groups.push_back(Group{"empleado", "DLE:EMPLEADO"}.withHeader(
-            Band{"",
-                 208,
-                 {Value{"DLE:EMPLEADO", 21, 21, "@s20"}, Value{"GLO:NMBEMP", 1333, 21, "@s30"},
-                  Value{"EMP:F_ANTIGUEDAD", 3604, 21, "@d6."},
-                  Value{"DLE:DIA_PRD", 4300, 21, "@n-4.0"}.withWidth(365), Text{signature, 5583, 21}}}));
-    } else {
-        layout.groups.push_back(Group{"empleado", "DLE:EMPLEADO"}.withHeader(Band{
-            "",
-            208,
-            {Value{"DLE:EMPLEADO", 21, 21, "@s12"}, Value{"GLO:NMBEMP", 900, 21, "@s30"},
-             Value{"EMP:F_ANTIGUEDAD", 2850, 21, "@d6."}, Value{"DLE:FCH_RET", 3520, 21, "@d6."},
-             Value{"DLE:DIA_PRD", 4150, 21, "@n-4.0"}.withWidth(340), Value{"DLE:CCOSTO", 4560, 21, "@s6"},
-             Value{"DLE:OFICIO", 5050, 21, "@s12"}, Text{signature, 5900, 21}}}));
-    }
-    layout.details = {Band{
-        "detalle",
-        219,
-        {Value{"DLE:CLASE_DOTA", 906, 21, "@s12"}, Value{"CDT:DESCRIPCION", 1823, 21, "@s30"},
-         Value{"DLE:TLL_DTE", 3969, 21, "@s12"}, Value{"DLE:CNT_ETG", 4594, 21, "@n-7.0"}.withWidth(600)}}};
-    return layout;
-}
 
 // A delivery line with what the report reads beside it.
 struct PrintedLine {
     suite::Dle dle;
     std::string nmbemp;  // GLO:NMBEMP: surnames, one blank, first names; " " when not on file
-    values::Date antiguedad, retiro;
+    values::Date antiguedad;
     std::string estado;
     std::string descripcion;  // of the element; blank when not on file
     std::string oficio;       // description of the office
@@ -417,8 +49,11 @@ Sql columnsOf(const std::string& alias, std::size_t& count) {
 Sql orderOf(const Variant& v, const Context& ctx) {
     Sql order{" ORDER BY "};
     if (v.outer == Outer::Classification && !ctx.glo.orden.empty()) order << ctx.glo.orden << ", ";
+    // Within the outer groups, each employee's lines by element and delivery date.
     std::vector<Sql> columns;
-    for (const char* c : v.order) columns.push_back(Sql::identifier(c));
+    for (const char* c : v.outerOrder) columns.push_back(Sql::identifier(c));
+    for (const char* c : {"DLE.EMPLEADO", "DLE.CLASE_DOTA", "DLE.FCH_ETG"})
+        columns.push_back(Sql::identifier(c));
     return order << Sql::join(columns, ", ");
 }
 
@@ -426,7 +61,7 @@ Sql statementOf(const Variant& v, Context& ctx, std::size_t& lineColumns) {
     const auto& glo = ctx.glo;
     Sql s{"SELECT "};
     s << columnsOf<suite::Dle>("DLE", lineColumns)
-      << ", EMP.APELLIDO, EMP.NOMBRE, EMP.F_ANTIGUEDAD, EMP.ESTADO, EMP.F_RETIRO, CDT.DESCRIPCION, "
+      << ", EMP.APELLIDO, EMP.NOMBRE, EMP.F_ANTIGUEDAD, EMP.ESTADO, CDT.DESCRIPCION, "
          "OFI.DESCRIPCION"
       << " FROM DLE LEFT JOIN EMP ON EMP.EMPLEADO = DLE.EMPLEADO"
       << " LEFT JOIN CDT ON CDT.CLASE_DOTA = DLE.CLASE_DOTA LEFT JOIN OFI ON OFI.OFICIO = DLE.OFICIO WHERE ";
@@ -520,22 +155,6 @@ TextLine textLineOf(const PrintedLine& p, const std::vector<Item>& items) {
     return line;
 }
 
-const Variant& variantOf(DetailedReport report) {
-    switch (report) {
-        case DetailedReport::ByCostCentre:
-            return kByCostCentre;
-        case DetailedReport::ByOffice:
-            return kByOffice;
-        case DetailedReport::RetiredStaff:
-            return kRetiredStaff;
-        case DetailedReport::ByEmployee:
-            return kByEmployee;
-        case DetailedReport::ByClassification:
-            break;
-    }
-    return kByClassification;
-}
-
 void detailedReport(Context& ctx, DetailedReport report) {
     const Variant& v = variantOf(report);
     ReportShell shell{ctx, profileOf(v)};
@@ -579,9 +198,8 @@ void feedDetailed(Context& ctx, DetailedReport report, report::Run& run, const D
             const std::string apellido = db::asText(row[i]), nombre = db::asText(row[i + 1]);
             p.antiguedad = db::asDate(row[i + 2]);
             p.estado = db::asText(row[i + 3]);
-            p.retiro = db::asDate(row[i + 4]);
-            p.descripcion = db::asText(row[i + 5]);
-            p.oficio = db::asText(row[i + 6]);
+            p.descripcion = db::asText(row[i + 4]);
+            p.oficio = db::asText(row[i + 5]);
             p.nmbemp = std::string{values::clip(apellido)} + " " + std::string{values::clip(nombre)};
             ctx.glo.nmbemp = p.nmbemp;
             if (v.checksVrfEmr && ctx.glo.vrf_emr == 1 && !values::clip(p.estado).empty()) continue;

@@ -8,12 +8,12 @@
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "reports/deliveries/size_summaries.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
-#include "suite/siblings.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/structure.hpp"
@@ -28,57 +28,27 @@ bool blank(const std::string& text) {
     return values::clip(text).empty();
 }
 
-// A lookup of a sibling module over the record `R`, primed with `code` in `field`; true with the
-// chosen code in `code` when the clerk chose a row.
-template <typename R>
-bool lookUp(Context& ctx, const char* browse, int request, std::string R::*field, std::string& code,
-            const std::function<void(R&)>& prime = {}) {
-    R& record = ctx.buffer<R>();
-    record = R{};
-    record.*field = std::string{values::clip(code)};
-    if (prime) prime(record);
-    ctx.globalRequest = request;
-    ctx.globalResponse = suite::NoResponse;
-    bool opened = suite::callSibling(ctx, browse);
-    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
-    ctx.globalRequest = suite::NoRequest;
-    if (chosen) code = ctx.buffer<R>().*field;
-    return chosen;
-}
-
 // The ranges an options window may show.
 enum class Range { CostCentre, Office, Employee, Element };
 
 // The "to" bound follows the "from" bound when it is lower, or only when it is blank.
 enum class UpperBound { BelowFrom, WhenBlank };
 
+// What tells one options window from another. A window names only where it differs from the
+// defaults, which are what most of them do.
 struct Variant {
     const char* key;
     const char* title;
-    std::vector<Range> rows;  // top to bottom
-    bool reportKind;          // the list "Detallado" / "Resumido", set to "Detallado" at opening
-    bool offeredWhenFilled;   // "Informe" only while every value shown is filled
-    bool fillsCostCentreTo;   // a blank cost-centre "to" takes the highest code of CCO
-    bool fillsElementTo;      // a blank element "to" takes the highest code of CDT
-    UpperBound upper;
-    bool shortCostCentrePrompt;  // "CCosto :" in place of "Centro de Costo :"
-    std::vector<std::string> ruleControls;
-    const char* costCentreButtons[2];
+    std::vector<Range> rows;         // top to bottom
+    bool reportKind = false;         // the list "Detallado" / "Resumido", set to "Detallado" at opening
+    bool offeredWhenFilled = true;   // "Informe" only while every value shown is filled
+    bool fillsCostCentreTo = false;  // a blank cost-centre "to" takes the highest code of CCO
+    bool fillsElementTo = false;     // a blank element "to" takes the highest code of CDT
+    UpperBound upper = UpperBound::BelowFrom;
+    bool shortCostCentrePrompt = false;           // "CCosto :" in place of "Centro de Costo :"
+    const char* costCentreButtons[2] = {"", ""};  // the cost-centre range's two "..." buttons
     std::function<void(Context&)> report;
 };
-
-const std::vector<std::string> kEmployeeElementRules{"?GLO:E_D",      "?CallLookup:3", "?GLO:E_H",
-                                                     "?CallLookup:4", "?glo:dte_d",    "?CallLookup:5",
-                                                     "?glo:dte_h",    "?CallLookup:6"};
-
-std::vector<std::string> rules(std::vector<std::string> before, std::vector<std::string> after = {}) {
-    std::vector<std::string> all = std::move(before);
-    all.insert(all.end(), kEmployeeElementRules.begin(), kEmployeeElementRules.end());
-    all.insert(all.end(), after.begin(), after.end());
-    all.push_back("?Button4");
-    all.push_back("?Cancel");
-    return all;
-}
 
 bool detailed(const Context& ctx) {
     return values::clip(ctx.glo.tip_inf) == "Detallado";
@@ -104,12 +74,6 @@ const Variant kNom02863{
     .title = "Informes por Centro de Costo",
     .rows = {Range::CostCentre, Range::Employee, Range::Element},
     .reportKind = true,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = [](Context& ctx) { detailed(ctx) ? Nom02863Rd(ctx) : Nom02863Rs(ctx); },
 };
@@ -117,14 +81,6 @@ const Variant kNom02864{
     .key = "nom02864",
     .title = "Informes por Oficio Centro de Costo",
     .rows = {Range::Office, Range::CostCentre, Range::Employee, Range::Element},
-    .reportKind = false,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({"?glo:ofi_ini", "?CallLookup:7", "?glo:ofi_fnl", "?CallLookup:8", "?glo:cco_ini",
-                           "?Button9", "?glo:cco_fnl", "?Button10"}),
     .costCentreButtons = {"?Button9", "?Button10"},
     .report = Nom02864R,
 };
@@ -132,13 +88,10 @@ const Variant kNom02865{
     .key = "nom02865",
     .title = "Informes Personal Retirado",
     .rows = {Range::Employee, Range::Element, Range::CostCentre},
-    .reportKind = false,
     .offeredWhenFilled = false,
     .fillsCostCentreTo = true,
     .fillsElementTo = true,
-    .upper = UpperBound::BelowFrom,
     .shortCostCentrePrompt = true,
-    .ruleControls = rules({}, {"?glo:cco_ini", "?Button7", "?glo:cco_fnl", "?Button8"}),
     .costCentreButtons = {"?Button7", "?Button8"},
     .report = Nom02865R,
 };
@@ -146,14 +99,9 @@ const Variant kByEmployee{
     .key = "Qvdt:WinRptEntregaEmp",
     .title = "Informes por Empleado",
     .rows = {Range::Employee, Range::Element},
-    .reportKind = false,
     .offeredWhenFilled = false,
-    .fillsCostCentreTo = false,
     .fillsElementTo = true,
     .upper = UpperBound::WhenBlank,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({}),
-    .costCentreButtons = {"", ""},
     .report = RptEntregaEmp,
 };
 const Variant kByClassification{
@@ -161,13 +109,6 @@ const Variant kByClassification{
     .title = "Informes por Clasificado",
     .rows = {Range::Employee, Range::Element},
     .reportKind = true,
-    .offeredWhenFilled = true,
-    .fillsCostCentreTo = false,
-    .fillsElementTo = false,
-    .upper = UpperBound::BelowFrom,
-    .shortCostCentrePrompt = false,
-    .ruleControls = rules({}),
-    .costCentreButtons = {"", ""},
     .report = classifiedReport,
 };
 
@@ -176,7 +117,7 @@ class OptionsWindow {
     OptionsWindow(Context& ctx, const Variant& v) : ctx_{ctx}, v_{v} {}
 
     void run() {
-        SecuredWindow window{ctx_, v_.key, v_.title, v_.ruleControls};
+        SecuredWindow window{ctx_, v_.key, v_.title, ruleControls()};
         if (!window) return;
         window_ = &window;
         auto& glo = ctx_.glo;
@@ -231,6 +172,19 @@ class OptionsWindow {
         }
         return {"Elemento :", &glo.dte_d,          &glo.dte_h, "?glo:dte_d",
                 "?glo:dte_h", "Clase de Dotación", "Hasta",    "@s12"};
+    }
+
+    // The controls whose rules the window keeps: each range's entries and "..." buttons, from the
+    // top, then the two buttons.
+    std::vector<std::string> ruleControls() {
+        std::vector<std::string> controls;
+        for (Range range : v_.rows) {
+            const Bounds b = boundsOf(range);
+            auto [fromButton, toButton] = lookupButtons(range);
+            controls.insert(controls.end(), {b.fromName, fromButton, b.toName, toButton});
+        }
+        controls.insert(controls.end(), {"?Button4", "?Cancel"});
+        return controls;
     }
 
     // The control names of a range's two "..." buttons, under which their rules are kept.
@@ -308,32 +262,32 @@ class OptionsWindow {
         return false;
     }
 
-    bool lookUpCode(Range range, std::string& code) {
+    bool chooseCode(Range range, std::string& code) {
         switch (range) {
             case Range::Office:
                 if (auto r = request())
-                    return lookUp<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
+                    return lookUpCode<suite::Ofi>(ctx_, "COMUN:BRWOFI", *r, &suite::Ofi::oficio, code);
                 return false;
             case Range::Employee:
                 if (auto r = request())
-                    return lookUp<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
+                    return lookUpCode<suite::Emp>(ctx_, "CO2:SLCEMP", *r, &suite::Emp::empleado, code);
                 return false;
             case Range::Element:
                 if (auto r = request())
-                    return lookUp<suite::Cdt>(ctx_, "QVCO9:BRWCDT", *r, &suite::Cdt::clase_dota, code);
+                    return lookUpCode<suite::Cdt>(ctx_, "QVCO9:BRWCDT", *r, &suite::Cdt::clase_dota, code);
                 return false;
             case Range::CostCentre: {
                 const suite::QclEntry* level = costCentreLevel();
                 ctx_.glo.indice = level->clasifica;
                 const std::string kind = costCentreKind();
                 if (level->tipo != 0)
-                    return lookUp<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord, &suite::Dtx::codigo,
-                                              code, [&](suite::Dtx& r) {
-                                                  r.indice = kind;
-                                                  r.compania = ctx_.glo.ciausr;
-                                              });
-                return lookUp<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
-                                          code, [&](suite::Dts& r) { r.indice = kind; });
+                    return lookUpCode<suite::Dtx>(ctx_, "HUNO0:BRWDTX", suite::SelectRecord,
+                                                  &suite::Dtx::codigo, code, [&](suite::Dtx& r) {
+                                                      r.indice = kind;
+                                                      r.compania = ctx_.glo.ciausr;
+                                                  });
+                return lookUpCode<suite::Dts>(ctx_, "HUNO0:BRWDTS", suite::SelectRecord, &suite::Dts::codigo,
+                                              code, [&](suite::Dts& r) { r.indice = kind; });
             }
         }
         return false;
@@ -345,7 +299,7 @@ class OptionsWindow {
         if (range == Range::CostCentre && !costCentreLevel()) return offer();
         if (!blank(code) && !onFile(range, code)) {
             std::string chosen = code;
-            if (!lookUpCode(range, chosen)) {
+            if (!chooseCode(range, chosen)) {
                 window_->focus(control);
                 return offer();
             }
@@ -358,7 +312,7 @@ class OptionsWindow {
     void button(Range range, std::string& code, bool isFrom) {
         if (range == Range::CostCentre && !costCentreLevel()) return offer();
         std::string chosen = code;
-        if (lookUpCode(range, chosen)) code = chosen;
+        if (chooseCode(range, chosen)) code = chosen;
         if (isFrom) followFrom(range);
         offer();
     }
@@ -426,75 +380,6 @@ void WinRptEntregaEmp(Context& ctx) {
 }
 void WinRptDlcCla(Context& ctx) {
     OptionsWindow{ctx, kByClassification}.run();
-}
-
-void WinRptDle(Context& ctx) {
-    SecuredWindow window{ctx,
-                         "Qvdt:WinRPtDLE",
-                         "Informes de Entregas",
-                         {"?glo:dte_d", "?CallLookup", "?glo:dte_h", "?CallLookup:2", "?Button11",
-                          "?Button12", "?Button13", "?Button14", "?Button14:2", "?Button9", "?Cancel"}};
-    if (!window) return;
-    auto& glo = ctx.glo;
-    glo.desde_entrega = 0;
-    qvlq::o_crearqcl(ctx, "EMP");
-
-    auto lookUpElement = [&](std::string& code) {
-        if (window.request() == suite::ViewOnly) return false;
-        return lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                  &suite::Cdt::clase_dota, code);
-    };
-    auto follow = [&] {
-        if (!blank(glo.dte_d) && std::string{values::clip(glo.dte_h)} < std::string{values::clip(glo.dte_d)})
-            glo.dte_h = glo.dte_d;
-    };
-    auto typed = [&](std::string& code, const char* control, bool isFrom) {
-        return [&, control, isFrom] {
-            if (!blank(code) && !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(code)}})) {
-                std::string chosen = code;
-                if (!lookUpElement(chosen)) {
-                    window.focus(control);
-                    return;
-                }
-                code = chosen;
-            }
-            if (isFrom) follow();
-        };
-    };
-    auto button = [&](std::string& code, bool isFrom) {
-        return [&, isFrom] {
-            std::string chosen = code;
-            if (lookUpElement(chosen)) code = chosen;
-            if (isFrom) follow();
-        };
-    };
-    auto open = [&](const char* procedure) { return [&ctx, procedure] { callProcedure(ctx, procedure); }; };
-
-    window.run(ui::Column{
-        ui::Row{ui::Group{"Desde",
-                          {ui::Form{ui::Entry{"?glo:dte_d", "Elemento:", glo.dte_d, "@s12"}
-                                        .withTip("Clase de Dotación")
-                                        .onAccepted(typed(glo.dte_d, "?glo:dte_d", true))
-                                        .withLookup(button(glo.dte_d, true), "?CallLookup")}}},
-                ui::Group{"Hasta",
-                          {ui::Form{ui::Entry{"?glo:dte_h", "", glo.dte_h, "@s12"}
-                                        .withTip("Hasta")
-                                        .onAccepted(typed(glo.dte_h, "?glo:dte_h", false))
-                                        .withLookup(button(glo.dte_h, false), "?CallLookup:2")}}}},
-        ui::Column{ui::Button{"?Button11", "Por &Centro de Costo", open("NOM02863")},
-                   ui::Button{"?Button12", "Por &Oficio", open("NOM02864")},
-                   ui::Button{"?Button13", "De Personal &Retirado", open("NOM02865")},
-                   ui::Button{"?Button14", "Reci&bos",
-                              [&] {
-                                  glo.desde_entrega = 0;
-                                  callProcedure(ctx, "NOM02866");
-                              }},
-                   ui::Button{"?Button14:2", "Por Empleado", open("QVDT:WINRPTENTREGAEMP")},
-                   ui::Button{"?Button9", "Clasificado", open("QVDT:WINRPTDLCCLA")}},
-        ui::Buttons{ui::Close{"&Salir", "?Cancel"}},
-    });
-    ctx.globalResponse = suite::RequestCancelled;
-    glo.qcl.clear();
 }
 
 }  // namespace qvdt

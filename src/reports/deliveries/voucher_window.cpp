@@ -3,6 +3,7 @@
 #include "common/classification/window.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "reports/deliveries/normal_voucher.hpp"
 #include "reports/deliveries/personal_voucher.hpp"
 #include "reports/deliveries/voucher_library.hpp"
@@ -30,20 +31,6 @@ void installClassification(std::function<void(Context&)> window) {
 }  // namespace vouchers
 
 namespace {
-
-// Opens the lookup `name` on the record buffer primed with `code`; true with the chosen code.
-template <typename Record>
-bool lookUp(Context& ctx, const char* name, int request, std::string Record::*field, std::string& code) {
-    ctx.buffer<Record>() = Record{};
-    ctx.buffer<Record>().*field = values::clip(code);
-    ctx.globalRequest = request;
-    ctx.globalResponse = suite::NoResponse;
-    bool opened = suite::callSibling(ctx, name);
-    bool chosen = opened && request == suite::SelectRecord && ctx.globalResponse == suite::RequestCompleted;
-    ctx.globalRequest = suite::NoRequest;
-    if (chosen) code = ctx.buffer<Record>().*field;
-    return chosen;
-}
 
 // The whole catalogue: its first and its highest code.
 bool presetElementRange(Context& ctx) {
@@ -86,12 +73,13 @@ void Nom02866(Context& ctx) {
     };
     const bool noLookups = window.request() == suite::ViewOnly;
     auto employee = [&](std::string& code) {
-        return !noLookups && lookUp<suite::Emp>(ctx, "CO2:SLCEMP", window.requestFor(suite::SelectRecord),
-                                                &suite::Emp::empleado, code);
+        return !noLookups && lookUpCode<suite::Emp>(ctx, "CO2:SLCEMP", window.requestFor(suite::SelectRecord),
+                                                    &suite::Emp::empleado, code);
     };
     auto element = [&](std::string& code) {
-        return !noLookups && lookUp<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                                &suite::Cdt::clase_dota, code);
+        return !noLookups &&
+               lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
+                                      &suite::Cdt::clase_dota, code);
     };
     // A typed code must be on file; one that is not opens the lookup, and without a choice the
     // entry is refused. After the "Desde" code, a blank "Hasta" takes it.
