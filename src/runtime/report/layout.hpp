@@ -14,7 +14,6 @@
 // How the engine lays the bands out and fits the fields is told in run.hpp. A layout is a plain
 // value: build it on any thread and hand it to a Run.
 
-#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -61,16 +60,11 @@ struct Field {
     int height = 0;                      // 0: one line of the field's font
     int x2 = 0, y2 = 0, thickness = 10;  // Line
     Alignment alignment = Alignment::Auto;
-    std::optional<Font> font;                                       // the band's font when empty
-    bool boldFace = false, italicFace = false, underlined = false;  // on top of the font
-    bool wraps = false;   // the text is broken into lines within its width; the band grows
-    bool hidden = false;  // hidden when the run starts (Run::show brings it back)
-    bool filled = false;  // Box
-    std::uint32_t colour = 0x000000;
-    std::uint32_t fill = 0xFFFFFF;
+    std::optional<Font> font;   // the band's font when empty
+    bool boldFace = false;      // on top of the font
+    bool wraps = false;         // the text is broken into lines within its width; the band grows
     Scope scope = Scope::Band;  // Sum and Count
     std::string group;          // Scope::Group: the group's name; empty: the band's own group
-    std::string band;           // Sum and Count: only lines of this detail band; empty: every one
 
     Field& named(std::string name) {
         id = std::move(name);
@@ -105,24 +99,8 @@ struct Field {
         boldFace = on;
         return *this;
     }
-    Field& italic(bool on = true) {
-        italicFace = on;
-        return *this;
-    }
-    Field& underline(bool on = true) {
-        underlined = on;
-        return *this;
-    }
     Field& wrap(bool on = true) {
         wraps = on;
-        return *this;
-    }
-    Field& startHidden(bool on = true) {
-        hidden = on;
-        return *this;
-    }
-    Field& inColour(std::uint32_t rgb) {
-        colour = rgb;
         return *this;
     }
     // The image's file comes from the named value when that names a file that exists.
@@ -134,10 +112,6 @@ struct Field {
     Field& over(Scope s, std::string groupName = {}) {
         scope = s;
         group = std::move(groupName);
-        return *this;
-    }
-    Field& ofBand(std::string detailBand) {
-        band = std::move(detailBand);
         return *this;
     }
 };
@@ -230,11 +204,6 @@ struct Box : Field {
         height = h;
         thickness = thick;
     }
-    Box& filledWith(std::uint32_t rgb) {
-        filled = true;
-        fill = rgb;
-        return *this;
-    }
 };
 
 // An image file; a relative name is looked for in the program's resources (run.hpp).
@@ -322,7 +291,6 @@ struct Layout {
     Frame area;                        // where the flowing bands go; the paper less 500 all round when empty
     Font font{"Arial", 8};             // the report's font
     std::optional<Font> fontOverride;  // the user's choice: every field takes it
-    std::uint32_t overrideColour = 0;  // with fontOverride, the colour of every text
     std::optional<Band> pageHeader;    // at its own place, or at the top of the area
     std::optional<Band> pageFooter;    // at its own place, or just below the area
     std::optional<Band> reportEnd;     // once, after the last group footers

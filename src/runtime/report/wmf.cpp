@@ -62,10 +62,10 @@ int lineHeight(const Font& font) {
     return static_cast<int>(std::lround(emHeight(font) * 1.15));
 }
 
+// Pens are black: reports draw in black on white.
 struct Pen {
     std::uint16_t style;
     int width;
-    std::uint32_t colour;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -87,19 +87,15 @@ class Recorder {
         record(SetBkMode, {transparent});
         // The paper first: players that size the picture by what is drawn then show the whole
         // page, not just the part that holds ink.
-        selectPen(penFor(0, 0));
+        selectPen(penFor(0));
         selectBrush(Brush{brushSolid, 0xFFFFFF});
         rectangle(0, 0, width_, height_);
+        record(SetTextColor, {0, 0});
     }
 
     void draw(const TextOp& op) {
         if (op.text.empty()) return;
         selectFont(op.font);
-        if (textColour_ != op.colour) {
-            textColour_ = op.colour;
-            std::uint32_t ref = colorRef(op.colour);
-            record(SetTextColor, {static_cast<std::uint16_t>(ref), static_cast<std::uint16_t>(ref >> 16)});
-        }
         std::uint16_t align = op.align == Align::Right    ? alignRight
                               : op.align == Align::Center ? alignCenter
                                                           : alignLeft;
@@ -124,19 +120,19 @@ class Recorder {
     }
 
     void draw(const LineOp& op) {
-        selectPen(penFor(op.thickness, op.colour));
+        selectPen(penFor(op.thickness));
         record(MoveTo, {coordinate(op.y1), coordinate(op.x1)});
         record(LineTo, {coordinate(op.y2), coordinate(op.x2)});
     }
 
     void draw(const BoxOp& op) {
-        selectPen(penFor(op.thickness, op.colour));
-        selectBrush(op.filled ? Brush{brushSolid, op.fill} : Brush{brushNull, 0});
+        selectPen(penFor(op.thickness));
+        selectBrush(Brush{brushNull, 0});
         rectangle(op.x, op.y, op.x + op.width, op.y + op.height);
     }
 
     void draw(const CheckOp& op) {
-        selectPen(penFor(10, 0x000000));
+        selectPen(penFor(10));
         selectBrush(Brush{brushNull, 0});
         rectangle(op.x, op.y, op.x + op.size, op.y + op.size);
         if (!op.checked) return;
@@ -296,9 +292,7 @@ class Recorder {
                std::string_view{bytes}.substr(0, 32767));
     }
 
-    static Pen penFor(int thickness, std::uint32_t colour) {
-        return thickness <= 0 ? Pen{penNull, 0, 0} : Pen{penSolid, thickness, colour};
-    }
+    static Pen penFor(int thickness) { return thickness <= 0 ? Pen{penNull, 0} : Pen{penSolid, thickness}; }
 
     // Objects take the lowest free slot of the player's table, as the format prescribes.
     int createSlot() {
@@ -343,9 +337,7 @@ class Recorder {
 
     void selectPen(const Pen& pen) {
         if (pen_ && currentPen_ == pen) return;
-        std::uint32_t ref = colorRef(pen.colour);
-        record(CreatePenIndirect, {pen.style, (coordinate(pen.width)), 0, static_cast<std::uint16_t>(ref),
-                                   static_cast<std::uint16_t>(ref >> 16)});
+        record(CreatePenIndirect, {pen.style, (coordinate(pen.width)), 0, 0, 0});
         replace(pen_, createSlot());
         currentPen_ = pen;
     }
@@ -367,12 +359,10 @@ class Recorder {
     Font currentFont_;
     Pen currentPen_{};
     Brush currentBrush_{};
-    std::optional<std::uint32_t> textColour_;
     std::optional<std::uint16_t> align_;
 };
 
-}  // namespace
-
+// The bytes of the page's metafile.
 std::string metafile(const Page& page) {
     Recorder recorder{page};
     for (const Op& op : page.ops) {
@@ -380,6 +370,8 @@ std::string metafile(const Page& page) {
     }
     return recorder.finish();
 }
+
+}  // namespace
 
 void writeMetafile(const Page& page, const std::filesystem::path& target) {
     std::string bytes = metafile(page);
