@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,6 +136,15 @@ std::string drawnFamily(const std::string& family) {
         lower == QStringLiteral("verdana") || !installed(wanted))
         return first({"Liberation Sans", "Arimo", "DejaVu Sans"});
     return family;
+}
+
+QPageLayout pageLayout(const Page& page, bool exactSize) {
+    // The paper as it stands upright, turned when the page is landscape.
+    double width = page.landscape ? page.height : page.width;
+    double height = page.landscape ? page.width : page.height;
+    QPageSize size{QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch, QString{},
+                   exactSize ? QPageSize::ExactMatch : QPageSize::FuzzyMatch};
+    return QPageLayout{size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF{}};
 }
 
 void scaleToPage(QPainter& painter, double dotsPerInch) {
