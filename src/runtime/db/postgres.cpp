@@ -99,8 +99,6 @@ class PostgresCursor final : public Cursor {
 
 // What the clerk reads first when the server went away in mid-run; the driver's own words follow,
 // for whoever supports the office. Short enough that a result row's forty characters keep it.
-// The first words say what happened, short enough for the narrow columns that show a failure's
-// reason (the generation's result report keeps 40 characters).
 constexpr const char* kLost = "Conexión perdida con el servidor";
 
 class PostgresConnection final : public Connection {
