@@ -49,6 +49,16 @@ std::uint32_t colorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// Little-endian words and double words, as the format stores every number.
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
 // A signed coordinate as the word that holds it.
 std::uint16_t coordinate(int value) {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
@@ -190,25 +200,17 @@ class Recorder {
                                          (coordinate(op.y)),
                                          (coordinate(op.x))};
         std::string dib;
-        auto put16 = [&](std::uint16_t v) {
-            dib += static_cast<char>(v & 0xFF);
-            dib += static_cast<char>(v >> 8);
-        };
-        auto put32 = [&](std::uint32_t v) {
-            put16(static_cast<std::uint16_t>(v));
-            put16(static_cast<std::uint16_t>(v >> 16));
-        };
-        put32(40);
-        put32(static_cast<std::uint32_t>(w));
-        put32(static_cast<std::uint32_t>(h));  // positive: the rows run from the bottom up
-        put16(1);
-        put16(24);
-        put32(0);
-        put32(static_cast<std::uint32_t>(rowBytes * h));
-        put32(0);
-        put32(0);
-        put32(0);
-        put32(0);
+        put32(dib, 40);
+        put32(dib, static_cast<std::uint32_t>(w));
+        put32(dib, static_cast<std::uint32_t>(h));  // positive: the rows run from the bottom up
+        put16(dib, 1);
+        put16(dib, 24);
+        put32(dib, 0);
+        put32(dib, static_cast<std::uint32_t>(rowBytes * h));
+        put32(dib, 0);
+        put32(dib, 0);
+        put32(dib, 0);
+        put32(dib, 0);
         for (int row = h - 1; row >= 0; --row) {
             const uchar* in = opaque.constScanLine(row);
             std::size_t rowStart = dib.size();
@@ -230,30 +232,22 @@ class Recorder {
         }
         record(EndOfFile, {});
         std::string out;
-        auto put16 = [&](std::uint16_t v) {
-            out += static_cast<char>(v & 0xFF);
-            out += static_cast<char>(v >> 8);
-        };
-        auto put32 = [&](std::uint32_t v) {
-            put16(static_cast<std::uint16_t>(v));
-            put16(static_cast<std::uint16_t>(v >> 16));
-        };
         std::uint16_t placeable[10] = {
             0xCDD7, 0x9AC6, 0, 0, 0, (coordinate(width_)), (coordinate(height_)), unitsPerInch, 0, 0};
         std::uint16_t checksum = 0;
         for (std::uint16_t word : placeable) {
-            put16(word);
+            put16(out, word);
             checksum ^= word;
         }
-        put16(checksum);
+        put16(out, checksum);
         constexpr std::uint32_t headerWords = 9;
-        put16(1);  // kept in memory, not on disk
-        put16(headerWords);
-        put16(0x0300);
-        put32(headerWords + static_cast<std::uint32_t>(records_.size() / 2));
-        put16(static_cast<std::uint16_t>(slots_.size()));
-        put32(largest_);
-        put16(0);
+        put16(out, 1);  // kept in memory, not on disk
+        put16(out, headerWords);
+        put16(out, 0x0300);
+        put32(out, headerWords + static_cast<std::uint32_t>(records_.size() / 2));
+        put16(out, static_cast<std::uint16_t>(slots_.size()));
+        put32(out, largest_);
+        put16(out, 0);
         out += records_;
         return out;
     }
@@ -269,14 +263,9 @@ class Recorder {
         std::uint32_t size =
             3 + static_cast<std::uint32_t>(words.size()) + static_cast<std::uint32_t>((bytes.size() + 1) / 2);
         largest_ = std::max(largest_, size);
-        auto put16 = [&](std::uint16_t v) {
-            records_ += static_cast<char>(v & 0xFF);
-            records_ += static_cast<char>(v >> 8);
-        };
-        put16(static_cast<std::uint16_t>(size));
-        put16(static_cast<std::uint16_t>(size >> 16));
-        put16(function);
-        for (std::uint16_t word : words) put16(word);
+        put32(records_, size);
+        put16(records_, function);
+        for (std::uint16_t word : words) put16(records_, word);
         records_ += bytes;
         if (bytes.size() % 2 != 0) records_ += '\0';
     }
