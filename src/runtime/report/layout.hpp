@@ -50,6 +50,8 @@ struct Field {
     enum class Kind { Text, Value, Sum, Count, PageNumber, PageOfTotal, Line, Box, Image, Check };
     enum class Alignment { Auto, Left, Right, Center };  // Auto: numbers right, the rest left
 
+    Field() = default;
+
     Kind kind = Kind::Text;
     std::string text;     // Text: the caption; Image: the layout's own image file
     std::string value;    // the named value shown, summed, ticked, or (Image) holding a file name
@@ -114,76 +116,54 @@ struct Field {
         group = std::move(groupName);
         return *this;
     }
+
+  protected:
+    // The builders' start: a field of `fieldKind` at (atX, atY), showing or summing `valueName`
+    // through `pictureText`.
+    Field(Kind fieldKind, int atX, int atY, std::string valueName = {}, std::string pictureText = {})
+        : kind{fieldKind}, value{std::move(valueName)}, picture{std::move(pictureText)}, x{atX}, y{atY} {}
 };
 
 // A fixed caption.
 struct Text : Field {
-    Text(std::string caption, int atX, int atY) {
-        kind = Kind::Text;
-        text = std::move(caption);
-        x = atX;
-        y = atY;
-    }
+    Text(std::string caption, int atX, int atY) : Field{Kind::Text, atX, atY} { text = std::move(caption); }
 };
 
 // A value that the feeder sets by name, shown through its picture.
 struct Value : Field {
-    Value(std::string name, int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Value;
-        value = std::move(name);
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Value(std::string name, int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Value, atX, atY, std::move(name), std::move(pictureText)} {}
 };
 
 // The sum of a named value over the printed detail lines (see Scope).
 struct Sum : Field {
-    Sum(std::string name, int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Sum;
-        value = std::move(name);
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Sum(std::string name, int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Sum, atX, atY, std::move(name), std::move(pictureText)} {}
 };
 
 // The number of printed detail lines (see Scope).
 struct Count : Field {
-    Count(int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Count;
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Count(int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Count, atX, atY, {}, std::move(pictureText)} {}
 };
 
 // "Pagina" and the page number as the engine counts it, through a pattern picture.
 struct PageNumber : Field {
-    PageNumber(int atX, int atY, std::string pictureText = "@pPagina <<<#p") {
-        kind = Kind::PageNumber;
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    PageNumber(int atX, int atY, std::string pictureText = "@pPagina <<<#p")
+        : Field{Kind::PageNumber, atX, atY, {}, std::move(pictureText)} {}
 };
 
 // "Pagina xxxxx de xxxxx", filled with the page's number and the number of pages once the run
 // is over.
 struct PageOfTotal : Field {
-    PageOfTotal(int atX, int atY, std::string placeholder = "Pagina xxxxx de xxxxx") {
-        kind = Kind::PageOfTotal;
+    PageOfTotal(int atX, int atY, std::string placeholder = "Pagina xxxxx de xxxxx")
+        : Field{Kind::PageOfTotal, atX, atY} {
         text = std::move(placeholder);
-        x = atX;
-        y = atY;
     }
 };
 
 struct Line : Field {
-    Line(int fromX, int fromY, int toX, int toY, int thick = 10) {
-        kind = Kind::Line;
-        x = fromX;
-        y = fromY;
+    Line(int fromX, int fromY, int toX, int toY, int thick = 10) : Field{Kind::Line, fromX, fromY} {
         x2 = toX;
         y2 = toY;
         thickness = thick;
@@ -196,10 +176,7 @@ struct Rule : Line {
 };
 
 struct Box : Field {
-    Box(int atX, int atY, int w, int h, int thick = 10) {
-        kind = Kind::Box;
-        x = atX;
-        y = atY;
+    Box(int atX, int atY, int w, int h, int thick = 10) : Field{Kind::Box, atX, atY} {
         width = w;
         height = h;
         thickness = thick;
@@ -208,10 +185,7 @@ struct Box : Field {
 
 // An image file; a relative name is looked for in the program's resources (run.hpp).
 struct Image : Field {
-    Image(int atX, int atY, int w, int h, std::string file) {
-        kind = Kind::Image;
-        x = atX;
-        y = atY;
+    Image(int atX, int atY, int w, int h, std::string file) : Field{Kind::Image, atX, atY} {
         width = w;
         height = h;
         text = std::move(file);
@@ -220,11 +194,8 @@ struct Image : Field {
 
 // A check box, ticked when the named value is not zero, not blank and not "0".
 struct Check : Field {
-    Check(std::string name, int atX, int atY, int size = 120) {
-        kind = Kind::Check;
-        value = std::move(name);
-        x = atX;
-        y = atY;
+    Check(std::string name, int atX, int atY, int size = 120)
+        : Field{Kind::Check, atX, atY, std::move(name)} {
         width = height = size;
     }
 };
