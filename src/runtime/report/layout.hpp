@@ -28,12 +28,7 @@ struct Paper {
     int height = 11000;
     bool landscape = false;  // the sheet turned: the page is `height` wide and `width` high
     static Paper letter() { return {8500, 11000}; }
-    static Paper legal() { return {8500, 14000}; }
     static Paper user(int width, int height) { return {width, height}; }
-    Paper& turned(bool on = true) {
-        landscape = on;
-        return *this;
-    }
 };
 
 struct Frame {
@@ -66,7 +61,6 @@ struct Field {
     bool boldFace = false;      // on top of the font
     bool wraps = false;         // the text is broken into lines within its width; the band grows
     Scope scope = Scope::Band;  // Sum and Count
-    std::string group;          // Scope::Group: the group's name; empty: the band's own group
 
     Field& named(std::string name) {
         id = std::move(name);
@@ -110,10 +104,9 @@ struct Field {
         value = std::move(valueName);
         return *this;
     }
-    // Sums: what they add up over.
-    Field& over(Scope s, std::string groupName = {}) {
+    // Sums: what they add up over; Scope::Group is the group of the band the sum stands in.
+    Field& over(Scope s) {
         scope = s;
-        group = std::move(groupName);
         return *this;
     }
 

@@ -444,16 +444,8 @@ void Run::Impl::compileSum(Compiled& c, const Field& f, const CompiledBand& band
             a.scope = Scope::Report;
         }
     } else if (a.scope == Scope::Group) {
-        if (f.group.empty()) {
-            if (band.group < 0)
-                throw std::invalid_argument{"a group sum outside a group in band " + band.name};
-            a.group = band.group;
-        } else {
-            auto it = groupIndex.find(f.group);
-            if (it == groupIndex.end())
-                throw std::invalid_argument{"a sum over the unknown group " + f.group};
-            a.group = it->second;
-        }
+        if (band.group < 0) throw std::invalid_argument{"a group sum outside a group in band " + band.name};
+        a.group = band.group;
     }
     c.sum = static_cast<int>(sums.size());
     sums.push_back(a);

@@ -71,7 +71,7 @@ std::string resourceFolder();
 class Run {
   public:
     // Throws std::invalid_argument when the layout is inconsistent: a malformed picture, two
-    // detail bands of one name, a sum over a group that does not exist.
+    // detail bands of one name, a group sum in a band outside every group.
     explicit Run(Layout layout);
     ~Run();
     Run(Run&&) noexcept;
