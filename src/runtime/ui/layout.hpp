@@ -183,7 +183,6 @@ struct Node {
     std::string picture;  // "@d6.", "@n10.2", "@s20"…
     int width = 0;        // characters; 0 = from the picture or the content
     int height = 0;       // lines, for lists and memos
-    bool required = false;
     bool readOnly = false;
     bool isDefault = false;  // the button that Enter presses
     bool isCancel = false;   // the button that Esc presses
@@ -286,10 +285,6 @@ struct Entry : Node {
     Entry& withLookup(Handler h, std::string buttonName) {
         lookup = std::move(h);
         lookupName = std::move(buttonName);
-        return *this;
-    }
-    Entry& isRequired(bool on = true) {
-        required = on;
         return *this;
     }
     Entry& isReadOnly(bool on = true) {

@@ -27,7 +27,6 @@ struct ControlState {
     int current = -1;
     bool enabled = true;
     bool visible = true;
-    bool rowsSent = false;
     int sourceVersion = 0;  // of a paged list, as last sent
     int sourceGrowth = 0;   // of a paged list, as last sent
     int generation = 0;     // reloads of a paged list sent to the screen
@@ -228,7 +227,6 @@ struct WindowInternals {
         profile.pages = node.pages;
         profile.width = node.width;
         profile.height = node.height;
-        profile.required = node.required;
         profile.readOnly = node.readOnly;
         profile.isDefault = node.isDefault;
         profile.isCancel = node.isCancel;
@@ -261,7 +259,6 @@ struct WindowInternals {
         }
         if (c.node.treeRows) profile.treeRows = c.treeRows = *c.node.treeRows;
         if (c.node.current) profile.current = c.current = *c.node.current;
-        c.rowsSent = true;
         if (c.node.kind == Kind::Entry && c.node.lookup) {
             // The "..." button is a control of its own, so that rules and the window's logic
             // reach it by its name; pressing it runs the entry's lookup.
@@ -433,9 +430,6 @@ void Window::handle(const Event& received) {
         case Event::Activated:
             if (c->node.current) *c->node.current = c->current = event.index;
             if (c->node.accepted) c->node.accepted();
-            break;
-        case Event::Lookup:
-            if (c->node.lookup) c->node.lookup();
             break;
         case Event::Heading:
             if (c->node.heading) c->node.heading(event.index);
