@@ -120,6 +120,20 @@ std::string presentRaw(const ControlState& c) {
         n.value.target());
 }
 
+// A date or a time as typed: blank clears it, else it takes what `parse` reads; false when the
+// picture refuses it.
+template <class Moment, class Parse>
+bool takeMoment(Moment* v, const std::string& typed, Parse parse) {
+    if (values::clip(typed).empty()) {
+        *v = Moment{};
+        return true;
+    }
+    auto moment = parse();
+    if (!moment) return false;
+    *v = *moment;
+    return true;
+}
+
 // Takes what the user typed or chose into the bound variable; false when the picture refuses it.
 bool accept(ControlState& c, const std::string& typed) {
     const Node& n = c.node;
@@ -171,24 +185,10 @@ bool accept(ControlState& c, const std::string& typed) {
                        return true;
                    },
                    [&](values::Date* v) {
-                       if (values::clip(typed).empty()) {
-                           *v = values::Date{};
-                           return true;
-                       }
-                       auto date = values::parseDate(p, typed);
-                       if (!date) return false;
-                       *v = *date;
-                       return true;
+                       return takeMoment(v, typed, [&] { return values::parseDate(p, typed); });
                    },
                    [&](values::Time* v) {
-                       if (values::clip(typed).empty()) {
-                           *v = values::Time{};
-                           return true;
-                       }
-                       auto time = values::parseTime(p, typed);
-                       if (!time) return false;
-                       *v = *time;
-                       return true;
+                       return takeMoment(v, typed, [&] { return values::parseTime(p, typed); });
                    }},
         n.value.target());
 }
