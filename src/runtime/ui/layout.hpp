@@ -444,23 +444,15 @@ struct Label : Node {
 
 struct List : Node {
     List(std::string controlName, std::vector<ListColumn> heads, std::vector<ListRow>& listRows,
-         int& currentRow, int lines = 10) {
-        kind = Kind::List;
-        name = std::move(controlName);
-        columns = std::move(heads);
+         int& currentRow, int lines = 10)
+        : List{std::move(controlName), std::move(heads), currentRow, lines} {
         rows = &listRows;
-        current = &currentRow;
-        height = lines;
     }
     // A list whose rows come from `rowsSource` a page at a time.
     List(std::string controlName, std::vector<ListColumn> heads, ListSource& rowsSource, int& currentRow,
-         int lines = 10) {
-        kind = Kind::List;
-        name = std::move(controlName);
-        columns = std::move(heads);
+         int lines = 10)
+        : List{std::move(controlName), std::move(heads), currentRow, lines} {
         source = &rowsSource;
-        current = &currentRow;
-        height = lines;
     }
     List& onSelected(Handler h) {
         selected = std::move(h);
@@ -481,6 +473,15 @@ struct List : Node {
     List& onTyped(std::function<void(const std::string&)> h) {
         typed = std::move(h);
         return *this;
+    }
+
+  private:
+    List(std::string controlName, std::vector<ListColumn> heads, int& currentRow, int lines) {
+        kind = Kind::List;
+        name = std::move(controlName);
+        columns = std::move(heads);
+        current = &currentRow;
+        height = lines;
     }
 };
 
