@@ -363,6 +363,7 @@ QWidget* GuiWindow::makeList(const Profile& profile) {
                                [](const ListColumn& column) { return !column.group.empty(); });
     if (grouped) view->setHorizontalHeader(new GroupedHeader{profile.columns, view});
     view->setModel(model);
+    view->setItemDelegate(new RowColours{view});
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setAlternatingRowColors(true);

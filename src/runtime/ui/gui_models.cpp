@@ -9,6 +9,13 @@
 #include "runtime/ui/gui_internal.hpp"
 
 namespace ui::gui::detail {
+namespace {
+
+// The colours of a highlighted row, when it asks for its own.
+constexpr int kSelectedForegroundRole = kIconRole + 1;
+constexpr int kSelectedBackgroundRole = kIconRole + 2;
+
+}  // namespace
 
 RowsModel::RowsModel(std::vector<ListColumn> columns, QObject* parent, std::function<void(int)> askPage)
     : QAbstractTableModel{parent}, columns_{std::move(columns)}, askPage_{std::move(askPage)} {
@@ -92,6 +99,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
             return row.foreground >= 0 ? QVariant{colour(row.foreground)} : QVariant{};
         case Qt::BackgroundRole:
             return row.background >= 0 ? QVariant{colour(row.background)} : QVariant{};
+        case kSelectedForegroundRole:
+            return row.selectedForeground >= 0 ? QVariant{colour(row.selectedForeground)} : QVariant{};
+        case kSelectedBackgroundRole:
+            return row.selectedBackground >= 0 ? QVariant{colour(row.selectedBackground)} : QVariant{};
         default:
             return {};
     }
@@ -103,6 +114,15 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole) return q(column.header);
     if (role == Qt::ToolTipRole && !column.tip.empty()) return q(column.tip);
     return {};
+}
+
+void RowColours::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected)) return;
+    if (QVariant text = index.data(kSelectedForegroundRole); text.isValid())
+        option->palette.setColor(QPalette::HighlightedText, text.value<QColor>());
+    if (QVariant back = index.data(kSelectedBackgroundRole); back.isValid())
+        option->palette.setColor(QPalette::Highlight, back.value<QColor>());
 }
 
 GroupedHeader::GroupedHeader(std::vector<ListColumn> columns, QWidget* parent)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QIcon>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <map>
@@ -48,6 +49,16 @@ class RowsModel final : public QAbstractTableModel {
     int generation_ = 0;
     std::map<int, std::vector<ListRow>> pages_;  // by the first row of each page
     mutable std::set<int> asked_;
+};
+
+// Paints a highlighted row in the colours that the row asks for when highlighted, where it asks
+// for any (a closed control stays red on white).
+class RowColours final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // Column headings in two tiers where columns are grouped: the group's heading spans its columns
