@@ -97,6 +97,11 @@ std::string presentRaw(const ControlState& c) {
             return values::clip(value) == values::clip(n.stored[0]) ? "1" : "0";
         return value;
     };
+    // A whole number: a check box or a spin box shows it as it is, any other through the picture.
+    auto whole = [&](auto number) -> std::string {
+        if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(number);
+        return values::format(p, static_cast<double>(number));
+    };
     return std::visit(
         Overloaded{[](std::monostate) { return std::string{}; },
                    [&](std::string* v) {
@@ -106,14 +111,7 @@ std::string presentRaw(const ControlState& c) {
                        return std::string{values::clip(values::format(p, *v))};
                    },
                    [&](double* v) { return std::string{values::format(p, *v)}; },
-                   [&](std::int64_t* v) {
-                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                       return values::format(p, static_cast<double>(*v));
-                   },
-                   [&](int* v) {
-                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                       return values::format(p, static_cast<double>(*v));
-                   },
+                   [&](std::int64_t* v) { return whole(*v); }, [&](int* v) { return whole(*v); },
                    [&](std::uint8_t* v) { return std::to_string(*v); },
                    [&](values::Date* v) { return values::format(p, *v); },
                    [&](values::Time* v) { return values::format(p, *v); }},
@@ -530,9 +528,7 @@ void Window::refuse(const std::string& control) {
 }
 
 ControlState* Window::find(const std::string& name) {
-    for (auto& c : controls_)
-        if (!c->node.name.empty() && sameName(c->node.name, name)) return c.get();
-    return nullptr;
+    return const_cast<ControlState*>(std::as_const(*this).find(name));
 }
 
 const ControlState* Window::find(const std::string& name) const {
