@@ -48,7 +48,6 @@ bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {
 ui::Entry codeEntry(Context& ctx, const std::string& control, std::string caption, std::string& code,
                     const CodeLookup& lookup, std::string picture, const CodeEntryOptions& options) {
     ui::Entry entry{control, std::move(caption), code, std::move(picture)};
-    entry.isRequired(options.required);
     entry.onAccepted([&ctx, &code, lookup, options, control] {
         if ((!blank(code) || options.required) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
             // Left without a choice: back to the entry, with the code as typed.

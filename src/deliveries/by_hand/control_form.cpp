@@ -68,7 +68,6 @@ class ControlForm {
                         "General",
                         {ui::Form{
                              ui::Entry{"?DLC:CLASE_DOTA", "&Elemento:", control_.clase_dota, "@s12"}
-                                         .isRequired()
                                          .isReadOnly(fixed)
                                          .onAccepted([&] { elementEntered(); })
                                          .onLookup([&] {

@@ -28,12 +28,10 @@ struct Event {
         Changed,
         Selected,
         Activated,
-        Lookup,
         CloseRequest,
         Key,
         Answer,
         RefocusDone,
-        Wake,
         User,     // from outside the option: index holds the code
         Fetch,    // a list wants the page of rows that starts at index
         Heading,  // a list's column heading was clicked: index holds the column

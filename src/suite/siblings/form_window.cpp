@@ -219,7 +219,7 @@ class Form {
                     binding = s.text;
             }
             ui::Entry entry{name, caption, binding, picture};
-            entry.isRequired(f.required).isReadOnly(readOnly);
+            entry.isReadOnly(readOnly);
             if (!f.lookup.empty() && !readOnly) {
                 entry.onLookup([this, i] { lookup(i); });
                 entry.onAccepted([this, i] { codeTyped(i); });
