@@ -380,6 +380,24 @@ TEST_P(ByHand, DeletingAControlTakesItsLinesInTheSameChange) {
     EXPECT_EQ(entries[1].accion, suite::DeleteRecord);
 }
 
+// A control deleted with a line whose stock left: that stock comes back with it.
+TEST_P(ByHand, DeletingAControlGivesBackTheStockOfItsIssuedLines) {
+    auto& c = data.db();
+    issueLineOfE001();
+    open();
+    app.press("?Delete");
+    app.expectWindow("Registro de Historia de Entregas");
+    app.press("Aceptar").expectMessage("2 líneas de entrega").answer("Sí");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    EXPECT_FALSE(line("K1", "E001"));
+    EXPECT_EQ(balanceOfM(), 10);
+    auto back = db::select<suite::Mvm>(c, db::Sql{" WHERE DB_CR = "} << std::string{"DB"});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(std::tie(back[0].trans, back[0].undcial, back[0].q_mvmes, back[0].docto),
+              std::make_tuple(std::string{"03"}, std::string{"M"}, 2.0, std::string{"K1"}));
+    EXPECT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
+}
+
 TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
     open();
     app.select("?Browse:2", 0).press("?Change:2");
