@@ -17,6 +17,7 @@
 #include "host/frame.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
+#include "runtime/ui/option.hpp"
 #include "shell/host_frame.hpp"
 #include "shell/init.hpp"
 #include "shell/procedures.hpp"
@@ -150,5 +151,8 @@ int main(int argc, char** argv) {
     } else {
         qvdt::startProcedure("Qvdtm:TreeApp", [](qvdt::Context& ctx) { qvdt::shell::TreeApp(ctx); });
     }
-    return app.exec();
+    int code = app.exec();
+    // The options that ended are gone before the process ends.
+    ui::joinEndedOptions();
+    return code;
 }

@@ -410,6 +410,13 @@ bool Driver::visible(const std::string& control) {
     }
 }
 
+Driver::Place Driver::place(const std::string& control) {
+    settle();
+    QWidget* w = find(control);
+    QPoint corner = w->mapTo(w->window(), QPoint{0, 0});
+    return {corner.x(), corner.y(), w->width(), w->height()};
+}
+
 bool Driver::focused(const std::string& control) {
     settle();
     QWidget* w = find(control);
