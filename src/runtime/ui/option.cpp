@@ -28,7 +28,7 @@ struct Registry {
     std::function<void(const OptionFailure&)> failure;
 };
 
-// Lives as long as the process: a detached option thread may still be leaving it at exit.
+// Lives as long as the process: an option thread still running at exit may still be leaving it.
 Registry& registry() {
     static Registry* r = new Registry;
     return *r;
