@@ -1,6 +1,7 @@
 #include "common/inventory_movements.hpp"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "runtime/db/records.hpp"
@@ -45,6 +46,30 @@ std::pair<std::string, std::string> InventoryMovements::monthTexts(values::Date 
 std::string stockArticle(const suite::Cdt& element) {
     std::string_view article = values::clip(element.articulo);
     return std::string{article.empty() ? values::clip(element.clase_dota) : article};
+}
+
+std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, const db::Sql& where,
+                                   values::Date monthOf) {
+    auto& conn = ctx.db();
+    // All the lines, not only those issued now: one issued after this read would go unreturned.
+    auto lines = db::select<suite::Dle>(
+        conn, db::Sql{where} << " ORDER BY CNSDLC, EMPLEADO" << conn.dialect().lockRows());
+    std::map<std::string, std::string> articles;  // element → the article its stock moves as
+    std::size_t given = 0;
+    for (auto& line : lines) {
+        if (line.mvi_salida == 0) continue;
+        auto article = articles.find(line.clase_dota);
+        if (article == articles.end()) {
+            auto element = db::fetch<suite::Cdt>(conn, {line.clase_dota});
+            article = articles
+                          .emplace(line.clase_dota, element ? stockArticle(*element)
+                                                            : std::string{values::clip(line.clase_dota)})
+                          .first;
+        }
+        if (returns.move(line, article->second, monthOf, line.cnsdlc)) ++given;
+    }
+    if (given > 0) returns.recalculate();
+    return given;
 }
 
 bool InventoryMovements::move(suite::Dle& line, std::string_view article, values::Date monthOf,

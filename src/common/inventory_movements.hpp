@@ -17,6 +17,7 @@
 // that cannot be written throw MovementLineFailed, so that each caller tells it in its own words.
 // A writer belongs to its option's thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -115,6 +116,15 @@ class ChangedLineStock {
     std::string company_;
     std::unique_ptr<InventoryMovements> issues_, returns_;
 };
+
+// Gives back all that left the warehouse for the lines that `where` picks (a " WHERE …" over
+// DLE), which the caller deletes next in the same transaction: each line under its element's
+// stock article, in the month of `monthOf`, with its control number as the document, and the
+// balances brought up to date. Every line picked is read under lock, so that an original voucher
+// printed meanwhile by another user waits and then finds nothing left to issue. Returns how many
+// lines gave their stock back; a line whose stock never left moves nothing.
+std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, const db::Sql& where,
+                                   values::Date monthOf);
 
 // The article under which an element's stock moves: its inventory article, or the element's
 // own code when it has none.

@@ -1,5 +1,6 @@
 #include "deliveries/by_element/manager.hpp"
 
+#include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
@@ -290,8 +291,13 @@ std::vector<Sql> controlsOfPeriod(const Context& ctx, bool byStructure, bool ope
 
 std::int64_t extractOpenControls(Context& ctx, bool byStructure) {
     std::int64_t removed = 0;
+    // The stock that already left the warehouse for the lines (at their generation or at their
+    // original voucher) comes back with them, as one return document of the extraction.
+    InventoryMovements returns{ctx, MovementKind::Return, ctx.glo.compania, ctx.glo.traninvdevolu};
     for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
-        ctx.db().execute(Sql{"DELETE FROM DLE WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where << ")");
+        Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where << ")";
+        giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
+        ctx.db().execute(Sql{"DELETE FROM DLE"} << ofControls);
         removed += ctx.db().execute(Sql{"DELETE FROM DLC"} << where);
     }
     return removed;
@@ -300,6 +306,9 @@ std::int64_t extractOpenControls(Context& ctx, bool byStructure) {
 std::int64_t removeUnsizedLines(Context& ctx, bool byStructure) {
     auto& conn = ctx.db();
     std::int64_t removed = 0;
+    // A line without a size may have left the warehouse with its original voucher: its stock
+    // comes back with it.
+    InventoryMovements returns{ctx, MovementKind::Return, ctx.glo.compania, ctx.glo.traninvdevolu};
     for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
         Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"}
                          << where << ") AND TLL_DTE = " << std::string{};
@@ -309,6 +318,7 @@ std::int64_t removeUnsizedLines(Context& ctx, bool byStructure) {
         std::vector<std::string> touched;
         for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
             touched.push_back(db::asText(row[0]));
+        giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
         removed += conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
         // Only the controls that lost lines here, once they have none left.
         for (const auto& number : touched)

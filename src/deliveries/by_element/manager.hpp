@@ -22,11 +22,13 @@ namespace delivery_manager {
 // code exactly. `openOnly` leaves the closed ones out.
 std::vector<db::Sql> controlsOfPeriod(const Context& ctx, bool byStructure, bool openOnly);
 // "Extracción": removes the open controls of the period with their lines, in the caller's
-// transaction, and returns how many controls went. No stock comes back.
+// transaction, and returns how many controls went. The stock that left the warehouse for those
+// lines comes back with them, under GLO:COMPANIA and GLO:TRANINVDEVOLU in today's month.
 std::int64_t extractOpenControls(Context& ctx, bool byStructure);
 // "Borrado No Asignados": removes the lines without a size of the open controls of the period,
 // the employees' assignments of that element that have no size either, and the controls that
-// lost lines here and have none left; in the caller's transaction. Returns the lines removed.
+// lost lines here and have none left; in the caller's transaction, giving back the stock of
+// the lines removed as the extraction does. Returns the lines removed.
 std::int64_t removeUnsizedLines(Context& ctx, bool byStructure);
 
 }  // namespace delivery_manager

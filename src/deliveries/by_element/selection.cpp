@@ -34,10 +34,6 @@ class Selection {
         debug_ = generation::settingNumber(qvlq::leervsv(ctx, "Wvdt:GenDte", 0,
                                                          "Visualizar generacion de Entregas Qvdt:RptGenDLE",
                                                          "Numerica", "0")) != 0;
-        discharge_ = values::upper(values::clip(qvlq::leervsv(
-            ctx, "Qvdt:Descarga", 0, "Indica donde descarga inventario (R o G)", "Alfanumerica", "R")));
-        inventory_ = values::upper(values::clip(qvlq::leervsv(
-            ctx, "Qvdt:MnjInv", 0, "Indica si maneja la tabla de articulos", "Alfanumerica", "N")));
     }
 
     void run() {
@@ -194,10 +190,11 @@ class Selection {
             stopForStatement(ctx_, error, StopForm::Short, "DLE", false);
             return;
         }
-        // Every question first: which lines give their stock back.
-        bool returns = discharge_ == "G" && inventory_ == "S";
+        // Every question first: which lines give their stock back. It is asked of each line whose
+        // stock left the warehouse, whether at its generation or at its original voucher, and of
+        // no other line.
         std::vector<bool> giveBack(lines.size(), false);
-        for (std::size_t i = 0; returns && i < lines.size(); ++i) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].mvi_salida == 0) continue;
             giveBack[i] =
                 ui::message(ctx_.option(), ui::Message{"Desea Devolver artículos a Bodega ?",
@@ -248,7 +245,6 @@ class Selection {
     LevelRange level_;
     SecuredWindow* window_ = nullptr;
     std::uint8_t debug_ = 0;
-    std::string discharge_, inventory_;
     std::vector<Dlc> controls_;
     std::vector<int> marks_;
     std::vector<ui::ListRow> rows_;

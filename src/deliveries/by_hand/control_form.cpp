@@ -234,16 +234,9 @@ class ControlForm {
     // The stock that left the warehouse for the control's lines comes back with them, under the
     // user's company in today's month, as one return document.
     void giveBackIssuedLines() {
-        auto& conn = ctx_.db();
-        auto issued =
-            db::select<suite::Dle>(conn, Sql{" WHERE CNSDLC = "} << control_.cnsdlc << " AND MVI_SALIDA <> "
-                                                                 << 0 << " ORDER BY EMPLEADO");
-        if (issued.empty()) return;
-        auto element = db::fetch<Cdt>(conn, {control_.clase_dota});
-        const std::string article = element ? stockArticle(*element) : control_.clase_dota;
         InventoryMovements returns{ctx_, MovementKind::Return, ctx_.glo.ciausr, ctx_.glo.traninvdevolu};
-        for (auto& line : issued) returns.move(line, article, values::Clock::today(), control_.cnsdlc);
-        returns.recalculate();
+        giveBackBeforeDeleting(ctx_, returns, Sql{" WHERE CNSDLC = "} << control_.cnsdlc,
+                               values::Clock::today());
     }
 
     Context& ctx_;

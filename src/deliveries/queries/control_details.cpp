@@ -1,9 +1,11 @@
 #include "deliveries/queries/control_details.hpp"
 
 #include "common/browse.hpp"
+#include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "runtime/ui/dialogs.hpp"
+#include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/brf55.hpp"
 #include "suite/tables/employees.hpp"
@@ -102,6 +104,12 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
         ctx.db().execute(Sql{"DELETE FROM DLC WHERE DLC.CNSDLC = "}
                          << number << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
     };
+    // What left the warehouse for the lines about to be deleted (at their generation or at their
+    // original voucher) comes back, as a control's extraction gives it back.
+    auto giveBack = [&](const Sql& lines) {
+        InventoryMovements returns{ctx, MovementKind::Return, ctx.glo.compania, ctx.glo.traninvdevolu};
+        giveBackBeforeDeleting(ctx, returns, lines, values::Clock::today());
+    };
     auto deleteControl = [&] {
         bool withLines = false;
         try {
@@ -122,9 +130,11 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
                 ui::message(ctx.option(), "No se realizo ningun Boorado", "Atencion");
                 return;
             }
-            // The lines and their control go together or not at all.
+            // The lines, the stock that left for them and their control go together or not at all.
             unitOfWork(ctx, StopForm::WithoutTable, {}, [&] {
-                ctx.db().execute(Sql{"DELETE FROM DLE WHERE DLE.CNSDLC = "} << number);
+                Sql ofControl = Sql{" WHERE CNSDLC = "} << number;
+                giveBack(ofControl);
+                ctx.db().execute(Sql{"DELETE FROM DLE"} << ofControl);
                 ctx.db().execute(Sql{"DELETE FROM DLC WHERE DLC.CNSDLC = "} << number);
             });
         }
@@ -134,9 +144,10 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
         auto line = lines.highlighted();
         if (!line) return;
         unitOfWork(ctx, StopForm::WithoutTable, {}, [&] {
-            ctx.db().execute(Sql{"DELETE FROM DLE WHERE DLE.CNSDLC = "}
-                             << number << " AND DLE.EMPLEADO = " << line->empleado
-                             << " AND DLE.CLASE_DOTA = " << line->clase_dota);
+            Sql ofLine = Sql{" WHERE CNSDLC = "} << number << " AND EMPLEADO = " << line->empleado
+                                                 << " AND CLASE_DOTA = " << line->clase_dota;
+            giveBack(ofLine);
+            ctx.db().execute(Sql{"DELETE FROM DLE"} << ofLine);
             removeIfEmpty();
         });
         refresh();

@@ -3,7 +3,8 @@
 //
 // QVDT:SLCDLE(control), "Consultar Detalles de Entregas por Período": the one control whose number
 // it is given, with its lines; "Borrar Control" removes the control with all its lines (after a
-// question when it has any) and "Borrarr Empleado" the highlighted line, each as one transaction.
+// question when it has any) and "Borrarr Empleado" the highlighted line, each as one transaction
+// that also gives back the stock that left the warehouse for the lines deleted.
 // A control left without lines goes with them; no other control is touched, so a control that
 // another user's generation has just made and not yet filled stays. Opened with a blank number
 // it shows nothing and offers no deletes.
