@@ -57,7 +57,6 @@ enum class Input { Entry, Memo, Drop, Check };
 struct Field {
     std::string caption;  // "Elemento:"; the form gives it an accelerator of its own
     std::string column;
-    std::string picture;  // empty = from the column: "@s<capacity>", "@n14.2", "@n10", "@d6."
     bool required = false;
     Input input = Input::Entry;
     std::vector<std::string> choices;  // a drop list's items as shown; a check box: {ticked, unticked}
@@ -76,10 +75,6 @@ struct Field {
 
     Field& isRequired() {
         required = true;
-        return *this;
-    }
-    Field& withPicture(std::string p) {
-        picture = std::move(p);
         return *this;
     }
     Field& lookupIn(std::string list, std::vector<std::string> describe = {}, std::string takes = {}) {
