@@ -196,8 +196,6 @@ const Sibling* declarationOf(std::string_view name);
 // children and lookups on the wrong tables. Empty when every declaration holds.
 std::vector<std::string> problems(const std::vector<Sibling>& declarations);
 
-// The accelerator letter of a caption, in lower case: "&Aceptar" -> 'a'; 0 when it has none.
-char acceleratorOf(std::string_view caption);
 // The caption with an accelerator on its first letter that `taken` does not hold yet; a caption
 // that has one keeps it. The letter is added to `taken`.
 std::string withAccelerator(std::string_view caption, std::string& taken);
