@@ -21,7 +21,6 @@ struct CodeLookup {
 };
 
 struct CodeEntryOptions {
-    bool required = false;
     std::string* to = nullptr;  // of a "from" entry: the "to" code that a blank takes the chosen one
     ui::Handler accepted;       // runs after the code was taken (typed, or chosen)
 };
@@ -65,9 +64,8 @@ bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {
 ui::Entry codeEntry(Context& ctx, const std::string& control, std::string caption, std::string& code,
                     const CodeLookup& lookup, std::string picture, const CodeEntryOptions& options) {
     ui::Entry entry{control, std::move(caption), code, std::move(picture)};
-    entry.isRequired(options.required);
     entry.onAccepted([&ctx, &code, lookup, options, control] {
-        if ((!blank(code) || options.required) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
+        if (!blank(code) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
             // Left without a choice: back to the entry, with the code as typed.
             if (ui::Window* window = currentWindow()) window->refuse(control);
             return;
@@ -87,9 +85,9 @@ ui::Node elementRange(Context& ctx, std::string& from, std::string& to, const Ra
                       const ui::Handler& changed) {
     return ui::Group{"Elemento:",
                      {ui::Form{codeEntry(ctx, controls.from, "Desde", from, elementLookup(), "@s12",
-                                         {.required = false, .to = &to, .accepted = changed}),
+                                         {.to = &to, .accepted = changed}),
                                codeEntry(ctx, controls.to, "Hasta", to, elementLookup(), "@s12",
-                                         {.required = false, .to = nullptr, .accepted = changed})}}};
+                                         {.to = nullptr, .accepted = changed})}}};
 }
 
 }  // namespace qvdt

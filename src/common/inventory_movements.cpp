@@ -163,6 +163,14 @@ bool ChangedLineStock::move(const suite::Dle& before, const suite::Dle& after, s
     return !changes.empty();
 }
 
+bool ChangedLineStock::removed(const suite::Dle& line, std::string_view article, values::Date monthOf,
+                               std::string_view document) {
+    // A line that holds nothing: all it held comes back, in its own size.
+    suite::Dle gone = line;
+    gone.cnt_etg = 0;
+    return move(line, gone, article, monthOf, document);
+}
+
 void ChangedLineStock::rolledBack() {
     for (auto* writer : {issues_.get(), returns_.get()})
         if (writer) {

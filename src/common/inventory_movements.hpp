@@ -91,8 +91,8 @@ struct StockChange {
 // line whose stock never left.
 std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite::Dle& after);
 
-// The stock that follows the change of a line whose stock already left, for a form that changes
-// lines: an issue writer and a return writer, each made (with its header) the first time it
+// The stock that follows the change or the deletion of a line whose stock already left, for a
+// form that changes lines: an issue writer and a return writer, each made (with its header) the first time it
 // moves, under the company given and the transactions GLO:TRANINVSALIDA and GLO:TRANINVDEVOLU.
 // Everything runs inside the form's transaction; after a rollback, rolledBack().
 class ChangedLineStock {
@@ -103,6 +103,10 @@ class ChangedLineStock {
     // month of `monthOf`, under `document`; brings the balances up to date. True when it moved.
     bool move(const suite::Dle& before, const suite::Dle& after, std::string_view article,
               values::Date monthOf, std::string_view document);
+    // Gives back all that left the warehouse for `line` (as stored), which is being deleted;
+    // true when it moved. Nothing for a line whose stock never left.
+    bool removed(const suite::Dle& line, std::string_view article, values::Date monthOf,
+                 std::string_view document);
     // The form's transaction was rolled back: nothing moved stays pending and the headers are gone.
     void rolledBack();
 

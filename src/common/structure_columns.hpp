@@ -7,11 +7,12 @@
 // of one structure code, it maps the kind name to that column with a table of rows.
 //
 // The table is not one shared list. The entitlement windows and the suite's classification queue
-// match with EMP's own table, but the procedures of the delivery generation keep their own copies,
-// which differ on purpose in a few rows and in what they produce (the branch kind "SUCURSAL" is
-// SUC_CIA in EMP's table and REL_SUCURSAL in the delivery generation's condition; "Producto" has a
-// column only in some copies). So do not merge them: declare a copy's rows as data beside the code
-// that uses them, and match with the one function below:
+// match with EMP's own table, but the generation by element, the generation by employee, the
+// delivery form and the classification levels each keep their own copy, and the copies differ on
+// purpose in a few rows and in what they produce (the branch kind "SUCURSAL" is SUC_CIA in EMP's
+// table and REL_SUCURSAL in the generations' conditions; "Producto" has a column only in some
+// copies). So do not merge them: declare a copy's rows as data beside the code that uses them, and
+// match with the one function below:
 //
 //     constexpr StructureColumn kLevels[] = {{"Ccosto", "DLE.CCOSTO"}, {"Oficio", "DLE.OFICIO"}};
 //     if (auto column = matchStructureColumn(kLevels, kind)) ...  // nullopt: no column for the kind

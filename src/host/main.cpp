@@ -5,22 +5,19 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
-#include <QToolBar>
-#include <cstdio>
+#include <QMetaObject>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "common/context.hpp"
 #include "common/module.hpp"
+#include "host/command_line.hpp"
+#include "host/frame.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/application.hpp"
+#include "runtime/ui/option.hpp"
 #include "shell/host_frame.hpp"
 #include "shell/init.hpp"
 #include "shell/procedures.hpp"
@@ -33,64 +30,7 @@
 
 namespace {
 
-const char* kUsage =
-    "Uso: dotacion [opciones]\n"
-    "  --db ARCHIVO|postgresql://...  base de datos (por omisión dotacion.db en la carpeta actual)\n"
-    "  --demo                         llena una base nueva con la compañía de demostración\n"
-    "  --company CODIGO               compañía con la que se trabaja\n"
-    "  --user USUARIO                 usuario (solo con SQLite; por omisión la cuenta del sistema)\n"
-    "  --open NOMBRE [ARG...]         abre un procedimiento exportado, o una ventana de otro módulo, en "
-    "lugar del menú\n"
-    "  --list                         lista los procedimientos exportados, uno por línea\n"
-    "  --help                         esta ayuda\n";
-
-struct Options {
-    std::string database = "dotacion.db";
-    bool demo = false;
-    std::string company;
-    std::string user;
-    bool userGiven = false;
-    std::string open;
-    std::vector<std::string> openArguments;
-    bool list = false;
-    bool help = false;
-};
-
-[[noreturn]] void fail(const std::string& line, int code = 1) {
-    std::cerr << "dotacion: " << line << "\n";
-    std::exit(code);
-}
-
-Options parse(int argc, char** argv) {
-    Options o;
-    auto value = [&](int& i) -> std::string {
-        if (i + 1 >= argc) fail(std::string{"falta el valor de "} + argv[i], 2);
-        return argv[++i];
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--db") {
-            o.database = value(i);
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--company") {
-            o.company = value(i);
-        } else if (a == "--user") {
-            o.user = value(i);
-            o.userGiven = true;
-        } else if (a == "--open") {
-            o.open = value(i);
-            while (i + 1 < argc) o.openArguments.emplace_back(argv[++i]);
-        } else if (a == "--list") {
-            o.list = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else {
-            fail("opción desconocida: " + a + " (dotacion --help lista las opciones)", 2);
-        }
-    }
-    return o;
-}
+using host::fail;
 
 std::string systemAccount() {
     if (const passwd* pw = getpwuid(getuid())) return pw->pw_name;
@@ -98,57 +38,20 @@ std::string systemAccount() {
     return user ? user : "usuario";
 }
 
-// The frame around the module's windows: it shows what the tree tells it and brings the
-// hidden tree back.
-class Frame : public QMainWindow {
-  public:
-    explicit Frame(const std::string& where) {
-        setWindowTitle(QString::fromUtf8(("Dotación de Empleados — " + where).c_str()));
-        auto* bar = addToolBar(QStringLiteral("Menú"));
-        bar->setMovable(false);
-        auto* show = bar->addAction(QStringLiteral("&Mostrar el menú"));
-        show->setShortcut(QKeySequence{QStringLiteral("Ctrl+M")});
-        connect(show, &QAction::triggered, this, [] { qvdt::shell::postToTree(qvdt::shell::kShowTree); });
-        status_ = new QLabel{QStringLiteral("Listo")};
-        statusBar()->addWidget(status_);
-        resize(520, 90);
-    }
-    void told(int code, int parameter) {
-        QString text = code == qvdt::shell::kTreeOpened
-                           ? QStringLiteral("Menú abierto")
-                           : QStringLiteral("Menú oculto: opción abierta en el hilo %1 (Ctrl+M lo muestra)")
-                                 .arg(parameter);
-        status_->setText(text);
-    }
-
-  private:
-    QLabel* status_;
+// What the module starts with: the user's and the company's values, and the database as the
+// frame's title names it.
+struct Start {
+    qvdt::Glo glo;
+    suite::Brf brf;
+    std::string where;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options = parse(argc, argv);
-    if (options.help) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (options.list) {
-        std::cout << "QVDT:INIT\nQVDT:KILL\n";
-        for (const auto& p : qvdt::shell::exportedProcedures()) std::cout << p.name << "\n";
-        return 0;
-    }
-    if (!ui::Application::displayAvailable())
-        fail("no hay pantalla en la que abrir las ventanas (DISPLAY sin valor)");
-
-    bool server = options.database.rfind("postgres", 0) == 0;
-    if (server && options.userGiven)
-        fail("--user no se admite con PostgreSQL: el usuario es el de la conexión con el servidor", 2);
-
+// Opens the database, prepares it (and fills the demonstration company when asked), and reads
+// the values the module starts with. A refusal ends the program with one line; a database file
+// that this start created is removed again, so that a refused start leaves nothing behind.
+Start openDatabase(const host::Options& options, bool server) {
     std::unique_ptr<db::Connection> connection;
     std::string user = options.userGiven ? options.user : systemAccount();
-    // A database file that this start creates is removed again when the start is refused, so
-    // that a refused start leaves nothing behind.
     // A name the system cannot look up is refused by the opening below, with its reason.
     std::filesystem::path createdFile;
     std::error_code unreadable;
@@ -171,8 +74,9 @@ int main(int argc, char** argv) {
         refuse(e.what(), 1);
     }
 
-    qvdt::Glo glo;
-    suite::Brf brf;
+    Start start;
+    qvdt::Glo& glo = start.glo;
+    suite::Brf& brf = start.brf;
     glo.usuario = brf.usuario = user;
     glo.motor = server ? "POSTGRESQL" : "SQLITE";
     auto account = db::fetch<suite::Usu>(*connection, {user});
@@ -193,14 +97,36 @@ int main(int argc, char** argv) {
         glo.empresa = epr->nombre;
         glo.nit = epr->nit;
     }
-    std::string where = connection->description();
-    connection.reset();
+    start.where = connection->description();
+    return start;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::Options options = host::parse(argc, argv);
+    if (options.help) {
+        std::cout << host::kUsage;
+        return 0;
+    }
+    if (options.list) {
+        std::cout << "QVDT:INIT\nQVDT:KILL\n";
+        for (const auto& p : qvdt::shell::exportedProcedures()) std::cout << p.name << "\n";
+        return 0;
+    }
+    if (!ui::Application::displayAvailable())
+        fail("no hay pantalla en la que abrir las ventanas (DISPLAY sin valor)");
+
+    bool server = options.database.rfind("postgres", 0) == 0;
+    if (server && options.userGiven)
+        fail("--user no se admite con PostgreSQL: el usuario es el de la conexión con el servidor", 2);
+
+    Start start = openDatabase(options, server);
     qvdt::Process::instance().setDatabase(options.database);
-    qvdt::Process::instance().set(glo, brf);
+    qvdt::Process::instance().set(start.glo, start.brf);
 
     ui::Application app{argc, argv};
-    Frame frame{where};
+    host::Frame frame{start.where};
     frame.show();
     qvdt::shell::setHostFrame([&frame](int code, int parameter) {
         QMetaObject::invokeMethod(&frame, [&frame, code, parameter] { frame.told(code, parameter); });
@@ -225,5 +151,8 @@ int main(int argc, char** argv) {
     } else {
         qvdt::startProcedure("Qvdtm:TreeApp", [](qvdt::Context& ctx) { qvdt::shell::TreeApp(ctx); });
     }
-    return app.exec();
+    int code = app.exec();
+    // The options that ended are gone before the process ends.
+    ui::joinEndedOptions();
+    return code;
 }

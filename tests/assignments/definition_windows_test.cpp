@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "assignments/definitions/assignment_by_structure.hpp"
 #include "assignments/definitions/assignment_form_choice.hpp"
@@ -197,6 +198,25 @@ TEST_P(DefinitionWindows, ADefinedCodeWithoutRulesIsMarkedFirstAndAnUnknownOneIs
     EXPECT_EQ(calls.names,
               (std::vector<std::string>{"QVCO9:BRWDTEESTRUC", "HUNO0:SLCDTS", "QVCO9:BRWDTEESTRUC"}));
     EXPECT_EQ(calls.arguments.back(), "B20");
+}
+
+// The value boxes stand in one column under one another, and each beside its caption.
+TEST_P(DefinitionWindows, TheChoicesBoxesLineUp) {
+    data.setting("Qvdt:EstrucADM", "Ccosto");
+    data.setting("Qvdt:FormaDefAsig", "Estructura Definida");
+    qvdt::startProcedure("Qvdt:SlcForDef", qvdt::SlcForDef);
+    app.expectWindow("Seleccionar la Forma de Definir Asignación");
+    const auto form = app.place("?LOC:FORMADEF");
+    for (const char* box : {"?TRC:INDICE", "?GLO:CODIGO_ESTRUC"}) {
+        SCOPED_TRACE(box);
+        EXPECT_EQ(app.place(box).left, form.left);
+        EXPECT_GT(app.place(box).top, form.top);
+    }
+    const auto code = app.place("?GLO:CODIGO_ESTRUC");
+    const auto lookup = app.place("?CallLookup");
+    EXPECT_GE(lookup.left, code.left + code.width) << "the lookup stands right of the code";
+    EXPECT_LT(std::abs((lookup.top + lookup.height / 2) - (code.top + code.height / 2)), 3);
+    EXPECT_EQ(app.place("?LOC:MnjEstrucADM").left, app.place("?LOC:EstrucADM").left);
 }
 
 TEST_P(DefinitionWindows, TheLookupButtonListsTheCodesOfTheKindInForce) {

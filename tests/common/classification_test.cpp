@@ -16,7 +16,6 @@ class PlainDialect final : public db::Dialect {
   public:
     db::Engine engine() const override { return db::Engine::Sqlite; }
     std::string placeholder(int) const override { return "?"; }
-    db::Sql daysBetween(const db::Sql& from, const db::Sql&) const override { return from; }
     db::Sql folded(const db::Sql& e) const override { return e; }
     db::Sql lockRows() const override { return {}; }
     db::Sql exclusiveLock(std::string_view) const override { return {}; }

@@ -119,7 +119,8 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
 
     // The browse as the delivery manager opens it for March.
     void open(const std::vector<suite::QclEntry>& classification = {}) {
-        qvdt::startProcedure("Wvdt:BrwDLC", [classification](qvdt::Context& ctx) {
+        qvdt::startProcedure("Wvdt:BrwDLC", [this, classification](qvdt::Context& ctx) {
+            connection = &ctx.db();
             ctx.glo.dte_d = "A";
             ctx.glo.dte_h = "ZZZ";
             ctx.glo.fch_ini = march(1);
@@ -143,8 +144,64 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
                                db::Sql{" WHERE ARCHIVO = "} << std::string{file} << " ORDER BY CNSAUD");
     }
 
+    // E001's line of K1, two shirts of size M whose stock left the warehouse in March (a balance
+    // of 10 at the start, 8 now); today is 20 March. Returns the issue's document.
+    std::int64_t issueLineOfE001() {
+        values::Clock::fix({march(20), values::Time::fromHms(10, 0, 0)});
+        auto& c = data.db();
+        // The closed control of the fixture keeps no totals of lines it does not have.
+        c.execute(db::Sql{"UPDATE DLC SET VALOR = 0 WHERE CNSDLC = "} << std::string{"K2"});
+        suite::Mvi header;
+        header.compania = "01";
+        header.bodega = "01";
+        header.ano = "2026";
+        header.mes = "03";
+        header.trans = "02";
+        header.f_trans = march(2);
+        header.docto = "K1";
+        db::insert(c, header);
+        suite::Mvm issue;
+        issue.compania = "01";
+        issue.bodega = "01";
+        issue.ano = "2026";
+        issue.mes = "03";
+        issue.cnsmvi = header.cnsmvi;
+        issue.trans = "02";
+        issue.articulo = "CAM01";
+        issue.q_mvmes = 2;
+        issue.undcial = "M";
+        issue.db_cr = "CR";
+        db::insert(c, issue);
+        suite::Sai balance{"01", "01", "2026", "03", "CAM01", "M", 10, 0, 2, -2, 8};
+        db::insert(c, balance);
+        Dle issued;
+        issued.cnsdlc = "K1";
+        issued.empleado = "E001";
+        issued.clase_dota = "CAM01";
+        issued.tll_dte = "M";
+        issued.cnt_etg = 2;
+        issued.valor = 30000;
+        issued.mvi_salida = header.cnsmvi;
+        db::insert(c, issued);
+        return header.cnsmvi;
+    }
+    double balanceOfM() {
+        return db::fetch<suite::Sai>(data.db(), {std::string{"01"}, std::string{"01"}, std::string{"2026"},
+                                                 std::string{"03"}, std::string{"CAM01"}, std::string{"M"}})
+            ->saldo;
+    }
+    // Opens the line form on E001's line of K1 with the button given.
+    void openLineOfE001(const char* button) {
+        open();
+        auto employees = app.rows("?Browse:2");
+        auto row = std::find(employees.begin(), employees.end(), "E001") - employees.begin();
+        app.select("?Browse:2", static_cast<int>(row)).press(button);
+        app.expectWindow("Registro de Movimiento de Elementos");
+    }
+
     testsupport::ModuleDatabase data{GetParam()};
     ui::Driver app;
+    db::Connection* connection = nullptr;  // the browse's option's, once it is open
 };
 
 TEST_P(ByHand, TheBrowseListsTheOpenControlsOfThePeriodWithinTheClassification) {
@@ -323,6 +380,24 @@ TEST_P(ByHand, DeletingAControlTakesItsLinesInTheSameChange) {
     EXPECT_EQ(entries[1].accion, suite::DeleteRecord);
 }
 
+// A control deleted with a line whose stock left: that stock comes back with it.
+TEST_P(ByHand, DeletingAControlGivesBackTheStockOfItsIssuedLines) {
+    auto& c = data.db();
+    issueLineOfE001();
+    open();
+    app.press("?Delete");
+    app.expectWindow("Registro de Historia de Entregas");
+    app.press("Aceptar").expectMessage("2 líneas de entrega").answer("Sí");
+    app.expectWindow("Movimiento de Elementos de Dotacion");
+    EXPECT_FALSE(line("K1", "E001"));
+    EXPECT_EQ(balanceOfM(), 10);
+    auto back = db::select<suite::Mvm>(c, db::Sql{" WHERE DB_CR = "} << std::string{"DB"});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(std::tie(back[0].trans, back[0].undcial, back[0].q_mvmes, back[0].docto),
+              std::make_tuple(std::string{"03"}, std::string{"M"}, 2.0, std::string{"K1"}));
+    EXPECT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
+}
+
 TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
     open();
     app.select("?Browse:2", 0).press("?Change:2");
@@ -363,42 +438,8 @@ TEST_P(ByHand, ACorrectedLineIsAuditedThenClosedAndReopenedWithItsControl) {
 
 // A line whose stock left the warehouse: what left follows each change of its quantity or size.
 TEST_P(ByHand, AChangeOfALineWhoseStockLeftMovesTheDifference) {
-    values::Clock::fix({march(20), values::Time::fromHms(10, 0, 0)});
     auto& c = data.db();
-    // The closed control of the fixture keeps no totals of lines it does not have.
-    c.execute(db::Sql{"UPDATE DLC SET VALOR = 0 WHERE CNSDLC = "} << std::string{"K2"});
-    suite::Mvi header;
-    header.compania = "01";
-    header.bodega = "01";
-    header.ano = "2026";
-    header.mes = "03";
-    header.trans = "02";
-    header.f_trans = march(2);
-    header.docto = "K1";
-    db::insert(c, header);
-    suite::Mvm issue;
-    issue.compania = "01";
-    issue.bodega = "01";
-    issue.ano = "2026";
-    issue.mes = "03";
-    issue.cnsmvi = header.cnsmvi;
-    issue.trans = "02";
-    issue.articulo = "CAM01";
-    issue.q_mvmes = 2;
-    issue.undcial = "M";
-    issue.db_cr = "CR";
-    db::insert(c, issue);
-    suite::Sai balance{"01", "01", "2026", "03", "CAM01", "M", 10, 0, 2, -2, 8};
-    db::insert(c, balance);
-    Dle issued;
-    issued.cnsdlc = "K1";
-    issued.empleado = "E001";
-    issued.clase_dota = "CAM01";
-    issued.tll_dte = "M";
-    issued.cnt_etg = 2;
-    issued.valor = 30000;
-    issued.mvi_salida = header.cnsmvi;
-    db::insert(c, issued);
+    const std::int64_t issue = issueLineOfE001();
     ASSERT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
 
     // What the invariant sees when the quantity changes without its stock.
@@ -420,11 +461,7 @@ TEST_P(ByHand, AChangeOfALineWhoseStockLeftMovesTheDifference) {
          }) {
         SCOPED_TRACE(std::string{step.quantity} + " " + step.size);
         auto before = db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"}).size();
-        open();
-        auto employees = app.rows("?Browse:2");
-        auto row = std::find(employees.begin(), employees.end(), "E001") - employees.begin();
-        app.select("?Browse:2", static_cast<int>(row)).press("?Change:2");
-        app.expectWindow("Registro de Movimiento de Elementos");
+        openLineOfE001("?Change:2");
         app.type("?DLE:CNT_ETG", step.quantity).type("?DLE:TLL_DTE", step.size).press("Aceptar");
         app.expectWindow("Movimiento de Elementos de Dotacion");
         app.press("Salir");
@@ -438,13 +475,49 @@ TEST_P(ByHand, AChangeOfALineWhoseStockLeftMovesTheDifference) {
             EXPECT_EQ(m.trans, m.db_cr == "CR" ? "02" : "03");
             EXPECT_EQ(m.articulo, "CAM01");
         }
-        EXPECT_EQ(line("K1", "E001")->mvi_salida, header.cnsmvi) << "the line keeps its one issue";
-        EXPECT_EQ(db::fetch<suite::Sai>(c, {std::string{"01"}, std::string{"01"}, std::string{"2026"},
-                                            std::string{"03"}, std::string{"CAM01"}, std::string{"M"}})
-                      ->saldo,
-                  step.balanceM);
+        EXPECT_EQ(line("K1", "E001")->mvi_salida, issue) << "the line keeps its one issue";
+        EXPECT_EQ(balanceOfM(), step.balanceM);
         EXPECT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
     }
+}
+
+// Deleting a line whose stock left gives all it held back in the same change: each write of the
+// delete failing in turn keeps the line and its stock, and is told; then the delete goes through.
+TEST_P(ByHand, DeletingALineWhoseStockLeftGivesItBack) {
+    auto& c = data.db();
+    const std::int64_t issue = issueLineOfE001();
+    const auto movementsBefore = db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"}).size();
+    for (int n = 1;; ++n) {
+        ASSERT_LE(n, 30) << "the delete never went through";
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        openLineOfE001("?Delete:2");
+        const int seen = connection->faults().writesSeen();
+        connection->faults().failWrite(n);
+        app.press("Aceptar");
+        connection->faults().failWrite(0);
+        const bool fired = connection->faults().writesSeen() - seen >= n;
+        EXPECT_EQ(testsupport::invariantViolations(c), std::vector<std::string>{});
+        if (!fired) break;
+        EXPECT_NE(app.messageText().find("fallo de escritura provocado"), std::string::npos)
+            << "told: " << app.messageText();
+        app.answer(app.controls().front().name);
+        app.within("Registro de Movimiento de Elementos").press("?Cancel").within("");
+        app.expectWindow("Movimiento de Elementos de Dotacion").press("Salir");
+        ui::waitForAllOptions();
+        ASSERT_TRUE(line("K1", "E001"));
+        EXPECT_EQ(line("K1", "E001")->mvi_salida, issue);
+        EXPECT_EQ(balanceOfM(), 8);
+        EXPECT_EQ(db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"}).size(), movementsBefore);
+    }
+    app.expectWindow("Movimiento de Elementos de Dotacion").press("Salir");
+    ui::waitForAllOptions();
+    EXPECT_FALSE(line("K1", "E001"));
+    EXPECT_EQ(balanceOfM(), 10) << "both shirts are back";
+    auto moved = db::select<suite::Mvm>(c, db::Sql{" ORDER BY CNSMVM"});
+    ASSERT_EQ(moved.size(), movementsBefore + 1);
+    EXPECT_EQ(std::tie(moved.back().db_cr, moved.back().trans, moved.back().undcial, moved.back().q_mvmes),
+              std::make_tuple(std::string{"DB"}, std::string{"03"}, std::string{"M"}, 2.0));
+    EXPECT_EQ(stored("K1").cnt_etg, 0.5) << "the control is recounted without the line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

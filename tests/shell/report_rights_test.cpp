@@ -2,17 +2,21 @@
 // user without its right. A report asks for the output device first and checks the right once
 // the device is chosen, as every report of the suite does; refused, it ends there: after the
 // device dialog nothing more shows, neither a progress window, a preview nor a message, and no
-// output file is made. (What each report does with its right is shown by its own tests, with the
-// values its options window gives it.) Both engines.
+// output file is made. With its right and nothing set beforehand, each runs to its end without a
+// failed statement. (What each report prints is shown by its own tests, with the values its
+// options window gives it.) Both engines.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
 #include "shell/demo_options.hpp"
 #include "shell/procedures.hpp"
@@ -107,6 +111,56 @@ TEST_P(ReportRights, WithoutItsRightAReportEndsOnceTheDeviceIsChosen) {
     app.expectWindow(kDevice).press("Aceptar");
     app.expectMessage("Se escribieron").answer("Aceptar");
     EXPECT_TRUE(fs::exists(folder / "salida.syt"));
+}
+
+// Started by name with its right and nothing set beforehand (as `--open` or another module with
+// empty parameters starts it), every report runs to its end: it prints what it finds, or says
+// there is nothing, and no statement fails on the values that no options window gave it.
+TEST_P(ReportRights, WithItsRightAndNoValuesGivenEveryReportRunsToItsEnd) {
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    ui::onOptionFailure([&](const ui::OptionFailure& f) {
+        std::lock_guard lock{mutex};
+        failures.push_back(f.what);
+    });
+    for (const std::string& name : reports()) {
+        SCOPED_TRACE(name);
+        const qvdt::shell::ExportedProcedure* procedure = qvdt::shell::findExported(name);
+        ASSERT_NE(procedure, nullptr) << "not exported";
+        data.grant({procedure->key});
+        start(*procedure);
+        try {
+            app.expectWindow(kDevice).press("Aceptar");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the device dialog: " << e.what();
+        }
+        // Whatever the report tells, the clerk reads and goes on.
+        std::vector<std::string> told;
+        for (int i = 0; i < 20 && !app.messageText().empty(); ++i) {
+            told.push_back(app.messageText());
+            app.answer(app.controls().front().name);
+        }
+        for (const std::string& text : told)
+            EXPECT_EQ(text.find(qvdt::kStatementFailed), std::string::npos) << text;
+        // The structure reports, which take what their options window chose, take every row.
+        for (auto [report, table] :
+             {std::pair{"WNDT:RPTDLEDRS", "DLE"}, {"QVDT:RPTDLEEMP", "DLE"}, {"WNDT:RPTDRSCDT", "DRS"}}) {
+            if (name != report) continue;
+            auto rows =
+                db::asInteger(data.db().single(Sql{"SELECT COUNT(*) FROM "} << Sql::identifier(table)));
+            ASSERT_GT(rows, 0);
+            std::string written = "Se escribieron " + std::to_string(rows) + " líneas";
+            EXPECT_TRUE(
+                std::any_of(told.begin(), told.end(),
+                            [&](const std::string& t) { return t.find(written) != std::string::npos; }))
+                << written << "; told: " << ::testing::PrintToString(told);
+        }
+        app.closeEverything();
+        std::lock_guard lock{mutex};
+        EXPECT_EQ(failures, std::vector<std::string>{}) << "what ended the report";
+        failures.clear();
+    }
+    ui::onOptionFailure({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportRights, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

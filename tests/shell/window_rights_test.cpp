@@ -43,6 +43,25 @@ void insertForFirstEmployee(qvdt::Context& ctx) {
     ctx.globalRequest = suite::InsertRecord;
 }
 
+// The correction by hand works on the delivery control current in its browse: the demo's first.
+void onFirstControl(qvdt::Context& ctx, int request) {
+    if (auto control = db::first<suite::Dlc>(ctx.db(), Sql{" ORDER BY CNSDLC"}))
+        ctx.buffer<suite::Dlc>() = *control;
+    ctx.globalRequest = request;
+}
+
+// An audited form's rules are the field rules of its table: the table takes them, and `control`
+// has one that hides it.
+void hideField(qvdt::Context& ctx, const std::string& file, const std::string& control) {
+    auto& db = ctx.db();
+    db.execute(Sql{"DELETE FROM SFC WHERE ARCHIVO = "} << file);
+    db.execute(Sql{"DELETE FROM SFL WHERE ARCHIVO = "} << file);
+    suite::Sfl table{file, "", "1", "", ""};
+    db::insert(db, table);
+    suite::Sfc rule{file, control, "", "", "", "", "", "1", ""};
+    db::insert(db, rule);
+}
+
 const std::vector<WindowCase>& windows() {
     static const std::vector<WindowCase> cases{
         {"QVDTM:TREEAPP", "Dotación de Empleados", "?Button7", Rule::Hide},
@@ -73,6 +92,30 @@ const std::vector<WindowCase>& windows() {
          {},
          insertForFirstEmployee},
         {"WVDT:BRWDLC", "Movimiento de Elementos de Dotacion", "?Insert", Rule::Disable},
+        {"WVDT:FRMDLC",
+         "Registro de Historia de Entregas",
+         "?DLC:CLASE_DOTA",
+         Rule::Hide,
+         {},
+         [](qvdt::Context& ctx) {
+             onFirstControl(ctx, suite::InsertRecord);
+             hideField(ctx, "DLC", "?DLC:CLASE_DOTA");
+         }},
+        {"WVDT:FRMDLE",
+         "Registro de Movimiento de Elementos",
+         "?DLE:CNT_ETG",
+         Rule::Hide,
+         {},
+         [](qvdt::Context& ctx) {
+             onFirstControl(ctx, suite::InsertRecord);
+             hideField(ctx, "DLE", "?DLE:CNT_ETG");
+         }},
+        {"WVDT:BRWDTE",
+         "Consulta de Dotación Por Empleado",
+         "?Select",
+         Rule::Disable,
+         {},
+         [](qvdt::Context& ctx) { onFirstControl(ctx, suite::SelectRecord); }},
         {"QVDT:TAGDLCC", "Cierre de Entregas", "?Button8", Rule::Hide},
         {"QVDT:SLCDLE", "Consultar Detalles de Entregas por Período", "?Button4", Rule::Disable, {"1"}},
         {"QVDT:FRMDTEQCL", "Asignar Clasificación", "?Button2", Rule::Hide},

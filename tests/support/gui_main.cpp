@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "runtime/ui/application.hpp"
+#include "runtime/ui/option.hpp"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     ui::Application app{argc, argv, (folder / "QVDT.INI").string()};
     int result = RUN_ALL_TESTS();
+    // No option thread is left on its way out while the process ends.
+    ui::joinEndedOptions();
     std::filesystem::remove_all(folder);
     return result;
 }

@@ -164,12 +164,11 @@ void SlcForDef(Context& ctx) {
             ui::Group{
                 "Seleccione la Forma en que desea Definir la Asignación",
                 {ui::Label{protection ? "de Elementos de Protección Personal" : "de Elementos de Dotación"},
-                 ui::Form{formList, kindList},
-                 ui::Row{ui::Form{ui::Entry{"?GLO:CODIGO_ESTRUC", "Codigo de la Estructura :", code, "@s20"}
-                                      .onAccepted([&] { codeIsValid(); })},
-                         ui::Button{"?CallLookup", "...", [&] { lookUpCode(); }}.withTip(
-                             "Buscar el código en la estructura"),
-                         ui::Stretch{}}}},
+                 // One form, so that the code's box stands in the column of the two lists.
+                 ui::Form{formList, kindList,
+                          ui::Entry{"?GLO:CODIGO_ESTRUC", "Codigo de la Estructura :", code, "@s20"}
+                              .onAccepted([&] { codeIsValid(); })
+                              .withLookup([&] { lookUpCode(); }, "?CallLookup")}}},
             ui::Form{
                 ui::Label{"?LOC:MnjEstrucADM",
                           "Indica si maneja dotacion por Estructura Administrativa ===> "

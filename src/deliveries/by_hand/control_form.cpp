@@ -1,6 +1,7 @@
 #include "deliveries/by_hand/control_form.hpp"
 
 #include "common/audited_form.hpp"
+#include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "deliveries/generation/control_numbers.hpp"
@@ -68,7 +69,6 @@ class ControlForm {
                         "General",
                         {ui::Form{
                              ui::Entry{"?DLC:CLASE_DOTA", "&Elemento:", control_.clase_dota, "@s12"}
-                                         .isRequired()
                                          .isReadOnly(fixed)
                                          .onAccepted([&] { elementEntered(); })
                                          .onLookup([&] {
@@ -223,11 +223,27 @@ class ControlForm {
                     throw db::Error{"el control de entregas ya no existe", "", "DLC"};
                 break;
             case suite::DeleteRecord:
+                giveBackIssuedLines();
                 conn.execute(Sql{"DELETE FROM DLE WHERE CNSDLC = "} << control_.cnsdlc);
                 if (!db::remove(conn, control_))
                     throw db::Error{"el control de entregas ya no existe", "", "DLC"};
                 break;
         }
+    }
+
+    // The stock that left the warehouse for the control's lines comes back with them, under the
+    // user's company in today's month, as one return document.
+    void giveBackIssuedLines() {
+        auto& conn = ctx_.db();
+        auto issued =
+            db::select<suite::Dle>(conn, Sql{" WHERE CNSDLC = "} << control_.cnsdlc << " AND MVI_SALIDA <> "
+                                                                 << 0 << " ORDER BY EMPLEADO");
+        if (issued.empty()) return;
+        auto element = db::fetch<Cdt>(conn, {control_.clase_dota});
+        const std::string article = element ? stockArticle(*element) : control_.clase_dota;
+        InventoryMovements returns{ctx_, MovementKind::Return, ctx_.glo.ciausr, ctx_.glo.traninvdevolu};
+        for (auto& line : issued) returns.move(line, article, values::Clock::today(), control_.cnsdlc);
+        returns.recalculate();
     }
 
     Context& ctx_;

@@ -9,7 +9,8 @@
 // takes the structure kind of the element and a code that the user gives, which must be one of
 // the element's rules; the proposal then counts only the controls of that code. The control
 // number is the delivery date and the clock, moved on to the next free one when it is taken.
-// Deleting a control deletes its lines with it, in the same transaction.
+// Deleting a control deletes its lines with it, in the same transaction, and gives back the stock
+// that left the warehouse for them.
 
 #include <span>
 #include <string>

@@ -203,19 +203,28 @@ class LineForm {
                 }
                 // What left the warehouse for the line follows its new quantity or size.
                 line_.mvi_salida = before->mvi_salida;
-                if (before->mvi_salida != 0) {
-                    auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
-                    std::string article = element ? stockArticle(*element) : line_.clase_dota;
-                    stock_->move(*before, line_, article, values::Clock::today(), line_.cnsdlc);
-                }
+                if (before->mvi_salida != 0)
+                    stock_->move(*before, line_, articleOf(conn), values::Clock::today(), line_.cnsdlc);
                 db::update(conn, line_);
                 break;
             }
-            case suite::DeleteRecord:
-                if (!db::remove(conn, line_)) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+            case suite::DeleteRecord: {
+                // As stored now: what left the warehouse for it is what comes back with it.
+                auto before = db::fetch<Dle>(conn, {line_.cnsdlc, line_.empleado});
+                if (!before || !db::remove(conn, *before))
+                    throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+                if (before->mvi_salida != 0)
+                    stock_->removed(*before, articleOf(conn), values::Clock::today(), line_.cnsdlc);
                 break;
+            }
         }
         recountQuantities(conn, line_.cnsdlc);
+    }
+
+    // The article under which the line's element moves stock.
+    std::string articleOf(db::Connection& conn) {
+        auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
+        return element ? stockArticle(*element) : line_.clase_dota;
     }
 
     Context& ctx_;

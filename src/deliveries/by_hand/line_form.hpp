@@ -13,7 +13,8 @@
 //
 // A change of a line whose stock already left the warehouse (DLE:MVI_SALIDA) issues the extra
 // quantity or gives back what it no longer holds (all of it, and all of the new size out, when
-// the size changed), under the user's company (GLO:CIAUSR) in today's month.
+// the size changed); deleting such a line gives back all it held. Both under the user's company
+// (GLO:CIAUSR) in today's month.
 //
 // The line, its stock movements and balances, the control's recounted quantity and number of
 // lines, and the audit entries commit together; a line never joins, changes or leaves a control that is no

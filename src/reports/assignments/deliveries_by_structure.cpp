@@ -9,6 +9,7 @@
 #include "common/report_shell.hpp"
 #include "reports/assignments/report_pages.hpp"
 #include "reports/assignments/structure_descriptions.hpp"
+#include "reports/assignments/structure_selection.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
 
@@ -36,6 +37,8 @@ struct DeliveriesReport {
     std::string subtitle;
     // The outer group: the structure code of the line, or the classification of the employee.
     bool byEmployeeStructure = false;
+    // The order of the lines when no options window gave one: a group's lines together.
+    db::Literal windowOrder;
     Cells (*textCells)(const PrintedLine&);
     Cells (*exportCells)(const PrintedLine&);
 };
@@ -65,6 +68,7 @@ const DeliveriesReport& byRuleStructure() {
                                                 {"VALOR DOTACION", "@n10.2"}}),
         .subtitle = "Clasificado por Estructura Administrativa",
         .byEmployeeStructure = false,
+        .windowOrder = "DLE.INDICE,DLE.CODINDICE,DLE.APELLIDO,DLE.EMPLEADO,DLE.CLASE_DOTA",
         // The line total is the stored value: it already is the line's amount.
         .textCells =
             [](const PrintedLine& l) {
@@ -95,6 +99,7 @@ const DeliveriesReport& byEmployeeStructure() {
                                                 {"", ""}}),
         .subtitle = "Clasificado por Estructura Administrativa de Empleados",
         .byEmployeeStructure = true,
+        .windowOrder = "DLE.APELLIDO,DLE.EMPLEADO,DLE.CLASE_DOTA",
         .textCells =
             [](const PrintedLine& l) {
                 return Cells{l.rpmto,        l.descpmto,       l.dle.empleado,
@@ -198,7 +203,7 @@ void printDeliveries(Context& ctx, const DeliveriesReport& report) {
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;
-        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE WHERE "} << condition));
+        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE"} << chosenRows(condition)));
         Run& run = shell.start(deliveriesLayout(report, ctx.glo.salto != 0), count);
         StructureDescriptions described{ctx};
         // At the level "Empleado" there is no key: one group, blank, whatever an earlier report left.
@@ -212,7 +217,7 @@ void printDeliveries(Context& ctx, const DeliveriesReport& report) {
         if (byLevels) breaks.emplace(ctx);
         const bool companyLevel = !values::clip(ctx.glo.trcindicecia).empty();
         long printed = 0;
-        shell.forEach<suite::Dle>(Sql{" WHERE "} << condition << " ORDER BY " << ctx.glo.orden,
+        shell.forEach<suite::Dle>(chosenRows(condition, ctx.glo.orden, Sql{report.windowOrder}),
                                   [&](const suite::Dle& dle) {
                                       PrintedLine line{dle, described.element(dle.clase_dota), {}, {}, {}};
                                       std::string group;

@@ -4,6 +4,7 @@
 #include "common/report_shell.hpp"
 #include "reports/assignments/report_pages.hpp"
 #include "reports/assignments/structure_descriptions.hpp"
+#include "reports/assignments/structure_selection.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
 
@@ -74,12 +75,13 @@ void RptDrsCdt(Context& ctx) {
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;
-        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DRS WHERE "} << condition));
+        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DRS"} << chosenRows(condition)));
         Run& run = shell.start(rulesLayout(ctx.glo.salto != 0), count);
         StructureDescriptions described{ctx};
         long printed = 0;
         shell.forEach<suite::Drs>(
-            Sql{" WHERE "} << condition << " ORDER BY " << ctx.glo.orden, [&](const suite::Drs& rule) {
+            chosenRows(condition, ctx.glo.orden, Sql{"DRS.INDICE,DRS.CODINDICE,DRS.CLASE_DOTA"}),
+            [&](const suite::Drs& rule) {
                 const suite::Cdt& element = described.element(rule.clase_dota);
                 std::string descripcion = described.code(rule.indice, rule.codindice);
                 std::string sex{values::cutToCharacters(element.sexo, 1)};

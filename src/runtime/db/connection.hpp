@@ -32,8 +32,6 @@ class Dialect {
     virtual std::string placeholder(int index) const = 0;  // index from 0
     // A literal for a value, as FNSQLFMT writes it in shown statements.
     virtual std::string literal(const Value& value) const;
-    // Whole days from `from` to `to` (positive when `to` is later).
-    virtual Sql daysBetween(const Sql& from, const Sql& to) const = 0;
     // The expression lower-cased without accents, for description searches.
     virtual Sql folded(const Sql& expression) const = 0;
     // The suffix that locks the selected rows for the rest of the transaction ("" where the whole
@@ -92,7 +90,6 @@ class Cursor {
   public:
     virtual ~Cursor() = default;
     virtual bool next(Row& row) = 0;  // false at the end
-    virtual const std::vector<std::string>& columnNames() const = 0;
 };
 
 class Connection {

@@ -24,9 +24,6 @@ class PostgresDialect final : public Dialect {
   public:
     Engine engine() const override { return Engine::Postgres; }
     std::string placeholder(int index) const override { return "$" + std::to_string(index + 1); }
-    Sql daysBetween(const Sql& from, const Sql& to) const override {
-        return Sql{"(CAST("} << to << " AS DATE) - CAST(" << from << " AS DATE))";
-    }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
     Sql lockRows() const override { return Sql{" FOR UPDATE"}; }
     // Advisory locks are counted per database of the server; the schema in use is part of the
@@ -83,7 +80,6 @@ class PostgresCursor final : public Cursor {
     PostgresCursor(PostgresConnection& owner, PGconn* handle, std::string rendered);
     ~PostgresCursor() override;
     bool next(Row& row) override;
-    const std::vector<std::string>& columnNames() const override { return names_; }
     // Takes every remaining row into memory and frees the connection for other statements.
     void bufferRest();
 
@@ -92,15 +88,12 @@ class PostgresCursor final : public Cursor {
     PostgresConnection& owner_;
     PGconn* handle_;
     std::string rendered_;
-    std::vector<std::string> names_;
     std::deque<Row> buffered_;
     bool streaming_ = true;
 };
 
 // What the clerk reads first when the server went away in mid-run; the driver's own words follow,
 // for whoever supports the office. Short enough that a result row's forty characters keep it.
-// The first words say what happened, short enough for the narrow columns that show a failure's
-// reason (the generation's result report keeps 40 characters).
 constexpr const char* kLost = "Conexión perdida con el servidor";
 
 class PostgresConnection final : public Connection {
@@ -372,8 +365,6 @@ bool PostgresCursor::fetch(Row* row) {
         auto status = PQresultStatus(result);
         if (status == PGRES_SINGLE_TUPLE) {
             int n = PQnfields(result);
-            if (names_.empty())
-                for (int i = 0; i < n; ++i) names_.emplace_back(PQfname(result, i));
             row->assign(static_cast<std::size_t>(n), Null{});
             for (int i = 0; i < n; ++i) (*row)[static_cast<std::size_t>(i)] = readValue(result, 0, i);
             PQclear(result);

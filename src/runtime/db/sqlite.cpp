@@ -24,9 +24,6 @@ class SqliteDialect final : public Dialect {
     // Positional: every value of a statement appears once, in order. SQLite looks each numbered
     // "?N" up among the ones before it, which makes a statement of many values slow to prepare.
     std::string placeholder(int) const override { return "?"; }
-    Sql daysBetween(const Sql& from, const Sql& to) const override {
-        return Sql{"CAST(julianday("} << to << ") - julianday(" << from << ") AS INTEGER)";
-    }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
     Sql lockRows() const override { return {}; }
     // BEGIN IMMEDIATE already takes the file's one write lock.
@@ -46,10 +43,7 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 class SqliteCursor final : public Cursor {
   public:
     SqliteCursor(sqlite3* handle, sqlite3_stmt* statement, std::string rendered)
-        : handle_{handle}, statement_{statement}, rendered_{std::move(rendered)} {
-        int n = sqlite3_column_count(statement_);
-        for (int i = 0; i < n; ++i) names_.emplace_back(sqlite3_column_name(statement_, i));
-    }
+        : handle_{handle}, statement_{statement}, rendered_{std::move(rendered)} {}
     ~SqliteCursor() override { sqlite3_finalize(statement_); }
 
     bool next(Row& row) override {
@@ -84,7 +78,6 @@ class SqliteCursor final : public Cursor {
         }
         return true;
     }
-    const std::vector<std::string>& columnNames() const override { return names_; }
 
   private:
     // SQLite answers "busy" without its busy wait where waiting could deadlock: a statement that
@@ -111,7 +104,6 @@ class SqliteCursor final : public Cursor {
     sqlite3* handle_;
     sqlite3_stmt* statement_;
     std::string rendered_;
-    std::vector<std::string> names_;
     bool done_ = false;
     bool stepped_ = false;
 };

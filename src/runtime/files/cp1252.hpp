@@ -20,9 +20,6 @@ std::string toCp1252(std::string_view utf8);
 // control characters of the same number, so every byte reads back as what it was.
 std::string fromCp1252(std::string_view bytes);
 
-// True when every character of the UTF-8 text has a Windows-1252 byte.
-bool fitsCp1252(std::string_view utf8);
-
 // A text file of lines in Windows-1252, each ended by CR LF, written beside its target and renamed
 // over it by close(). A line is one record: a CR or LF inside the text becomes a blank.
 // Every failure throws FileError with a Spanish text; a writer destroyed without close() leaves

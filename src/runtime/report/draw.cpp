@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,11 +20,6 @@ namespace {
 
 QString q(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor colour(std::uint32_t rgb) {
-    return QColor{static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>(rgb & 0xFF)};
 }
 
 bool installed(const QString& family) {
@@ -79,7 +76,7 @@ QFont qtFont(const Font& font, const QPaintDevice* device) {
 void drawText(QPainter& painter, const TextOp& op) {
     QFont font = qtFont(op.font, painter.device());
     painter.setFont(font);
-    painter.setPen(colour(op.colour));
+    painter.setPen(Qt::black);
     QFontMetricsF metrics{font, painter.device()};
     double pitch = lineHeight(op.font);
     double glyphs = metrics.ascent() + metrics.descent();
@@ -141,6 +138,15 @@ std::string drawnFamily(const std::string& family) {
     return family;
 }
 
+QPageLayout pageLayout(const Page& page, bool exactSize) {
+    // The paper as it stands upright, turned when the page is landscape.
+    double width = page.landscape ? page.height : page.width;
+    double height = page.landscape ? page.width : page.height;
+    QPageSize size{QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch, QString{},
+                   exactSize ? QPageSize::ExactMatch : QPageSize::FuzzyMatch};
+    return QPageLayout{size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF{}};
+}
+
 void scaleToPage(QPainter& painter, double dotsPerInch) {
     painter.scale(dotsPerInch / 1000.0, dotsPerInch / 1000.0);
 }
@@ -159,12 +165,12 @@ void drawPage(QPainter& painter, const Page& page, const QRectF& exposed) {
                     drawText(painter, o);
                 } else if constexpr (std::is_same_v<T, LineOp>) {
                     painter.setPen(
-                        QPen{colour(o.colour), static_cast<double>(o.thickness), Qt::SolidLine, Qt::FlatCap});
+                        QPen{Qt::black, static_cast<double>(o.thickness), Qt::SolidLine, Qt::FlatCap});
                     painter.drawLine(QPointF(o.x1, o.y1), QPointF(o.x2, o.y2));
                 } else if constexpr (std::is_same_v<T, BoxOp>) {
-                    painter.setPen(o.thickness > 0 ? QPen{colour(o.colour), static_cast<double>(o.thickness)}
+                    painter.setPen(o.thickness > 0 ? QPen{Qt::black, static_cast<double>(o.thickness)}
                                                    : QPen{Qt::NoPen});
-                    painter.setBrush(o.filled ? QBrush{colour(o.fill)} : QBrush{Qt::NoBrush});
+                    painter.setBrush(Qt::NoBrush);
                     painter.drawRect(QRectF(o.x, o.y, o.width, o.height));
                 } else if constexpr (std::is_same_v<T, ImageOp>) {
                     QImage picture = image(o.path);

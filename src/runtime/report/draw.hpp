@@ -16,6 +16,7 @@
 
 #include "runtime/report/page.hpp"
 
+class QPageLayout;
 class QPainter;
 class QRectF;
 
@@ -29,6 +30,11 @@ void drawPage(QPainter& painter, const Page& page, const QRectF& exposed);
 // Sets the painter's transformation so that one unit is a thousandth of an inch on its device,
 // at `dotsPerInch` of that device.
 void scaleToPage(QPainter& painter, double dotsPerInch);
+
+// The paper of a page, turned when the page is landscape, without margins: positions are measured
+// from the paper's corner. `exactSize` keeps the page's own measures (a PDF); otherwise the
+// nearest paper of that size is chosen, as a printer's trays hold named sizes.
+QPageLayout pageLayout(const Page& page, bool exactSize);
 
 // The installed family that a report's font family is drawn with.
 std::string drawnFamily(const std::string& family);

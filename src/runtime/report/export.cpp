@@ -65,12 +65,8 @@ using detail::readable;
 template <typename Each>
 void forEachCodePoint(std::string_view s, Each each) {
     for (std::size_t pos = 0; pos < s.size();) {
-        auto c = static_cast<unsigned char>(s[pos]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-        len = std::min(len, s.size() - pos);
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t i = 1; i < len; ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+        char32_t cp = 0xFFFD;
+        std::size_t len = std::max<std::size_t>(values::decodeUtf8(s, pos, cp), 1);
         each(cp, s.substr(pos, len));
         pos += len;
     }

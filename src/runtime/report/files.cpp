@@ -3,7 +3,6 @@
 #include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
@@ -56,15 +55,6 @@ class ReplacingDevice final : public QIODevice {
     std::optional<files::FileError> failure_;
 };
 
-QPageLayout layoutOf(const Page& page) {
-    // The paper as it stands upright, turned when the page is landscape.
-    double width = page.landscape ? page.height : page.width;
-    double height = page.landscape ? page.width : page.height;
-    QPageSize size{QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch, QString{},
-                   QPageSize::ExactMatch};
-    return QPageLayout{size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF{}};
-}
-
 }  // namespace
 
 void writePdf(const Document& document, const std::string& path) {
@@ -75,13 +65,13 @@ void writePdf(const Document& document, const std::string& path) {
         writer.setResolution(kDotsPerInch);
         writer.setTitle(q(document.title));
         writer.setCreator(QStringLiteral("Dotación"));
-        if (!document.pages.empty()) writer.setPageLayout(layoutOf(document.pages.front()));
+        if (!document.pages.empty()) writer.setPageLayout(pageLayout(document.pages.front(), true));
         QPainter painter;
         if (!painter.begin(&writer)) throw std::runtime_error{"No se pudo crear el archivo " + path};
         for (std::size_t i = 0; i < document.pages.size(); ++i) {
             const Page& page = document.pages[i];
             if (i > 0) {
-                writer.setPageLayout(layoutOf(page));
+                writer.setPageLayout(pageLayout(page, true));
                 writer.newPage();
             }
             painter.resetTransform();

@@ -14,7 +14,6 @@
 // How the engine lays the bands out and fits the fields is told in run.hpp. A layout is a plain
 // value: build it on any thread and hand it to a Run.
 
-#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -29,12 +28,7 @@ struct Paper {
     int height = 11000;
     bool landscape = false;  // the sheet turned: the page is `height` wide and `width` high
     static Paper letter() { return {8500, 11000}; }
-    static Paper legal() { return {8500, 14000}; }
     static Paper user(int width, int height) { return {width, height}; }
-    Paper& turned(bool on = true) {
-        landscape = on;
-        return *this;
-    }
 };
 
 struct Frame {
@@ -51,6 +45,8 @@ struct Field {
     enum class Kind { Text, Value, Sum, Count, PageNumber, PageOfTotal, Line, Box, Image, Check };
     enum class Alignment { Auto, Left, Right, Center };  // Auto: numbers right, the rest left
 
+    Field() = default;
+
     Kind kind = Kind::Text;
     std::string text;     // Text: the caption; Image: the layout's own image file
     std::string value;    // the named value shown, summed, ticked, or (Image) holding a file name
@@ -61,16 +57,10 @@ struct Field {
     int height = 0;                      // 0: one line of the field's font
     int x2 = 0, y2 = 0, thickness = 10;  // Line
     Alignment alignment = Alignment::Auto;
-    std::optional<Font> font;                                       // the band's font when empty
-    bool boldFace = false, italicFace = false, underlined = false;  // on top of the font
-    bool wraps = false;   // the text is broken into lines within its width; the band grows
-    bool hidden = false;  // hidden when the run starts (Run::show brings it back)
-    bool filled = false;  // Box
-    std::uint32_t colour = 0x000000;
-    std::uint32_t fill = 0xFFFFFF;
+    std::optional<Font> font;   // the band's font when empty
+    bool boldFace = false;      // on top of the font
+    bool wraps = false;         // the text is broken into lines within its width; the band grows
     Scope scope = Scope::Band;  // Sum and Count
-    std::string group;          // Scope::Group: the group's name; empty: the band's own group
-    std::string band;           // Sum and Count: only lines of this detail band; empty: every one
 
     Field& named(std::string name) {
         id = std::move(name);
@@ -105,24 +95,8 @@ struct Field {
         boldFace = on;
         return *this;
     }
-    Field& italic(bool on = true) {
-        italicFace = on;
-        return *this;
-    }
-    Field& underline(bool on = true) {
-        underlined = on;
-        return *this;
-    }
     Field& wrap(bool on = true) {
         wraps = on;
-        return *this;
-    }
-    Field& startHidden(bool on = true) {
-        hidden = on;
-        return *this;
-    }
-    Field& inColour(std::uint32_t rgb) {
-        colour = rgb;
         return *this;
     }
     // The image's file comes from the named value when that names a file that exists.
@@ -130,86 +104,59 @@ struct Field {
         value = std::move(valueName);
         return *this;
     }
-    // Sums: what they add up over.
-    Field& over(Scope s, std::string groupName = {}) {
+    // Sums: what they add up over; Scope::Group is the group of the band the sum stands in.
+    Field& over(Scope s) {
         scope = s;
-        group = std::move(groupName);
         return *this;
     }
-    Field& ofBand(std::string detailBand) {
-        band = std::move(detailBand);
-        return *this;
-    }
+
+  protected:
+    // The builders' start: a field of `fieldKind` at (atX, atY), showing or summing `valueName`
+    // through `pictureText`.
+    Field(Kind fieldKind, int atX, int atY, std::string valueName = {}, std::string pictureText = {})
+        : kind{fieldKind}, value{std::move(valueName)}, picture{std::move(pictureText)}, x{atX}, y{atY} {}
 };
 
 // A fixed caption.
 struct Text : Field {
-    Text(std::string caption, int atX, int atY) {
-        kind = Kind::Text;
-        text = std::move(caption);
-        x = atX;
-        y = atY;
-    }
+    Text(std::string caption, int atX, int atY) : Field{Kind::Text, atX, atY} { text = std::move(caption); }
 };
 
 // A value that the feeder sets by name, shown through its picture.
 struct Value : Field {
-    Value(std::string name, int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Value;
-        value = std::move(name);
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Value(std::string name, int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Value, atX, atY, std::move(name), std::move(pictureText)} {}
 };
 
 // The sum of a named value over the printed detail lines (see Scope).
 struct Sum : Field {
-    Sum(std::string name, int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Sum;
-        value = std::move(name);
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Sum(std::string name, int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Sum, atX, atY, std::move(name), std::move(pictureText)} {}
 };
 
 // The number of printed detail lines (see Scope).
 struct Count : Field {
-    Count(int atX, int atY, std::string pictureText = {}) {
-        kind = Kind::Count;
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    Count(int atX, int atY, std::string pictureText = {})
+        : Field{Kind::Count, atX, atY, {}, std::move(pictureText)} {}
 };
 
 // "Pagina" and the page number as the engine counts it, through a pattern picture.
 struct PageNumber : Field {
-    PageNumber(int atX, int atY, std::string pictureText = "@pPagina <<<#p") {
-        kind = Kind::PageNumber;
-        x = atX;
-        y = atY;
-        picture = std::move(pictureText);
-    }
+    PageNumber(int atX, int atY, std::string pictureText = "@pPagina <<<#p")
+        : Field{Kind::PageNumber, atX, atY, {}, std::move(pictureText)} {}
 };
 
 // "Pagina xxxxx de xxxxx", filled with the page's number and the number of pages once the run
 // is over.
 struct PageOfTotal : Field {
-    PageOfTotal(int atX, int atY, std::string placeholder = "Pagina xxxxx de xxxxx") {
-        kind = Kind::PageOfTotal;
+    PageOfTotal(int atX, int atY, std::string placeholder = "Pagina xxxxx de xxxxx")
+        : Field{Kind::PageOfTotal, atX, atY} {
         text = std::move(placeholder);
-        x = atX;
-        y = atY;
     }
 };
 
 struct Line : Field {
-    Line(int fromX, int fromY, int toX, int toY, int thick = 10) {
-        kind = Kind::Line;
-        x = fromX;
-        y = fromY;
+    Line(int fromX, int fromY, int toX, int toY, int thick = 10) : Field{Kind::Line, fromX, fromY} {
         x2 = toX;
         y2 = toY;
         thickness = thick;
@@ -222,27 +169,16 @@ struct Rule : Line {
 };
 
 struct Box : Field {
-    Box(int atX, int atY, int w, int h, int thick = 10) {
-        kind = Kind::Box;
-        x = atX;
-        y = atY;
+    Box(int atX, int atY, int w, int h, int thick = 10) : Field{Kind::Box, atX, atY} {
         width = w;
         height = h;
         thickness = thick;
-    }
-    Box& filledWith(std::uint32_t rgb) {
-        filled = true;
-        fill = rgb;
-        return *this;
     }
 };
 
 // An image file; a relative name is looked for in the program's resources (run.hpp).
 struct Image : Field {
-    Image(int atX, int atY, int w, int h, std::string file) {
-        kind = Kind::Image;
-        x = atX;
-        y = atY;
+    Image(int atX, int atY, int w, int h, std::string file) : Field{Kind::Image, atX, atY} {
         width = w;
         height = h;
         text = std::move(file);
@@ -251,11 +187,8 @@ struct Image : Field {
 
 // A check box, ticked when the named value is not zero, not blank and not "0".
 struct Check : Field {
-    Check(std::string name, int atX, int atY, int size = 120) {
-        kind = Kind::Check;
-        value = std::move(name);
-        x = atX;
-        y = atY;
+    Check(std::string name, int atX, int atY, int size = 120)
+        : Field{Kind::Check, atX, atY, std::move(name)} {
         width = height = size;
     }
 };
@@ -322,7 +255,6 @@ struct Layout {
     Frame area;                        // where the flowing bands go; the paper less 500 all round when empty
     Font font{"Arial", 8};             // the report's font
     std::optional<Font> fontOverride;  // the user's choice: every field takes it
-    std::uint32_t overrideColour = 0;  // with fontOverride, the colour of every text
     std::optional<Band> pageHeader;    // at its own place, or at the top of the area
     std::optional<Band> pageFooter;    // at its own place, or just below the area
     std::optional<Band> reportEnd;     // once, after the last group footers

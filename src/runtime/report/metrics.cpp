@@ -62,22 +62,9 @@ int advance(char32_t c, bool bold) {
 
 // Decodes one character of UTF-8 at `i` and moves past it; a broken byte counts as one character.
 char32_t next(std::string_view text, std::size_t& i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = length == 1 ? byte : byte & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        auto more = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((more >> 6) != 2) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (more & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
+    char32_t c = 0xFFFD;
+    std::size_t length = values::decodeUtf8(text, i, c);
+    i += length == 0 ? 1 : length;
     return c;
 }
 

@@ -11,7 +11,6 @@
 //   box, the line is drawn narrower to fit (never cut). The engine has already cut the texts that
 //   may be cut and made room for the numbers, so this only mends a font of other widths.
 
-#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,21 +34,16 @@ struct TextOp {
     std::string text;                         // UTF-8; a line break makes more lines (wrapped text)
     Font font;
     Align align = Align::Left;
-    std::uint32_t colour = 0x000000;  // 0xRRGGBB
 };
 
 struct LineOp {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int thickness = 10;  // thousandths of an inch
-    std::uint32_t colour = 0x000000;
 };
 
 struct BoxOp {
     int x = 0, y = 0, width = 0, height = 0;
-    int thickness = 10;
-    bool filled = false;
-    std::uint32_t fill = 0xFFFFFF;
-    std::uint32_t colour = 0x000000;
+    int thickness = 10;  // 0: no outline
 };
 
 struct ImageOp {

@@ -1,7 +1,6 @@
 #include "runtime/report/printer.hpp"
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,12 +16,16 @@ namespace {
 
 constexpr int kPrinted = 1, kCancelled = 0, kNoPrinter = -1, kFailed = -2;
 
-QPageLayout layoutOf(const Page& page) {
-    double width = page.landscape ? page.height : page.width;
-    double height = page.landscape ? page.width : page.height;
-    QPageSize size{QSizeF(width / 1000.0, height / 1000.0), QPageSize::Inch, QString{},
-                   QPageSize::FuzzyMatch};
-    return QPageLayout{size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF{}};
+// Tells the clerk why nothing was printed; `remedy` is the second line for a machine without
+// a printer.
+void tellFailure(ui::Option& option, int answer, const char* remedy) {
+    if (answer == kNoPrinter)
+        ui::message(option,
+                    ui::Message{std::string{"No hay ninguna impresora instalada en este equipo.|"} + remedy,
+                                "Imprimir", ui::Icon::Exclamation});
+    if (answer == kFailed)
+        ui::message(option, ui::Message{"No se pudo imprimir el informe: la impresora no respondió.",
+                                        "Imprimir", ui::Icon::Error});
 }
 
 }  // namespace
@@ -39,13 +42,13 @@ bool printPages(QPrinter& printer, const Document& document, int from, int to) {
     // Positions are measured from the paper's corner, not from the printable area.
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(document.title));
-    printer.setPageLayout(layoutOf(document.pages[static_cast<std::size_t>(from - 1)]));
+    printer.setPageLayout(pageLayout(document.pages[static_cast<std::size_t>(from - 1)], false));
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     for (int i = from; i <= to; ++i) {
         const Page& page = document.pages[static_cast<std::size_t>(i - 1)];
         if (i > from) {
-            printer.setPageLayout(layoutOf(page));
+            printer.setPageLayout(pageLayout(page, false));
             printer.newPage();
         }
         painter.resetTransform();
@@ -75,13 +78,7 @@ bool printOn(ui::Option& option, const std::shared_ptr<const Document>& document
             device.setCopyCount(std::max(1, copies));
             done(printPages(device, *document) ? kPrinted : kFailed);
         });
-    if (answer == kNoPrinter)
-        ui::message(option, ui::Message{"No hay ninguna impresora instalada en este equipo.|"
-                                        "Elija la vista previa u otro destino para el informe.",
-                                        "Imprimir", ui::Icon::Exclamation});
-    if (answer == kFailed)
-        ui::message(option, ui::Message{"No se pudo imprimir el informe: la impresora no respondió.",
-                                        "Imprimir", ui::Icon::Error});
+    tellFailure(option, answer, "Elija la vista previa u otro destino para el informe.");
     return answer == kPrinted;
 }
 
@@ -89,7 +86,7 @@ bool printDocument(ui::Option& option, const std::shared_ptr<const Document>& do
     int answer = ui::askOnScreen(option, [document](QWidget* parent, const std::function<void(int)>& done) {
         if (QPrinterInfo::availablePrinterNames().isEmpty()) return done(kNoPrinter);
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        if (!document->pages.empty()) printer->setPageLayout(layoutOf(document->pages.front()));
+        if (!document->pages.empty()) printer->setPageLayout(pageLayout(document->pages.front(), false));
         auto* dialog = new QPrintDialog{printer.get(), parent};
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setObjectName(QStringLiteral("imprimir"));
@@ -105,13 +102,7 @@ bool printDocument(ui::Option& option, const std::shared_ptr<const Document>& do
         });
         dialog->open();
     });
-    if (answer == kNoPrinter)
-        ui::message(option, ui::Message{"No hay ninguna impresora instalada en este equipo.|"
-                                        "Instale una impresora para imprimir el informe.",
-                                        "Imprimir", ui::Icon::Exclamation});
-    if (answer == kFailed)
-        ui::message(option, ui::Message{"No se pudo imprimir el informe: la impresora no respondió.",
-                                        "Imprimir", ui::Icon::Error});
+    tellFailure(option, answer, "Instale una impresora para imprimir el informe.");
     return answer == kPrinted;
 }
 

@@ -60,7 +60,6 @@ struct Compiled {
     int sum = -1;         // its accumulator
     values::Picture picture;
     Font font;
-    std::uint32_t colour = 0;
     Align align = Align::Left;
     int x = 0, y = 0, width = 0, height = 0;
     bool explicitWidth = false;
@@ -69,8 +68,6 @@ struct Compiled {
     bool wraps = false;
     std::string text;
     int x2 = 0, y2 = 0, thickness = 10;
-    bool filled = false;
-    std::uint32_t fill = 0xFFFFFF;
 };
 
 struct CompiledBand {
@@ -88,7 +85,6 @@ struct Accumulator {
     bool count = false;
     Scope scope = Scope::Report;
     int group = -1;
-    int band = -1;  // the detail band it counts, -1 every one
     double total = 0;
 };
 
@@ -266,7 +262,7 @@ struct Run::Impl {
     CompiledBand compile(const Band& band, BandKind kind, int group, const Layout& layout);
     void compileSum(Compiled& c, const Field& f, const CompiledBand& band);
 
-    void printBand(const CompiledBand& band, const Values& v, int detail);
+    void printBand(const CompiledBand& band, const Values& v);
     int measure(const CompiledBand& band, const Values& v);
     std::pair<int, int> reserve(const CompiledBand& band, int height, const Values& v);
     void emit(const CompiledBand& band, int atX, int atY, const Values& v);
@@ -311,10 +307,8 @@ Run::Impl::Impl(Layout layout) : title{layout.title} {
     for (const Band& band : layout.details) {
         if (!detailIndex.try_emplace(band.name, static_cast<int>(details.size())).second)
             throw std::invalid_argument{"two detail bands named " + band.name};
-        details.push_back(CompiledBand{});
+        details.push_back(compile(band, BandKind::Detail, -1, layout));
     }
-    for (std::size_t d = 0; d < layout.details.size(); ++d)
-        details[d] = compile(layout.details[d], BandKind::Detail, -1, layout);
     if (layout.pageHeader) pageHeader = compile(*layout.pageHeader, BandKind::PageHeader, -1, layout);
     if (layout.pageFooter) pageFooter = compile(*layout.pageFooter, BandKind::PageFooter, -1, layout);
     if (layout.reportEnd) reportEnd = compile(*layout.reportEnd, BandKind::ReportEnd, -1, layout);
@@ -367,13 +361,9 @@ CompiledBand Run::Impl::compile(const Band& band, BandKind kind, int group, cons
         }
         if (layout.fontOverride) {
             c.font = *layout.fontOverride;
-            c.colour = layout.overrideColour;
         } else {
             c.font = f.font.value_or(bandFont);
             c.font.bold = c.font.bold || f.boldFace;
-            c.font.italic = c.font.italic || f.italicFace;
-            c.font.underline = c.font.underline || f.underlined;
-            c.colour = f.colour;
         }
         bool number = c.picture.kind() == values::Picture::Kind::Number || f.kind == Field::Kind::Sum ||
                       f.kind == Field::Kind::Count;
@@ -401,8 +391,6 @@ CompiledBand Run::Impl::compile(const Band& band, BandKind kind, int group, cons
         c.x2 = f.x2;
         c.y2 = f.y2;
         c.thickness = f.thickness;
-        c.filled = f.filled;
-        c.fill = f.fill;
         if (f.kind == Field::Kind::Value || f.kind == Field::Kind::Check || f.kind == Field::Kind::Image)
             c.slot = slotFor(f.value);
         std::string id = !f.id.empty() ? f.id : f.value;
@@ -410,7 +398,7 @@ CompiledBand Run::Impl::compile(const Band& band, BandKind kind, int group, cons
             auto [it, added] = visibilityIds.try_emplace(id);
             c.visibility = static_cast<int>(visible.size());
             it->second.push_back(c.visibility);
-            visible.push_back(f.hidden ? 0 : 1);
+            visible.push_back(1);
         }
         if (c.explicitWidth) {
             c.natural = c.width;
@@ -456,21 +444,8 @@ void Run::Impl::compileSum(Compiled& c, const Field& f, const CompiledBand& band
             a.scope = Scope::Report;
         }
     } else if (a.scope == Scope::Group) {
-        if (f.group.empty()) {
-            if (band.group < 0)
-                throw std::invalid_argument{"a group sum outside a group in band " + band.name};
-            a.group = band.group;
-        } else {
-            auto it = groupIndex.find(f.group);
-            if (it == groupIndex.end())
-                throw std::invalid_argument{"a sum over the unknown group " + f.group};
-            a.group = it->second;
-        }
-    }
-    if (!f.band.empty()) {
-        auto it = detailIndex.find(f.band);
-        if (it == detailIndex.end()) throw std::invalid_argument{"a sum over the unknown band " + f.band};
-        a.band = it->second;
+        if (band.group < 0) throw std::invalid_argument{"a group sum outside a group in band " + band.name};
+        a.group = band.group;
     }
     c.sum = static_cast<int>(sums.size());
     sums.push_back(a);
@@ -606,15 +581,12 @@ std::pair<int, int> Run::Impl::reserve(const CompiledBand& band, int height, con
     return at;
 }
 
-void Run::Impl::printBand(const CompiledBand& band, const Values& v, int detail) {
+void Run::Impl::printBand(const CompiledBand& band, const Values& v) {
     int height = measure(band, v);
     auto [x, y] = reserve(band, height, v);
     measure(band, v);  // again: opening a page measured its header and footer
-    if (detail >= 0) {
-        for (Accumulator& a : sums)
-            if (a.band < 0 || a.band == detail)
-                a.total += a.count ? 1 : numberOf(v[static_cast<std::size_t>(a.slot)]);
-    }
+    if (band.kind == BandKind::Detail)
+        for (Accumulator& a : sums) a.total += a.count ? 1 : numberOf(v[static_cast<std::size_t>(a.slot)]);
     emit(band, x, y, v);
 }
 
@@ -651,15 +623,13 @@ void Run::Impl::emit(const CompiledBand& band, int atX, int atY, const Values& v
             case Field::Kind::Line: {
                 int low = std::min(f.y, f.y2), high = std::max(f.y, f.y2);
                 int stretch = stretchFor(low, high);
-                LineOp line{atX + f.x,          atY + f.y + shift, atX + f.x2,
-                            atY + f.y2 + shift, f.thickness,       f.colour};
+                LineOp line{atX + f.x, atY + f.y + shift, atX + f.x2, atY + f.y2 + shift, f.thickness};
                 if (stretch > 0) (f.y2 >= f.y ? line.y2 : line.y1) += stretch;
                 ops.emplace_back(line);
                 break;
             }
             case Field::Kind::Box: {
-                BoxOp box{atX + f.x,   atY + f.y + shift, f.width, f.height,
-                          f.thickness, f.filled,          f.fill,  f.colour};
+                BoxOp box{atX + f.x, atY + f.y + shift, f.width, f.height, f.thickness};
                 box.height += stretchFor(f.y, f.y + f.height);
                 ops.emplace_back(box);
                 break;
@@ -689,7 +659,6 @@ void Run::Impl::emitText(const Compiled& f, std::size_t index, int atX, int atY,
     std::vector<Op>& ops = document.pages.back().ops;
     TextOp op;
     op.font = f.font;
-    op.colour = f.colour;
     op.align = f.align;
     op.y = atY + f.y + shift;
     op.height = f.height;
@@ -807,7 +776,7 @@ void Run::print(std::string_view band) {
         if (changed < groups) {
             if (r.started)
                 for (std::size_t g = groups; g-- > changed;)
-                    if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last, -1);
+                    if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last);
             // Group headers never stay alone at the foot of a page: with the line they head.
             int together = r.measure(r.details[static_cast<std::size_t>(it->second)], r.current);
             for (std::size_t g = changed; g < groups; ++g)
@@ -818,12 +787,12 @@ void Run::print(std::string_view band) {
                 r.lastKey[g] = r.current[static_cast<std::size_t>(r.groupKey[g])];
                 for (Accumulator& a : r.sums)
                     if (a.scope == Scope::Group && a.group == static_cast<int>(g)) a.total = 0;
-                if (r.groupHeaders[g]) r.printBand(*r.groupHeaders[g], r.current, -1);
+                if (r.groupHeaders[g]) r.printBand(*r.groupHeaders[g], r.current);
             }
         }
     }
     r.started = true;
-    r.printBand(r.details[static_cast<std::size_t>(it->second)], r.current, it->second);
+    r.printBand(r.details[static_cast<std::size_t>(it->second)], r.current);
     r.last = r.current;
 }
 
@@ -837,8 +806,8 @@ Document Run::finish() {
     r.finished = true;
     if (r.started)
         for (std::size_t g = r.groupKey.size(); g-- > 0;)
-            if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last, -1);
-    if (r.anyBand && r.reportEnd) r.printBand(*r.reportEnd, r.last, -1);
+            if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last);
+    if (r.anyBand && r.reportEnd) r.printBand(*r.reportEnd, r.last);
     r.endPage();
     // "Pagina xxxxx de xxxxx": the first run of x's takes the page's number, the second the total.
     std::string total = std::to_string(r.document.pages.size());

@@ -31,9 +31,8 @@
 // whole page prints alone on a page and runs past its bottom. A report that printed no band has
 // no page. Landscape turns the paper; the area and the page footer are pulled up onto it.
 //
-// Sums. Sum adds a named value and Count counts, at every print of a detail band (or of the one
-// band they name), over their scope: a group restarts when its header prints, a page when it
-// starts, the report never.
+// Sums. Sum adds a named value and Count counts, at every print of a detail band, over their
+// scope: a group restarts when its header prints, a page when it starts, the report never.
 //
 // Fitting. A field never draws over its neighbour. A field's room reaches from its position to
 // the next field that stands to its right on the same line (or the band's edge) unless it has a
@@ -72,7 +71,7 @@ std::string resourceFolder();
 class Run {
   public:
     // Throws std::invalid_argument when the layout is inconsistent: a malformed picture, two
-    // detail bands of one name, a sum over a group that does not exist.
+    // detail bands of one name, a group sum in a band outside every group.
     explicit Run(Layout layout);
     ~Run();
     Run(Run&&) noexcept;

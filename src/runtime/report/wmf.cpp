@@ -49,6 +49,16 @@ std::uint32_t colorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// Little-endian words and double words, as the format stores every number.
+void put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
 // A signed coordinate as the word that holds it.
 std::uint16_t coordinate(int value) {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
@@ -62,10 +72,10 @@ int lineHeight(const Font& font) {
     return static_cast<int>(std::lround(emHeight(font) * 1.15));
 }
 
+// Pens are black: reports draw in black on white.
 struct Pen {
     std::uint16_t style;
     int width;
-    std::uint32_t colour;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -87,19 +97,15 @@ class Recorder {
         record(SetBkMode, {transparent});
         // The paper first: players that size the picture by what is drawn then show the whole
         // page, not just the part that holds ink.
-        selectPen(penFor(0, 0));
+        selectPen(penFor(0));
         selectBrush(Brush{brushSolid, 0xFFFFFF});
         rectangle(0, 0, width_, height_);
+        record(SetTextColor, {0, 0});
     }
 
     void draw(const TextOp& op) {
         if (op.text.empty()) return;
         selectFont(op.font);
-        if (textColour_ != op.colour) {
-            textColour_ = op.colour;
-            std::uint32_t ref = colorRef(op.colour);
-            record(SetTextColor, {static_cast<std::uint16_t>(ref), static_cast<std::uint16_t>(ref >> 16)});
-        }
         std::uint16_t align = op.align == Align::Right    ? alignRight
                               : op.align == Align::Center ? alignCenter
                                                           : alignLeft;
@@ -124,19 +130,19 @@ class Recorder {
     }
 
     void draw(const LineOp& op) {
-        selectPen(penFor(op.thickness, op.colour));
+        selectPen(penFor(op.thickness));
         record(MoveTo, {coordinate(op.y1), coordinate(op.x1)});
         record(LineTo, {coordinate(op.y2), coordinate(op.x2)});
     }
 
     void draw(const BoxOp& op) {
-        selectPen(penFor(op.thickness, op.colour));
-        selectBrush(op.filled ? Brush{brushSolid, op.fill} : Brush{brushNull, 0});
+        selectPen(penFor(op.thickness));
+        selectBrush(Brush{brushNull, 0});
         rectangle(op.x, op.y, op.x + op.width, op.y + op.height);
     }
 
     void draw(const CheckOp& op) {
-        selectPen(penFor(10, 0x000000));
+        selectPen(penFor(10));
         selectBrush(Brush{brushNull, 0});
         rectangle(op.x, op.y, op.x + op.size, op.y + op.size);
         if (!op.checked) return;
@@ -194,25 +200,17 @@ class Recorder {
                                          (coordinate(op.y)),
                                          (coordinate(op.x))};
         std::string dib;
-        auto put16 = [&](std::uint16_t v) {
-            dib += static_cast<char>(v & 0xFF);
-            dib += static_cast<char>(v >> 8);
-        };
-        auto put32 = [&](std::uint32_t v) {
-            put16(static_cast<std::uint16_t>(v));
-            put16(static_cast<std::uint16_t>(v >> 16));
-        };
-        put32(40);
-        put32(static_cast<std::uint32_t>(w));
-        put32(static_cast<std::uint32_t>(h));  // positive: the rows run from the bottom up
-        put16(1);
-        put16(24);
-        put32(0);
-        put32(static_cast<std::uint32_t>(rowBytes * h));
-        put32(0);
-        put32(0);
-        put32(0);
-        put32(0);
+        put32(dib, 40);
+        put32(dib, static_cast<std::uint32_t>(w));
+        put32(dib, static_cast<std::uint32_t>(h));  // positive: the rows run from the bottom up
+        put16(dib, 1);
+        put16(dib, 24);
+        put32(dib, 0);
+        put32(dib, static_cast<std::uint32_t>(rowBytes * h));
+        put32(dib, 0);
+        put32(dib, 0);
+        put32(dib, 0);
+        put32(dib, 0);
         for (int row = h - 1; row >= 0; --row) {
             const uchar* in = opaque.constScanLine(row);
             std::size_t rowStart = dib.size();
@@ -234,30 +232,22 @@ class Recorder {
         }
         record(EndOfFile, {});
         std::string out;
-        auto put16 = [&](std::uint16_t v) {
-            out += static_cast<char>(v & 0xFF);
-            out += static_cast<char>(v >> 8);
-        };
-        auto put32 = [&](std::uint32_t v) {
-            put16(static_cast<std::uint16_t>(v));
-            put16(static_cast<std::uint16_t>(v >> 16));
-        };
         std::uint16_t placeable[10] = {
             0xCDD7, 0x9AC6, 0, 0, 0, (coordinate(width_)), (coordinate(height_)), unitsPerInch, 0, 0};
         std::uint16_t checksum = 0;
         for (std::uint16_t word : placeable) {
-            put16(word);
+            put16(out, word);
             checksum ^= word;
         }
-        put16(checksum);
+        put16(out, checksum);
         constexpr std::uint32_t headerWords = 9;
-        put16(1);  // kept in memory, not on disk
-        put16(headerWords);
-        put16(0x0300);
-        put32(headerWords + static_cast<std::uint32_t>(records_.size() / 2));
-        put16(static_cast<std::uint16_t>(slots_.size()));
-        put32(largest_);
-        put16(0);
+        put16(out, 1);  // kept in memory, not on disk
+        put16(out, headerWords);
+        put16(out, 0x0300);
+        put32(out, headerWords + static_cast<std::uint32_t>(records_.size() / 2));
+        put16(out, static_cast<std::uint16_t>(slots_.size()));
+        put32(out, largest_);
+        put16(out, 0);
         out += records_;
         return out;
     }
@@ -273,14 +263,9 @@ class Recorder {
         std::uint32_t size =
             3 + static_cast<std::uint32_t>(words.size()) + static_cast<std::uint32_t>((bytes.size() + 1) / 2);
         largest_ = std::max(largest_, size);
-        auto put16 = [&](std::uint16_t v) {
-            records_ += static_cast<char>(v & 0xFF);
-            records_ += static_cast<char>(v >> 8);
-        };
-        put16(static_cast<std::uint16_t>(size));
-        put16(static_cast<std::uint16_t>(size >> 16));
-        put16(function);
-        for (std::uint16_t word : words) put16(word);
+        put32(records_, size);
+        put16(records_, function);
+        for (std::uint16_t word : words) put16(records_, word);
         records_ += bytes;
         if (bytes.size() % 2 != 0) records_ += '\0';
     }
@@ -296,9 +281,7 @@ class Recorder {
                std::string_view{bytes}.substr(0, 32767));
     }
 
-    static Pen penFor(int thickness, std::uint32_t colour) {
-        return thickness <= 0 ? Pen{penNull, 0, 0} : Pen{penSolid, thickness, colour};
-    }
+    static Pen penFor(int thickness) { return thickness <= 0 ? Pen{penNull, 0} : Pen{penSolid, thickness}; }
 
     // Objects take the lowest free slot of the player's table, as the format prescribes.
     int createSlot() {
@@ -343,9 +326,7 @@ class Recorder {
 
     void selectPen(const Pen& pen) {
         if (pen_ && currentPen_ == pen) return;
-        std::uint32_t ref = colorRef(pen.colour);
-        record(CreatePenIndirect, {pen.style, (coordinate(pen.width)), 0, static_cast<std::uint16_t>(ref),
-                                   static_cast<std::uint16_t>(ref >> 16)});
+        record(CreatePenIndirect, {pen.style, (coordinate(pen.width)), 0, 0, 0});
         replace(pen_, createSlot());
         currentPen_ = pen;
     }
@@ -367,12 +348,10 @@ class Recorder {
     Font currentFont_;
     Pen currentPen_{};
     Brush currentBrush_{};
-    std::optional<std::uint32_t> textColour_;
     std::optional<std::uint16_t> align_;
 };
 
-}  // namespace
-
+// The bytes of the page's metafile.
 std::string metafile(const Page& page) {
     Recorder recorder{page};
     for (const Op& op : page.ops) {
@@ -380,6 +359,8 @@ std::string metafile(const Page& page) {
     }
     return recorder.finish();
 }
+
+}  // namespace
 
 void writeMetafile(const Page& page, const std::filesystem::path& target) {
     std::string bytes = metafile(page);

@@ -1,8 +1,8 @@
 #pragma once
 // A report page as a Windows metafile: the placeable header, then 16-bit records in logical units
 // of a thousandth of an inch, so a page's coordinates pass through unchanged. Texts are drawn in
-// Windows-1252 with their font (face, size, bold, italic, underline) and colour, lines and boxes
-// with pens and brushes of their thickness and colours, check boxes as a square with a cross, and
+// Windows-1252 with their font (face, size, bold, italic, underline), in black on the white
+// paper; lines and boxes with pens of their thickness, check boxes as a square with a cross, and
 // images as device-independent bitmaps of 24 bits, reduced to 150 dots per inch of their box
 // (a missing or unreadable image draws nothing).
 //
@@ -17,9 +17,6 @@
 #include "runtime/report/page.hpp"
 
 namespace report {
-
-// The bytes of the page's metafile.
-std::string metafile(const Page& page);
 
 // Writes the page's metafile beside `target` and renames it over it. Throws files::FileError.
 void writeMetafile(const Page& page, const std::filesystem::path& target);

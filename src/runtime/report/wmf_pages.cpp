@@ -27,24 +27,15 @@ bool numberPage(Page& page, int number, int total) {
     return found;
 }
 
-void numberPages(Document& document) {
-    int total = static_cast<int>(document.pages.size());
-    for (int i = 0; i < total; ++i) numberPage(document.pages[static_cast<std::size_t>(i)], i + 1, total);
-}
-
 std::string metafileName(std::string_view base, int number) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
     return std::string{values::clip(base)} + digits + ".wmf";
 }
 
-std::string pageIndexName(std::string_view base) {
-    return std::string{values::clip(base)} + ".wsy";
-}
-
 PageSet writePageSet(std::span<const Page> pages, std::string_view base, std::string_view geometry) {
     PageSet set;
-    const std::string index = pageIndexName(base);
+    const std::string index = std::string{values::clip(base)} + ".wsy";
     for (const Page& page : pages) {
         if (page.ops.empty()) continue;
         std::string name = metafileName(base, static_cast<int>(set.metafiles.size()) + 1);

@@ -29,11 +29,9 @@ inline constexpr std::string_view pagePlaceholder = "Pagina xxxxx de xxxxx";
 // Writes "Pagina 3 de 12" in place of every placeholder in the page's texts; false when the page
 // has none.
 bool numberPage(Page& page, int number, int total);
-// Numbers every page of the document by its position, from 1.
-void numberPages(Document& document);
 
+// The name of page `number`'s metafile.
 std::string metafileName(std::string_view base, int number);
-std::string pageIndexName(std::string_view base);
 
 struct PageSet {
     std::string index;                   // empty when no page was written

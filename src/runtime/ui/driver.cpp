@@ -27,17 +27,14 @@
 #include <stdexcept>
 
 #include "runtime/ui/gui.hpp"
+#include "runtime/ui/gui_internal.hpp"
 #include "runtime/ui/option.hpp"
 
 namespace ui {
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromUtf8(s.c_str());
-}
-std::string s(const QString& text) {
-    return text.toUtf8().toStdString();
-}
+using gui::detail::q;
+using gui::detail::s;
 
 // Types `text` key by key, as the keyboard would: a line break is Enter and a tab is Tab. Letters
 // beyond ASCII (á, ñ, ü…) and other control characters go as key events that carry their text,
@@ -413,6 +410,13 @@ bool Driver::visible(const std::string& control) {
     }
 }
 
+Driver::Place Driver::place(const std::string& control) {
+    settle();
+    QWidget* w = find(control);
+    QPoint corner = w->mapTo(w->window(), QPoint{0, 0});
+    return {corner.x(), corner.y(), w->width(), w->height()};
+}
+
 bool Driver::focused(const std::string& control) {
     settle();
     QWidget* w = find(control);
@@ -447,7 +451,7 @@ std::vector<int> Driver::icons(const std::string& control, int column) {
     if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
     std::vector<int> out;
     for (int r = 0; r < view->model()->rowCount(); ++r) {
-        QVariant icon = view->model()->index(r, column).data(Qt::UserRole + 1);
+        QVariant icon = view->model()->index(r, column).data(gui::detail::kIconRole);
         out.push_back(icon.isValid() ? icon.toInt() : -1);
     }
     return out;

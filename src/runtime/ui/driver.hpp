@@ -72,7 +72,12 @@ class Driver {
     bool enabled(const std::string& control);
     bool checked(const std::string& control);  // a check box or an option button is ticked
     bool visible(const std::string& control);
-    bool focused(const std::string& control);                   // the control holds the keyboard focus
+    bool focused(const std::string& control);  // the control holds the keyboard focus
+    // Where a control stands in its window, in pixels: for checking that controls line up.
+    struct Place {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    Place place(const std::string& control);
     std::vector<std::string> rows(const std::string& control);  // a list's first column or a tree's captions
     std::vector<std::string> rows(const std::string& control, int column);  // a list's column (from 0)
     // Per row of a list's column, which of the column's icons it shows (-1 for none).

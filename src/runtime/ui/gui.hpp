@@ -26,7 +26,7 @@ struct Profile {
     std::string note;  // an entry's remark at its right
     std::string text;  // the value shown
     int width = 0, height = 0;
-    bool required = false, readOnly = false, isDefault = false, isCancel = false;
+    bool readOnly = false, isDefault = false, isCancel = false;
     bool disabled = false, hidden = false, numeric = false, isDate = false;
     bool hasLookup = false;
     int lookupId = 0;        // the control of an entry's "..." button

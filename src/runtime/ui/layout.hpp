@@ -183,7 +183,6 @@ struct Node {
     std::string picture;  // "@d6.", "@n10.2", "@s20"…
     int width = 0;        // characters; 0 = from the picture or the content
     int height = 0;       // lines, for lists and memos
-    bool required = false;
     bool readOnly = false;
     bool isDefault = false;  // the button that Enter presses
     bool isCancel = false;   // the button that Esc presses
@@ -286,10 +285,6 @@ struct Entry : Node {
     Entry& withLookup(Handler h, std::string buttonName) {
         lookup = std::move(h);
         lookupName = std::move(buttonName);
-        return *this;
-    }
-    Entry& isRequired(bool on = true) {
-        required = on;
         return *this;
     }
     Entry& isReadOnly(bool on = true) {
@@ -449,23 +444,15 @@ struct Label : Node {
 
 struct List : Node {
     List(std::string controlName, std::vector<ListColumn> heads, std::vector<ListRow>& listRows,
-         int& currentRow, int lines = 10) {
-        kind = Kind::List;
-        name = std::move(controlName);
-        columns = std::move(heads);
+         int& currentRow, int lines = 10)
+        : List{std::move(controlName), std::move(heads), currentRow, lines} {
         rows = &listRows;
-        current = &currentRow;
-        height = lines;
     }
     // A list whose rows come from `rowsSource` a page at a time.
     List(std::string controlName, std::vector<ListColumn> heads, ListSource& rowsSource, int& currentRow,
-         int lines = 10) {
-        kind = Kind::List;
-        name = std::move(controlName);
-        columns = std::move(heads);
+         int lines = 10)
+        : List{std::move(controlName), std::move(heads), currentRow, lines} {
         source = &rowsSource;
-        current = &currentRow;
-        height = lines;
     }
     List& onSelected(Handler h) {
         selected = std::move(h);
@@ -486,6 +473,15 @@ struct List : Node {
     List& onTyped(std::function<void(const std::string&)> h) {
         typed = std::move(h);
         return *this;
+    }
+
+  private:
+    List(std::string controlName, std::vector<ListColumn> heads, int& currentRow, int lines) {
+        kind = Kind::List;
+        name = std::move(controlName);
+        columns = std::move(heads);
+        current = &currentRow;
+        height = lines;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/ui/option.hpp"
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 #include "runtime/ui/dialogs.hpp"
@@ -14,16 +15,20 @@ thread_local Option* tCurrent = nullptr;
 
 struct Registry {
     std::mutex mutex;
-    std::condition_variable ended;
+    std::condition_variable endedSignal;
     int running = 0;
     int starting = 0;    // started, not yet registered on their thread
     int lastThread = 1;  // thread 1 is the GUI's
     std::vector<Option*> options;
+    // The threads of started options until they are joined, and the numbers of those whose
+    // option has ended: a thread still leaves (its captures, its thread-local data) after that.
+    std::map<int, std::thread> threads;
+    std::vector<int> ended;
     std::function<void()> lastEnded;
     std::function<void(const OptionFailure&)> failure;
 };
 
-// Lives as long as the process: a detached option thread may still be leaving it at exit.
+// Lives as long as the process: an option thread still running at exit may still be leaving it.
 Registry& registry() {
     static Registry* r = new Registry;
     return *r;
@@ -137,22 +142,53 @@ int startOption(std::string name, std::function<void(Option&)> body) {
         ++r.starting;
         number = ++r.lastThread;
     }
-    std::thread{[name = std::move(name), body = std::move(body)] {
+    std::thread thread{[number, name = std::move(name), body = std::move(body)]() mutable {
         {
             Option option{name};
             option.fromStart_ = true;
             runBody(option, body);
+            body = {};  // what the body holds goes before its end is told
         }
         auto& reg = registry();
         std::function<void()> last;
         {
             std::lock_guard lock{reg.mutex};
             if (--reg.running == 0) last = reg.lastEnded;
-            reg.ended.notify_all();
+            reg.ended.push_back(number);
+            reg.endedSignal.notify_all();
         }
         if (last) gui::post(last);
-    }}.detach();
+    }};
+    {
+        std::lock_guard lock{r.mutex};
+        r.threads.emplace(number, std::move(thread));
+    }
+    joinEndedOptions();
     return number;
+}
+
+void joinEndedOptions() {
+    auto& r = registry();
+    std::vector<std::thread> done;
+    {
+        std::lock_guard lock{r.mutex};
+        for (auto it = r.ended.begin(); it != r.ended.end();) {
+            auto thread = r.threads.find(*it);
+            if (thread == r.threads.end()) {
+                ++it;  // its starter has not stored it yet
+                continue;
+            }
+            done.push_back(std::move(thread->second));
+            r.threads.erase(thread);
+            it = r.ended.erase(it);
+        }
+    }
+    for (std::thread& t : done) {
+        if (t.get_id() == std::this_thread::get_id())
+            t.detach();  // an option that starts another as its last act
+        else
+            t.join();
+    }
 }
 
 void runOption(std::string name, const std::function<void(Option&)>& body) {
@@ -169,7 +205,9 @@ int runningOptions() {
 void waitForAllOptions() {
     auto& r = registry();
     std::unique_lock lock{r.mutex};
-    r.ended.wait(lock, [&] { return r.running == 0; });
+    r.endedSignal.wait(lock, [&] { return r.running == 0; });
+    lock.unlock();
+    joinEndedOptions();
 }
 
 void onLastOptionEnded(std::function<void()> callback) {

@@ -28,12 +28,10 @@ struct Event {
         Changed,
         Selected,
         Activated,
-        Lookup,
         CloseRequest,
         Key,
         Answer,
         RefocusDone,
-        Wake,
         User,     // from outside the option: index holds the code
         Fetch,    // a list wants the page of rows that starts at index
         Heading,  // a list's column heading was clicked: index holds the column
@@ -125,8 +123,11 @@ void runOption(std::string name, const std::function<void(Option&)>& body);
 
 // Options started and not yet ended.
 int runningOptions();
-// Blocks until every started option has ended.
+// Blocks until every started option has ended and its thread is gone.
 void waitForAllOptions();
+// Joins the threads of the options that have ended, so that none is still leaving when the
+// process exits; never waits for an option that is still running.
+void joinEndedOptions();
 
 // Called once on the GUI side when the last option ends (the host then shuts down).
 void onLastOptionEnded(std::function<void()> callback);

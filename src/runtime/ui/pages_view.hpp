@@ -19,7 +19,6 @@ class PagesView final : public QScrollArea {
 
     void setPage(int page);
     void setZoom(const QString& zoom);
-    int page() const { return page_; }
     // Screen pixels per inch of the page at the present zoom (also the property "pixelsPerInch").
     double pixelsPerInch() const { return scale_ * 1000.0; }
 

@@ -27,7 +27,6 @@ struct ControlState {
     int current = -1;
     bool enabled = true;
     bool visible = true;
-    bool rowsSent = false;
     int sourceVersion = 0;  // of a paged list, as last sent
     int sourceGrowth = 0;   // of a paged list, as last sent
     int generation = 0;     // reloads of a paged list sent to the screen
@@ -98,6 +97,11 @@ std::string presentRaw(const ControlState& c) {
             return values::clip(value) == values::clip(n.stored[0]) ? "1" : "0";
         return value;
     };
+    // A whole number: a check box or a spin box shows it as it is, any other through the picture.
+    auto whole = [&](auto number) -> std::string {
+        if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(number);
+        return values::format(p, static_cast<double>(number));
+    };
     return std::visit(
         Overloaded{[](std::monostate) { return std::string{}; },
                    [&](std::string* v) {
@@ -107,18 +111,25 @@ std::string presentRaw(const ControlState& c) {
                        return std::string{values::clip(values::format(p, *v))};
                    },
                    [&](double* v) { return std::string{values::format(p, *v)}; },
-                   [&](std::int64_t* v) {
-                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                       return values::format(p, static_cast<double>(*v));
-                   },
-                   [&](int* v) {
-                       if (n.kind == Kind::Check || n.kind == Kind::Spin) return std::to_string(*v);
-                       return values::format(p, static_cast<double>(*v));
-                   },
+                   [&](std::int64_t* v) { return whole(*v); }, [&](int* v) { return whole(*v); },
                    [&](std::uint8_t* v) { return std::to_string(*v); },
                    [&](values::Date* v) { return values::format(p, *v); },
                    [&](values::Time* v) { return values::format(p, *v); }},
         n.value.target());
+}
+
+// A date or a time as typed: blank clears it, else it takes what `parse` reads; false when the
+// picture refuses it.
+template <class Moment, class Parse>
+bool takeMoment(Moment* v, const std::string& typed, Parse parse) {
+    if (values::clip(typed).empty()) {
+        *v = Moment{};
+        return true;
+    }
+    auto moment = parse();
+    if (!moment) return false;
+    *v = *moment;
+    return true;
 }
 
 // Takes what the user typed or chose into the bound variable; false when the picture refuses it.
@@ -172,24 +183,10 @@ bool accept(ControlState& c, const std::string& typed) {
                        return true;
                    },
                    [&](values::Date* v) {
-                       if (values::clip(typed).empty()) {
-                           *v = values::Date{};
-                           return true;
-                       }
-                       auto date = values::parseDate(p, typed);
-                       if (!date) return false;
-                       *v = *date;
-                       return true;
+                       return takeMoment(v, typed, [&] { return values::parseDate(p, typed); });
                    },
                    [&](values::Time* v) {
-                       if (values::clip(typed).empty()) {
-                           *v = values::Time{};
-                           return true;
-                       }
-                       auto time = values::parseTime(p, typed);
-                       if (!time) return false;
-                       *v = *time;
-                       return true;
+                       return takeMoment(v, typed, [&] { return values::parseTime(p, typed); });
                    }},
         n.value.target());
 }
@@ -228,7 +225,6 @@ struct WindowInternals {
         profile.pages = node.pages;
         profile.width = node.width;
         profile.height = node.height;
-        profile.required = node.required;
         profile.readOnly = node.readOnly;
         profile.isDefault = node.isDefault;
         profile.isCancel = node.isCancel;
@@ -261,7 +257,6 @@ struct WindowInternals {
         }
         if (c.node.treeRows) profile.treeRows = c.treeRows = *c.node.treeRows;
         if (c.node.current) profile.current = c.current = *c.node.current;
-        c.rowsSent = true;
         if (c.node.kind == Kind::Entry && c.node.lookup) {
             // The "..." button is a control of its own, so that rules and the window's logic
             // reach it by its name; pressing it runs the entry's lookup.
@@ -434,9 +429,6 @@ void Window::handle(const Event& received) {
             if (c->node.current) *c->node.current = c->current = event.index;
             if (c->node.accepted) c->node.accepted();
             break;
-        case Event::Lookup:
-            if (c->node.lookup) c->node.lookup();
-            break;
         case Event::Heading:
             if (c->node.heading) c->node.heading(event.index);
             break;
@@ -536,9 +528,7 @@ void Window::refuse(const std::string& control) {
 }
 
 ControlState* Window::find(const std::string& name) {
-    for (auto& c : controls_)
-        if (!c->node.name.empty() && sameName(c->node.name, name)) return c.get();
-    return nullptr;
+    return const_cast<ControlState*>(std::as_const(*this).find(name));
 }
 
 const ControlState* Window::find(const std::string& name) const {

@@ -54,7 +54,6 @@ class Window {
 
     // From a handler: the window closes when the handler returns.
     void close() { closing_ = true; }
-    bool closing() const { return closing_; }
     // Sends changed values to the screen now (also done after every handler).
     void refresh();
 

@@ -55,9 +55,6 @@ unsigned Date::month() const {
 unsigned Date::dayOfMonth() const {
     return static_cast<unsigned>(ymd().day());
 }
-unsigned Date::weekday() const {
-    return std::chrono::weekday{sysDays()}.c_encoding();
-}
 
 std::string Date::iso() const {
     if (isNull()) return {};
@@ -85,9 +82,6 @@ unsigned Time::minutes() const {
 }
 unsigned Time::seconds() const {
     return static_cast<unsigned>((value_ - 1) / 100 % 60);
-}
-unsigned Time::hundredths() const {
-    return static_cast<unsigned>((value_ - 1) % 100);
 }
 
 Date endOfMonth(Date date) {

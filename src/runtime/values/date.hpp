@@ -32,7 +32,6 @@ class Date {
     int year() const;
     unsigned month() const;
     unsigned dayOfMonth() const;
-    unsigned weekday() const;  // 0 = Sunday
 
     std::string iso() const;      // "YYYY-MM-DD", empty for a null date
     std::string digits8() const;  // "YYYYMMDD", empty for a null date
@@ -58,7 +57,6 @@ class Time {
     unsigned hours() const;
     unsigned minutes() const;
     unsigned seconds() const;
-    unsigned hundredths() const;
 
     friend constexpr auto operator<=>(Time, Time) = default;
 

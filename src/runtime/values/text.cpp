@@ -4,14 +4,12 @@
 #include <cstdint>
 
 namespace values {
-namespace {
 
-// Decodes one code point at `pos`; returns its length in bytes, or 0 when the sequence is broken.
-std::size_t decode(std::string_view s, std::size_t pos, char32_t& out) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char c = byte(pos);
     std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || pos + len > s.size()) return 0;
+    if (len == 0 || pos + len > text.size()) return 0;
     char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (std::size_t i = 1; i < len; ++i) {
         if ((byte(pos + i) & 0xC0) != 0x80) return 0;
@@ -19,27 +17,29 @@ std::size_t decode(std::string_view s, std::size_t pos, char32_t& out) {
     }
     static constexpr std::array<char32_t, 5> minimum{0, 0, 0x80, 0x800, 0x10000};
     if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    out = cp;
+    codePoint = cp;
     return len;
 }
 
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+void appendUtf8(char32_t codePoint, std::string& out) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
 }
+
+namespace {
 
 // Applies `map` to every code point; broken bytes pass through untouched.
 template <typename Map>
@@ -48,7 +48,7 @@ std::string mapCodePoints(std::string_view s, Map map) {
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
         char32_t cp = 0;
-        std::size_t len = decode(s, pos, cp);
+        std::size_t len = decodeUtf8(s, pos, cp);
         if (len == 0) {
             out += s[pos++];
             continue;
@@ -86,7 +86,7 @@ namespace {
 std::size_t characterLength(std::string_view text, std::size_t pos) {
     if (static_cast<unsigned char>(text[pos]) < 0x80) return 1;
     char32_t cp = 0;
-    std::size_t len = decode(text, pos, cp);
+    std::size_t len = decodeUtf8(text, pos, cp);
     return len == 0 ? 1 : len;
 }
 }  // namespace
@@ -109,7 +109,7 @@ std::string stored(std::string_view text, std::size_t capacity) {
 }
 
 std::string upper(std::string_view text) {
-    return mapCodePoints(text, [](char32_t cp, std::string& out) { encode(toUpper(cp), out); });
+    return mapCodePoints(text, [](char32_t cp, std::string& out) { appendUtf8(toUpper(cp), out); });
 }
 
 std::string fold(std::string_view text) {
@@ -119,7 +119,7 @@ std::string fold(std::string_view text) {
         } else if (cp >= 'A' && cp <= 'Z') {
             out += static_cast<char>(cp + 32);
         } else {
-            encode(cp, out);
+            appendUtf8(cp, out);
         }
     });
 }
@@ -127,7 +127,7 @@ std::string fold(std::string_view text) {
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;
-        std::size_t len = decode(text, pos, cp);
+        std::size_t len = decodeUtf8(text, pos, cp);
         if (len == 0) return false;
         pos += len;
     }
@@ -139,9 +139,9 @@ std::string repairUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;
-        std::size_t len = decode(text, pos, cp);
+        std::size_t len = decodeUtf8(text, pos, cp);
         if (len == 0) {
-            encode(0xFFFD, out);
+            appendUtf8(0xFFFD, out);
             ++pos;
         } else {
             out.append(text.substr(pos, len));

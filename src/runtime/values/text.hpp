@@ -32,6 +32,14 @@ bool isValidUtf8(std::string_view text);
 // Replaces every broken UTF-8 sequence by U+FFFD, so that a text read from outside can be shown.
 std::string repairUtf8(std::string_view text);
 
+// One character of a UTF-8 text: stores the code point that starts at byte `pos` in `codePoint`
+// and returns its length in bytes; returns 0, leaving `codePoint` alone, for a broken, overlong
+// or surrogate sequence. `pos` must be inside the text.
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint);
+
+// Appends the UTF-8 bytes of `codePoint`.
+void appendUtf8(char32_t codePoint, std::string& out);
+
 // The text padded with blanks (or cut) to exactly `characters` characters.
 std::string padRight(std::string_view text, std::size_t characters);
 

@@ -218,7 +218,7 @@ class Form {
                     binding = s.text;
             }
             ui::Entry entry{name, caption, binding, defaultPicture(info(i))};
-            entry.isRequired(f.required).isReadOnly(readOnly);
+            entry.isReadOnly(readOnly);
             if (!f.lookup.empty() && !readOnly) {
                 entry.onLookup([this, i] { lookup(i); });
                 entry.onAccepted([this, i] { codeTyped(i); });

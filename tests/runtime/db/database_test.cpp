@@ -170,9 +170,6 @@ TEST_P(Database, BothEnginesGiveTheSameAnswers) {
                                    << values::fold("PANTALÓN") + "%"),
               2);
 
-    auto days = conn->single(Sql{"SELECT "} << conn->dialect().daysBetween(
-                                 Sql{} << Date::fromYmd(2024, 2, 1), Sql{} << Date::fromYmd(2024, 3, 1)));
-    EXPECT_EQ(db::asInteger(days), 29);
     EXPECT_TRUE(std::holds_alternative<db::Null>(
         conn->single(Sql{"SELECT MAX(QUANTITY) FROM ITEM WHERE CODE = "} << std::string{"none"})));
     EXPECT_EQ(db::asReal(conn->single(Sql{"SELECT COALESCE(SUM(QUANTITY), 0) FROM ITEM WHERE CODE = "}

@@ -254,7 +254,8 @@ TEST(Values, NamesIgnoreCaseAndLookAlikesKeepTheirOwnSlots) {
 
 TEST(Layouts, PicturesChecksImagesAndTheTurnedPaper) {
     Layout layout;
-    layout.paper = Paper::letter().turned();
+    layout.paper = Paper::letter();
+    layout.paper.landscape = true;
     layout.area = {260, 1490, 7938, 8740};  // drawn for an upright sheet
     layout.pageFooter = Band{"", 219, {Text{"pie", 0, 0}}}.at(260, 10240);
     layout.details = {

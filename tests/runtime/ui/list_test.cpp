@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
 #include <string>
 
 #include "runtime/ui/driver.hpp"
@@ -92,6 +95,54 @@ TEST_F(Lists, ShowIconsAndTellTheOptionOfHeadingsEdgesAndTypedLetters) {
     EXPECT_EQ(app.current("?Lista"), 46);
     EXPECT_EQ(followed, 46);
     EXPECT_LE(follows, 4);
+    app.press("Salir");
+}
+
+// The highlighted row of a list as the screen paints it.
+QImage highlightedRow(const std::string& name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* view = top->findChild<QTableView*>(QString::fromStdString(name))) {
+            QRect row = view->visualRect(view->currentIndex());
+            row.setWidth(view->viewport()->width());
+            return view->viewport()->grab(row).toImage();
+        }
+    return {};
+}
+
+// Whether some pixel is of a strong red: the text of a row in red, smoothed at its edges.
+bool showsRed(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
+}
+
+// Whether the row is white behind its text, at its right end (the style may shade it a little).
+bool whiteBehind(const QImage& row) {
+    QColor c = row.pixelColor(row.width() - 4, row.height() / 2);
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
+
+TEST_F(Lists, AHighlightedRowTakesTheColoursItAsksFor) {
+    std::vector<ListRow> rows{ListRow{{"cerrado"}, 0xFF0000, -1, 0xFF0000, 0xFFFFFF}, ListRow{{"abierto"}}};
+    int current = 0;
+    startOption("Colores", [&](Option& option) {
+        Window window{option, "Lista con colores"};
+        window.run(
+            Column{List{"?Lista", {ListColumn{"Control", 20}}, rows, current, 4}, Buttons{Close{"&Salir"}}});
+    });
+    app.select("?Lista", 0);
+    QImage asked = highlightedRow("?Lista");
+    ASSERT_FALSE(asked.isNull());
+    EXPECT_TRUE(whiteBehind(asked)) << "the row's own highlight";
+    EXPECT_TRUE(showsRed(asked)) << "its text stays red";
+
+    app.select("?Lista", 1);
+    QImage plain = highlightedRow("?Lista");
+    EXPECT_FALSE(whiteBehind(plain)) << "a row that asks for nothing: the list's highlight";
+    EXPECT_FALSE(showsRed(plain));
     app.press("Salir");
 }
 

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/driver.hpp"
@@ -207,6 +211,31 @@ TEST_F(Windows, AListOverATableLoadsTheRowsItShowsAPageAtATime) {
     app.press("Filtrar");
     EXPECT_EQ(app.rows("?Lista").size(), 250u) << "a changed source reloads the list";
     app.press("Salir");
+}
+
+// Once waitForAllOptions returns, an ended option has let go of all it held: what its body
+// captured and what its thread kept for itself. Both are slow to go here, so that a wait that
+// returned while the thread was still leaving finds them alive.
+TEST_F(Windows, AnEndedOptionHasLetGoOfWhatItHeldWhenTheWaitReturns) {
+    static std::atomic<int> released{0};
+    released = 0;
+    struct SlowToGo {
+        ~SlowToGo() {
+            std::this_thread::sleep_for(std::chrono::milliseconds{100});
+            ++released;
+        }
+    };
+    std::promise<void> go;
+    auto held = std::make_shared<SlowToGo>();
+    startOption("Suelta", [held, started = go.get_future().share()](Option&) {
+        started.wait();
+        thread_local SlowToGo own;
+        (void)own;
+    });
+    held.reset();  // the option's body is the last to hold it
+    go.set_value();
+    waitForAllOptions();
+    EXPECT_EQ(released.load(), 2) << "the body's capture and the thread's own value are gone";
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ using values::Time;
 TEST(Date, DayNumbersStartAt1801AndZeroIsNoDate) {
     EXPECT_EQ(Date::fromYmd(1801, 1, 1), Date{4});
     EXPECT_EQ(Date{4}.iso(), "1801-01-01");
-    EXPECT_EQ(Date{4}.weekday(), 4u);  // a Thursday
     EXPECT_EQ(Date::fromYmd(2026, 3, 5).day(), 82247);
     EXPECT_TRUE(Date{0}.isNull());
     EXPECT_TRUE(Date{-5}.isNull());
@@ -74,7 +73,6 @@ TEST(Time, HundredthsSinceMidnightPlusOne) {
     EXPECT_EQ(last.hours(), 23u);
     EXPECT_EQ(last.minutes(), 59u);
     EXPECT_EQ(last.seconds(), 59u);
-    EXPECT_EQ(last.hundredths(), 99u);
     EXPECT_TRUE(Time::fromHms(24, 0, 0).isNull());
     EXPECT_TRUE(Time::fromHms(10, 60, 0).isNull());
     EXPECT_TRUE(Time::fromHms(10, 0, 0, 100).isNull());

@@ -22,8 +22,6 @@ TEST(Cp1252, EachCharacterIsOneByteAndWhatIsMissingIsAQuestionMark) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(files::toCp1252(c.utf8), c.bytes) << c.utf8;
-    EXPECT_TRUE(files::fitsCp1252("Ñandú € ¿?"));
-    EXPECT_FALSE(files::fitsCp1252("☃"));
     // Every byte reads back as the character it stands for, the unassigned ones included.
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

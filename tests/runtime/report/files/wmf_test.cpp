@@ -17,15 +17,21 @@ TextOp text(std::string content) {
     return TextOp{500, 500, 3000, 200, std::move(content), Font{}};
 }
 
+// Numbers every page by its place among all of them, as the output device does page by page.
+void numberPages(Document& document) {
+    int total = static_cast<int>(document.pages.size());
+    for (int i = 0; i < total; ++i) numberPage(document.pages[static_cast<std::size_t>(i)], i + 1, total);
+}
+
 // A page with one of every drawing: the header's page placeholder, a title in a font of its own
-// over two lines, a thick line, a red box, a ticked check box and a blue image.
+// over two lines, a thick line, a box, a ticked check box and a blue image.
 Page samplePage(const std::filesystem::path& image) {
     Page page;
     page.ops.push_back(TextOp{6000, 300, 2000, 200, std::string{pagePlaceholder}, Font{}, Align::Right});
     page.ops.push_back(TextOp{500, 600, 7500, 600, "Dotación de Empleados – Ñandú\nsegunda línea",
-                              Font{"Times New Roman", 14, true, true, true}, Align::Center, 0x008000});
+                              Font{"Times New Roman", 14, true, true, true}, Align::Center});
     page.ops.push_back(LineOp{500, 1500, 8000, 1500, 40});
-    page.ops.push_back(BoxOp{500, 2000, 2000, 1000, 10, true, 0xFF0000});
+    page.ops.push_back(BoxOp{500, 2000, 2000, 1000, 10});
     page.ops.push_back(CheckOp{3000, 2000, 300, true});
     page.ops.push_back(ImageOp{5000, 2000, 2000, 1000, image.string()});
     page.ops.push_back(ImageOp{5000, 4000, 1000, 1000, (image.parent_path() / "no-existe.png").string()});
@@ -78,7 +84,8 @@ TEST(Metafile, AnotherPlayerReadsItsTextsAndDrawsItsShapes) {
     ASSERT_FALSE(picture.isNull());
     ASSERT_EQ(picture.width(), 850);
     auto at = [&](int x, int y) { return picture.pixelColor(x * 850 / 8500, y * 850 / 8500); };
-    EXPECT_EQ(at(1500, 2500), QColor(255, 0, 0)) << "inside the filled box";
+    EXPECT_EQ(at(500, 2500), QColor(0, 0, 0)) << "the box's outline";
+    EXPECT_EQ(at(1500, 2500), QColor(255, 255, 255)) << "inside the box, the paper";
     EXPECT_EQ(at(6000, 2500), QColor(0, 0, 255)) << "inside the image";
     EXPECT_EQ(at(4000, 1500), QColor(0, 0, 0)) << "on the line";
     EXPECT_EQ(at(5500, 4500), QColor(255, 255, 255)) << "a missing image draws nothing";
