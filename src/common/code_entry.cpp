@@ -1,5 +1,7 @@
 #include "common/code_entry.hpp"
 
+#include <functional>
+
 #include "runtime/db/records.hpp"
 #include "runtime/ui/window.hpp"
 #include "runtime/values/text.hpp"
@@ -9,6 +11,19 @@
 namespace qvdt {
 
 namespace {
+
+// What an entry looks up: the table it reads by key and the sibling browse that lists the codes.
+struct CodeLookup {
+    std::string browse;                                        // the sibling lookup, "QVCO9:BRWCDT"
+    std::function<bool(Context&, const std::string&)> exists;  // the code is in the table
+    std::function<void(Context&, const std::string&)> prime;   // the buffer's key takes the code
+    std::function<std::string(Context&)> chosen;               // the code the lookup left
+};
+
+struct CodeEntryOptions {
+    std::string* to = nullptr;  // of a "from" entry: the "to" code that a blank takes the chosen one
+    ui::Handler accepted;       // runs after the code was taken (typed, or chosen)
+};
 
 bool blank(const std::string& code) {
     return values::clip(code).empty();
@@ -20,8 +35,7 @@ ui::Window* currentWindow() {
     return option ? option->top() : nullptr;
 }
 
-}  // namespace
-
+// Elements of the catalogue (CDT), through the common module's element browse.
 CodeLookup elementLookup() {
     return {"QVCO9:BRWCDT",
             [](Context& ctx, const std::string& code) {
@@ -34,6 +48,7 @@ CodeLookup elementLookup() {
             [](Context& ctx) { return ctx.buffer<suite::Cdt>().clase_dota; }};
 }
 
+// Opens the lookup on `code`; true, with the chosen code in `code`, when the user chose one.
 bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {
     bool noRights = ctx.brf.a_adi + ctx.brf.a_mod + ctx.brf.a_bor + ctx.brf.a_veronly == 0;
     ctx.globalRequest = noRights ? suite::ViewOnly : suite::SelectRecord;
@@ -45,11 +60,12 @@ bool lookUp(Context& ctx, const CodeLookup& lookup, std::string& code) {
     return true;
 }
 
+// The entry with its "..." button.
 ui::Entry codeEntry(Context& ctx, const std::string& control, std::string caption, std::string& code,
                     const CodeLookup& lookup, std::string picture, const CodeEntryOptions& options) {
     ui::Entry entry{control, std::move(caption), code, std::move(picture)};
     entry.onAccepted([&ctx, &code, lookup, options, control] {
-        if ((!blank(code) || options.required) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
+        if (!blank(code) && !lookup.exists(ctx, code) && !lookUp(ctx, lookup, code)) {
             // Left without a choice: back to the entry, with the code as typed.
             if (ui::Window* window = currentWindow()) window->refuse(control);
             return;
@@ -63,17 +79,15 @@ ui::Entry codeEntry(Context& ctx, const std::string& control, std::string captio
     return entry;
 }
 
+}  // namespace
+
 ui::Node elementRange(Context& ctx, std::string& from, std::string& to, const RangeControls& controls,
                       const ui::Handler& changed) {
     return ui::Group{"Elemento:",
                      {ui::Form{codeEntry(ctx, controls.from, "Desde", from, elementLookup(), "@s12",
-                                         {.required = false, .to = &to, .accepted = changed}),
+                                         {.to = &to, .accepted = changed}),
                                codeEntry(ctx, controls.to, "Hasta", to, elementLookup(), "@s12",
-                                         {.required = false, .to = nullptr, .accepted = changed})}}};
-}
-
-values::Date periodEnd(values::Date start, values::Date end) {
-    return end < start ? start : end;
+                                         {.to = nullptr, .accepted = changed})}}};
 }
 
 }  // namespace qvdt

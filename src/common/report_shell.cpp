@@ -18,6 +18,13 @@
 namespace qvdt {
 namespace {
 
+// Destinations compared as the reports compare them: "Disco" exactly, trailing blanks aside;
+// the others without regard to case.
+bool isDestination(std::string_view destino, std::string_view name) {
+    if (name == "Disco") return values::clip(destino) == "Disco";
+    return values::equalsNoCase(destino, name);
+}
+
 // The destination as the shell acts on it.
 std::string canonical(std::string_view destino) {
     for (const char* name : {"Disco", "Impresora", "Archivo", "MetaFile", "Email"})
@@ -38,11 +45,6 @@ std::string counted(long count, const char* verbOne, const char* verbMany, const
 }
 
 }  // namespace
-
-bool isDestination(std::string_view destino, std::string_view name) {
-    if (name == "Disco") return values::clip(destino) == "Disco";
-    return values::equalsNoCase(destino, name);
-}
 
 ReportShell::ReportShell(Context& ctx, ReportProfile profile) : ctx_{ctx}, profile_{std::move(profile)} {
     ErrorHandler& errors = Module::instance().globalErrors();

@@ -62,10 +62,6 @@ struct ReportProfile {
     std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
 };
 
-// Destinations compared as the reports compare them: "Disco" exactly, trailing blanks aside;
-// the others without regard to case.
-bool isDestination(std::string_view destino, std::string_view name);
-
 class ReportShell {
   public:
     // Chooses the device, then checks the right to the report; when the choice was cancelled or the

@@ -9,20 +9,24 @@
 #include "suite/services/brf55.hpp"
 
 namespace qvdt {
+namespace {
 
-std::string helpKey(const std::string& procedureKey) {
-    std::string key = procedureKey;
-    for (char& c : key)
-        if (c == ':') c = '_';
-    return key;
-}
-
+// What a stored rule (LEERSCC's answer) does to its control in a window opened with `request`.
 RuleEffect ruleEffect(const std::string& rule, int request) {
     char kind = !rule.empty() ? rule[0] : ' ';
     char see = rule.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(rule[1]))) : ' ';
     if (kind == '1') return see == 'D' ? RuleEffect::Disable : RuleEffect::Hide;
     if (kind == '2' && request == suite::ChangeRecord && see != ' ') return RuleEffect::Disable;
     return RuleEffect::None;
+}
+
+}  // namespace
+
+std::string helpKey(const std::string& procedureKey) {
+    std::string key = procedureKey;
+    for (char& c : key)
+        if (c == ':') c = '_';
+    return key;
 }
 
 RuleEffect storedRuleEffect(Context& ctx, const std::string& key, const std::string& control, int request) {

@@ -64,14 +64,13 @@ class SecuredWindow : public ui::Window {
     bool granted_ = false;
 };
 
-// What a stored control rule (LEERSCC's answer) does to its control in a window opened with
-// `request`: a rule "1" hides it, or disables it when its second letter is "D" in any case; a
-// rule "2" with a second letter disables it only while a record is changed.
+// What a control rule does to its control.
 enum class RuleEffect { None, Hide, Disable };
-RuleEffect ruleEffect(const std::string& rule, int request);
 
-// The effect of the rule stored for one control of a procedure, when the procedure has control
-// rules at all (LEERSPR "1").
+// The effect of the rule stored for one control of a procedure (LEERSCC's answer), when the
+// procedure has control rules at all (LEERSPR "1"), in a window opened with `request`: a rule
+// "1" hides it, or disables it when its second letter is "D" in any case; a rule "2" with a
+// second letter disables it only while a record is changed.
 RuleEffect storedRuleEffect(Context& ctx, const std::string& key, const std::string& control, int request);
 
 // The help key of a procedure: its key with every ":" as "_" ("Qvdtm:TreeApp" -> "Qvdtm_TreeApp").

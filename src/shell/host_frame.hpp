@@ -14,7 +14,6 @@ constexpr int kUserEvent = 0x400;
 
 // Set by the host; called on the tree's thread. Without one, notifications go nowhere.
 void setHostFrame(std::function<void(int code, int parameter)> notify);
-void notifyHostFrame(int code, int parameter);
 
 // From the frame (any thread): show the tree again, or tell it that the suite's values moved.
 void postToTree(int event);

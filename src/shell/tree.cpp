@@ -59,13 +59,6 @@ std::vector<ui::ListRow> captionsOf(const std::vector<MenuRow>& rows) {
     return out;
 }
 
-}  // namespace
-
-void setHostFrame(std::function<void(int, int)> notify) {
-    std::lock_guard lock{gFrameMutex};
-    gFrame = std::move(notify);
-}
-
 void notifyHostFrame(int code, int parameter) {
     std::function<void(int, int)> frame;
     {
@@ -73,6 +66,13 @@ void notifyHostFrame(int code, int parameter) {
         frame = gFrame;
     }
     if (frame) frame(code, parameter);
+}
+
+}  // namespace
+
+void setHostFrame(std::function<void(int, int)> notify) {
+    std::lock_guard lock{gFrameMutex};
+    gFrame = std::move(notify);
 }
 
 void postToTree(int event) {

@@ -14,6 +14,7 @@
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -62,10 +63,8 @@ class CatalogueListing : public ::testing::TestWithParam<db::Engine> {
     // Prints, choosing the destination and the files' base name in the device dialog.
     void printTo(const std::string& destination) {
         app.within(kOptions).press("Imprimir");
-        app.within(kDevice).expectWindow(kDevice).press(destination);
-        if (destination != "Vista previa" && destination != "Impresora") app.type("?BRF:TMPFILE", base);
-        app.press("Aceptar");
-        app.within("");
+        const bool toFile = destination != "Vista previa" && destination != "Impresora";
+        testsupport::sendReportTo(app, destination, toFile ? base : "");
     }
 
     testsupport::ModuleDatabase data{GetParam()};

@@ -13,6 +13,7 @@
 #include "suite/tables/inventory.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -99,11 +100,8 @@ class StockReport : public ::testing::TestWithParam<db::Engine> {
             qvdt::WinRptExisCdt(ctx);
         });
         app.within(kOptions).expectWindow(kOptions).press("Imprimir");
-        app.within("Salida del Informe")
-            .press("Archivo de texto")
-            .type("?BRF:TMPFILE", base)
-            .press("Aceptar");
-        app.within("").expectMessage("en el archivo").answer("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
+        app.expectMessage("en el archivo").answer("Aceptar");
         app.expectWindow("Informe de Existencias").press("Cerrar");
         app.within(kOptions).press("Salir");
         ui::waitForAllOptions();
@@ -163,8 +161,8 @@ TEST_P(StockReport, TheEarlierReportListsWhatItsCallerChoseByTheCatalogueWithout
         ctx.glo.filtrado = db::Sql{"TP_ASIG = "} << std::string{"Automatica"};
         qvdt::RptExisCdt_antes(ctx);
     });
-    app.within("Salida del Informe").press("Archivo de texto").type("?BRF:TMPFILE", base).press("Aceptar");
-    app.within("").answer("Aceptar");
+    testsupport::sendReportTo(app, "Archivo de texto", base);
+    app.answer("Aceptar");
     app.expectWindow("Informe de Existencias");
     EXPECT_FALSE(app.visible("Exportacion"));
     EXPECT_TRUE(app.visible("Cerrar"));

@@ -18,6 +18,7 @@
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -130,9 +131,7 @@ class ReportDestinations : public ::testing::TestWithParam<db::Engine> {
             app.within(j.window).press(j.print);
         else
             open(j);
-        app.within(kDevice).expectWindow(kDevice).press(destination);
-        if (!base.empty()) app.type("?BRF:TMPFILE", base);
-        app.press("Aceptar").within("");
+        testsupport::sendReportTo(app, destination, base);
     }
     void closePreview(const Journey& j) { app.within("").expectWindow(j.preview).press("Cerrar"); }
 

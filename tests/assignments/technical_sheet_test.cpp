@@ -9,6 +9,7 @@
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -81,8 +82,8 @@ class TechnicalSheet : public ::testing::TestWithParam<db::Engine> {
     }
     void printTo(const std::string& button, const std::string& destination) {
         app.within(kWindow).press(button);
-        app.within("Salida del Informe").press(destination).type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").answer("Aceptar");  // where the file went
+        testsupport::sendReportTo(app, destination, base);
+        app.answer("Aceptar");  // where the file went
         app.expectWindow("Ficha Técnica").press("Cerrar");
     }
 

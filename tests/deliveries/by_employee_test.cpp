@@ -73,6 +73,18 @@ class ByEmployee : public deliverytest::EmployeeWindow {
         open();
         app.type("?GLO:FCH_INI", "01.01.2026").type("?GLO:FCH_FNL", "30.04.2026");
     }
+    // A cost centre longer than the twelve characters that the voucher range once held.
+    static constexpr const char* kLongCostCentre = "100-OBRA-NORTE-01";
+    // Gives E000001 the long cost centre and generates her period: of her two assignments only
+    // the shirt is made, since the boots are for the other sex.
+    void generateForTheFirstEmployee() {
+        data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << std::string{kLongCostCentre}
+                                                          << " WHERE EMPLEADO = " << std::string{"E000001"});
+        openForPeriod();
+        app.press("Generar Entregas");
+        app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
+        app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    }
     std::vector<Dle> lines(const std::string& employee) {
         return db::select<Dle>(data.db(), Sql{" WHERE EMPLEADO = "} << employee << " ORDER BY CLASE_DOTA");
     }
@@ -123,14 +135,7 @@ TEST_P(ByEmployee, TheListsFollowTheEmployeeAndTheSettingsHideOthers) {
 }
 
 TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice) {
-    // A cost centre longer than the twelve characters that the voucher range once held.
-    const std::string costCentre = "100-OBRA-NORTE-01";
-    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
-                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
-    openForPeriod();
-    app.press("Generar Entregas");
-    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
-    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    generateForTheFirstEmployee();
     EXPECT_EQ(app.messageText(), "") << "the last assignment passed";
     EXPECT_TRUE(app.checked("?LOC:SOLOESTE"));
     EXPECT_EQ(app.rows("?LIST"), std::vector<std::string>{"CAM01"});
@@ -181,14 +186,7 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
                             ctx.glo.cco_ini, ctx.glo.desde_entrega});
         };
     });
-    // A cost centre longer than the twelve characters that the voucher range once held.
-    const std::string costCentre = "100-OBRA-NORTE-01";
-    data.db().execute(Sql{"UPDATE EMP SET CCOSTO = "} << costCentre
-                                                      << " WHERE EMPLEADO = " << std::string{"E000001"});
-    openForPeriod();
-    app.press("Generar Entregas");
-    app.expectMessage("Empleado con inconsistencias:").answer("Aceptar");
-    app.expectMessage("Generados 2 Elementos").answer("Aceptar");
+    generateForTheFirstEmployee();
     app.type("?GLO:FCH_INI", "1.02.2026").press("Ver sólo este periodo");  // unticked: every line
     EXPECT_EQ(app.rows("?LIST"), std::vector<std::string>{"CAM01"});
     app.select("?LIST", 0).press("Recibo");
@@ -201,7 +199,7 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(seen[0].to, Date::fromYmd(2026, 4, 30));
     EXPECT_EQ(seen[0].employeeFrom, "E000001");
     EXPECT_EQ(seen[0].employeeTo, "E000001");
-    EXPECT_EQ(seen[0].costCentre, costCentre) << "the line's cost centre, whole";
+    EXPECT_EQ(seen[0].costCentre, kLongCostCentre) << "the line's cost centre, whole";
     EXPECT_EQ(seen[0].fromDelivery, 1);
     EXPECT_EQ(seen[1].from, Date::fromYmd(2026, 2, 1)) << "with the box ticked, the window's own period";
     EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.02.2026") << "the window's period comes back";

@@ -28,6 +28,7 @@
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -87,9 +88,8 @@ class DeliveryJourney : public ::testing::TestWithParam<db::Engine> {
 
     // Runs the result report into the text file and closes its preview; returns the file's lines.
     std::string reportToFile() {
-        app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").expectMessage("en el archivo").answer("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
+        app.expectMessage("en el archivo").answer("Aceptar");
         app.expectWindow(kReport).within(kReport).press("Cerrar");
         app.within(kSelection);
         return readFile(base + ".syt");

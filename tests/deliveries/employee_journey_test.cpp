@@ -22,6 +22,7 @@
 #include "suite/tables/payroll.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_P(EmployeeJourney, DeliverPrintCorrectCloseReopenAndExport) {
     std::string pdf = (folder / "recibo").string();
     app.select("?LIST", 0).press("Recibo").within(kVouchers).expectWindow(kVouchers);
     app.press("Informe").choosePopup("Normal");
-    app.within("Salida del Informe").press("Disco (PDF)").type("?BRF:TMPFILE", pdf).press("Aceptar");
-    app.within("").expectMessage("El informe se guardó en el archivo").answer("Aceptar");
+    testsupport::sendReportTo(app, "Disco (PDF)", pdf);
+    app.expectMessage("El informe se guardó en el archivo").answer("Aceptar");
     app.expectWindow("Comprobante de Entrega").within("Comprobante de Entrega").press("Cerrar");
     std::string receipt = vouchertest::pdfText(pdf + ".pdf");
     EXPECT_NE(receipt.find("Camisa de dril añil"), std::string::npos) << receipt;

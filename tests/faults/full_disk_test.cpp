@@ -31,6 +31,7 @@
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -214,9 +215,8 @@ TEST_F(FullDisk, TheReportShellTellsTheClerkAndShowsThePagesAnyway) {
         output_test::writeBytes(file, kEarlier);
         disk.fill();
         qvdt::startProcedure(kKey, report);
-        app.within("Salida del Informe").expectWindow("Salida del Informe").press(destination);
-        app.type("?BRF:TMPFILE", (disk / "informe").string()).press("Aceptar");
-        app.within("").expectMessage("No se pudo escribir el archivo " + file.string() + ": " + kFull);
+        testsupport::sendReportTo(app, destination, (disk / "informe").string());
+        app.expectMessage("No se pudo escribir el archivo " + file.string() + ": " + kFull);
         app.answer("Aceptar").expectWindow("Informe de Prueba").press("Cerrar");
         ui::waitForAllOptions();
         EXPECT_EQ(output_test::readBytes(file), kEarlier);

@@ -46,6 +46,7 @@
 #include "support/demo_generation.hpp"
 #include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -322,8 +323,8 @@ void voucherPrint(Trial& t) {
     t.app.within(kVouchers).press("Informe").choosePopup("Personalizado");
     t.app.within("Clasificacion para Recibos de Dotacion").press("?ContinuarInforme");
     t.app.within("").expectMessage("No Indico Clasificacion").answer("Aceptar");
-    t.app.within("Salida del Informe").press("Disco (PDF)").type("?BRF:TMPFILE", base).press("Aceptar");
-    t.app.within("").expectMessage("El informe se guardó en el archivo").answer("Aceptar");
+    testsupport::sendReportTo(t.app, "Disco (PDF)", base);
+    t.app.expectMessage("El informe se guardó en el archivo").answer("Aceptar");
     t.app.expectWindow("Comprobante de Entrega Personalizado").press("Cerrar");
     t.app.within(kVouchers).press("Cancelar");
     t.app.within("");

@@ -8,11 +8,17 @@ namespace qvdt {
 
 using db::Sql;
 
+namespace {
+
+// The condition on the employee's sex for an element of `elementSex`, over the unqualified
+// column SEXO; empty for an element meant for either sex.
 db::Sql sexCondition(std::string_view elementSex) {
     std::string sex = values::upper(values::clip(elementSex));
     if (sex != "F" && sex != "M") return {};
     return Sql{"UPPER(SEXO) = "} << sex;
 }
+
+}  // namespace
 
 EmployeeCondition employeeCondition(std::string_view kind, std::string_view code,
                                     std::string_view elementSex) {

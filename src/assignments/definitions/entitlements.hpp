@@ -23,10 +23,6 @@
 
 namespace qvdt {
 
-// The condition on the employee's sex for an element of `elementSex`, over the unqualified
-// column SEXO; empty for an element meant for either sex.
-db::Sql sexCondition(std::string_view elementSex);
-
 // Which employees the definition of elements by structure shows and loads for one code and one
 // element, over unqualified EMP columns.
 struct EmployeeCondition {

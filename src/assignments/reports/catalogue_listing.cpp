@@ -2,6 +2,7 @@
 
 #include "assignments/reports/element_options.hpp"
 #include "common/report_shell.hpp"
+#include "runtime/db/sql.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/tables/endowment.hpp"
 
@@ -52,14 +53,16 @@ Layout listingLayout(bool protection) {
     return layout;
 }
 
-}  // namespace
-
+// The listing's condition over the catalogue: the range of codes and, unless the type is exactly
+// "Todos", the assignment type.
 Sql catalogueCondition(const std::string& from, const std::string& to, const std::string& type) {
     Sql condition = Sql{"CLASE_DOTA BETWEEN "} << std::string{values::clip(from)} << " AND "
                                                << std::string{values::clip(to)};
     if (type != "Todos") condition << " AND  TP_ASIG = " << std::string{values::clip(type)};
     return condition;
 }
+
+}  // namespace
 
 void WinRptCdt(Context& ctx) {
     elementOptionsWindow(ctx, ElementOptionsProfile{

@@ -8,15 +8,10 @@
 // the output "Archivo", a line of the text file: sex, unit value, code, description and type.
 
 #include "common/context.hpp"
-#include "runtime/db/sql.hpp"
 
 namespace qvdt {
 
 void WinRptCdt(Context& ctx);
 void RptCdt(Context& ctx);
-
-// The listing's condition over the catalogue: the range of codes and, unless the type is exactly
-// "Todos", the assignment type.
-db::Sql catalogueCondition(const std::string& from, const std::string& to, const std::string& type);
 
 }  // namespace qvdt

@@ -60,6 +60,11 @@ Sql rangeTerm(const Sql& col, std::string_view from, std::string_view to) {
                  << " <= " << std::string{values::clip(to)};
 }
 
+// The level of the employee code rather than of a structure kind.
+bool isEmployeeLevel(const suite::QclEntry& level) {
+    return values::equalsNoCase(level.clasifica, "Empleado");
+}
+
 }  // namespace
 
 constinit const ColumnTable kEmployeeColumns{kEmployee};
@@ -69,10 +74,6 @@ std::optional<std::string> columnOf(ColumnTable table, std::string_view levelNam
     for (const auto& row : table)
         if (values::equalsNoCase(row.name, levelName)) return std::string{row.column};
     return std::nullopt;
-}
-
-bool isEmployeeLevel(const suite::QclEntry& level) {
-    return values::equalsNoCase(level.clasifica, "Empleado");
 }
 
 void addInOrder(std::vector<suite::QclEntry>& queue, suite::QclEntry level) {

@@ -36,9 +36,6 @@ extern const ColumnTable kDeliveryColumns;
 // no such level.
 std::optional<std::string> columnOf(ColumnTable table, std::string_view levelName);
 
-// The level of the employee code rather than of a structure kind.
-bool isEmployeeLevel(const suite::QclEntry& level);
-
 enum class Direction { Ascending, Descending };
 
 // Adds `level` after every entry whose committed priority does not come after its own, so that

@@ -1,6 +1,7 @@
 #include "deliveries/generation/generation_report.hpp"
 
 #include "common/one_row_report.hpp"
+#include "common/report_shell.hpp"
 #include "common/run_log.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/clock.hpp"
@@ -12,6 +13,9 @@ namespace qvdt {
 
 namespace generation {
 
+namespace {
+
+// What the report tells the output shell: its key, title, page index line and export columns.
 const ReportProfile& resultProfile() {
     static const ReportProfile profile{
         .key = "Qvdt:RptGenDLE",
@@ -34,6 +38,18 @@ const ReportProfile& resultProfile() {
     };
     return profile;
 }
+
+// The values of one result row as the report's export (and text file) takes them: structure,
+// its description, employee, name, salary, seniority, element, its description, days, size,
+// quantity and reason.
+std::vector<report::ExportCell> exportCells(const ResultRow& row) {
+    return {row.estructura, row.descripest,  row.empleado,
+            row.nombre,     row.salario,     row.f_antiguedad,
+            row.clase_dota, row.descripcion, static_cast<double>(row.diasprd),
+            row.talla,      row.cnt_etg,     row.observacion};
+}
+
+}  // namespace
 
 report::Layout resultLayout() {
     using namespace report;
@@ -71,13 +87,6 @@ report::Layout resultLayout() {
          Value{"LOC:DESCCAMPO2", 1400, 180, "@s30"}, Value{"LOC:DIAS", 5500, 180, "@n5"}.withWidth(400),
          Value{"QDLC:TALLA", 6050, 180, "@s12"}, Value{"QDLC:CNT_ETG", 7150, 180, "@n-7.0"}.withWidth(746)}});
     return layout;
-}
-
-std::vector<report::ExportCell> exportCells(const ResultRow& row) {
-    return {row.estructura, row.descripest,  row.empleado,
-            row.nombre,     row.salario,     row.f_antiguedad,
-            row.clase_dota, row.descripcion, static_cast<double>(row.diasprd),
-            row.talla,      row.cnt_etg,     row.observacion};
 }
 
 void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/context.hpp"
-#include "common/report_shell.hpp"
 #include "deliveries/generation/lines.hpp"
 #include "runtime/report/layout.hpp"
 #include "runtime/report/run.hpp"
@@ -19,14 +18,8 @@ namespace qvdt {
 void RptGenDle(Context& ctx);
 
 namespace generation {
-// What the report tells the output shell: its key, title, page index line and export columns.
-const ReportProfile& resultProfile();
 // The result report's layout.
 report::Layout resultLayout();
-// The values of one result row as the report's export (and text file) takes them: structure,
-// its description, employee, name, salary, seniority, element, its description, days, size,
-// quantity and reason.
-std::vector<report::ExportCell> exportCells(const ResultRow& row);
 // Feeds the rows, already in the report's order, to `run`: the first code of a row is the
 // element when `byElement`, else the employee. `each` (when given) is called after each row is
 // printed.

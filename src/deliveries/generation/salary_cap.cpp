@@ -5,6 +5,8 @@
 #include "runtime/values/picture.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/qvlq.hpp"
+#include "suite/tables/employees.hpp"
+#include "suite/tables/endowment.hpp"
 #include "suite/tables/payroll.hpp"
 
 namespace qvdt::generation {
@@ -12,6 +14,35 @@ namespace qvdt::generation {
 namespace {
 std::string number(double value) {
     return values::format(values::Picture{""}, value);
+}
+
+// Reads the facts of `employee` as the payroll keeps them today.
+SalaryFacts salaryFactsOf(Context& ctx, const suite::Emp& employee) {
+    SalaryFacts facts;
+    if (auto tnm = db::fetch<suite::Tnm>(ctx.db(), {employee.tipo_nom})) {
+        facts.payrollTypeFound = true;
+        facts.factor1 = tnm->factor1;
+        facts.factor2 = tnm->factor2;
+        facts.factor3 = tnm->factor3;
+        if (auto row = qvlq::o_cnshsl(ctx, employee.empleado)) {
+            facts.salaryFound = true;
+            facts.amount = row->salario;
+            facts.workingDayFactor = qvlq::o_factor(ctx, employee.jornada);
+            facts.salaryFactor = qvlq::o_fcthsl(ctx, row->texto1, row->ind2, row->ind1);
+        }
+    }
+    std::string average = qvlq::leervsv(ctx, "Qvdt:MnjSalpro", 0,
+                                        "Indica si maneja Salario Promedio para tope", "Alfanumerica", "N");
+    if (values::upper(values::clip(average)) == "S") {
+        std::string code =
+            qvlq::leervsv(ctx, "Qvdt:CptSalPro", 0,
+                          "Concepto parametrizable para Salario Promedio de Dotacion", "Alfanumerica", "");
+        if (!values::clip(code).empty()) {
+            facts.averageAsked = true;
+            facts.average = qvlq::o_relacionbsc(ctx, "EMP", "SalproDte", employee.empleado);
+        }
+    }
+    return facts;
 }
 }  // namespace
 
@@ -43,34 +74,6 @@ SalaryCheck checkSalaryCap(std::string_view capFlag, double capInMinimums, doubl
     }
     if (cap >= out.salary) return out;
     return reject(kAboveCap);
-}
-
-SalaryFacts salaryFactsOf(Context& ctx, const suite::Emp& employee) {
-    SalaryFacts facts;
-    if (auto tnm = db::fetch<suite::Tnm>(ctx.db(), {employee.tipo_nom})) {
-        facts.payrollTypeFound = true;
-        facts.factor1 = tnm->factor1;
-        facts.factor2 = tnm->factor2;
-        facts.factor3 = tnm->factor3;
-        if (auto row = qvlq::o_cnshsl(ctx, employee.empleado)) {
-            facts.salaryFound = true;
-            facts.amount = row->salario;
-            facts.workingDayFactor = qvlq::o_factor(ctx, employee.jornada);
-            facts.salaryFactor = qvlq::o_fcthsl(ctx, row->texto1, row->ind2, row->ind1);
-        }
-    }
-    std::string average = qvlq::leervsv(ctx, "Qvdt:MnjSalpro", 0,
-                                        "Indica si maneja Salario Promedio para tope", "Alfanumerica", "N");
-    if (values::upper(values::clip(average)) == "S") {
-        std::string code =
-            qvlq::leervsv(ctx, "Qvdt:CptSalPro", 0,
-                          "Concepto parametrizable para Salario Promedio de Dotacion", "Alfanumerica", "");
-        if (!values::clip(code).empty()) {
-            facts.averageAsked = true;
-            facts.average = qvlq::o_relacionbsc(ctx, "EMP", "SalproDte", employee.empleado);
-        }
-    }
-    return facts;
 }
 
 std::string verificarslr(Context& ctx, std::string_view capFlag, double capInMinimums, double minimumSalary,

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "common/context.hpp"
-#include "suite/tables/employees.hpp"
-#include "suite/tables/endowment.hpp"
 
 namespace qvdt {
 class RunLog;
@@ -43,9 +41,6 @@ struct SalaryCheck {
 
 SalaryCheck checkSalaryCap(std::string_view capFlag, double capInMinimums, double minimumSalary,
                            const SalaryFacts& facts, bool trace, std::string_view employee);
-
-// Reads the facts of `employee` as the payroll keeps them today.
-SalaryFacts salaryFactsOf(Context& ctx, const suite::Emp& employee);
 
 // VERIFICARSLR for the employee in the option's EMP buffer: sets GLO:ULTSALARIO and writes its
 // lines into the run log of the option (when one is open); returns blank or the reason.

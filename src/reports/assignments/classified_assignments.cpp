@@ -139,11 +139,12 @@ Field sizeField(int x, int y, int width) {
     return Value{"DTE:TALLA", x, y, "@s12"}.withWidth(width).right().named("talla");
 }
 
-}  // namespace
-
+// The profile the report shell is given (key, title, geometry line, export columns).
 const ReportProfile& classifiedProfile(Classified kind) {
     return variant(kind).profile;
 }
+
+}  // namespace
 
 Layout classifiedLayout(Classified kind, const Glo& glo) {
     const Variant& v = variant(kind);

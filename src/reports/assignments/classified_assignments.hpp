@@ -31,8 +31,6 @@ namespace assignment_reports {
 
 enum class Classified { ByEmployeeWithControl, ByEmployee, ByElement };
 
-// The profile the report shell is given (key, title, geometry line, export columns).
-const ReportProfile& classifiedProfile(Classified kind);
 // The layout of a variant with the options of the run (GLO:CTL_ENT, GLO:SALTO, GLO:TRCINDICECIA).
 report::Layout classifiedLayout(Classified kind, const Glo& glo);
 // Reads the rows that the classification chose and prints them on `run`; returns how many were

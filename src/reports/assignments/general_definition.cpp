@@ -12,6 +12,8 @@ using namespace report;
 
 namespace assignment_reports {
 
+namespace {
+
 const ReportProfile& generalProfile() {
     static const ReportProfile profile{
         .key = "Wndt:RptDteG",
@@ -30,6 +32,8 @@ const ReportProfile& generalProfile() {
     };
     return profile;
 }
+
+}  // namespace
 
 Layout generalLayout(const Glo& glo) {
     const Font bold{"Arial", 8, true};

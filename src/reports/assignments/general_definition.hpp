@@ -18,7 +18,6 @@ void RptDteG(Context& ctx);  // WNDT:RPTDTEG
 
 namespace assignment_reports {
 
-const ReportProfile& generalProfile();
 // The layout, with the heading of the handling mode (GLO:BOTON element 240 "P": protective
 // equipment) and the page break after each element's total (GLO:SALTO).
 report::Layout generalLayout(const Glo& glo);

@@ -21,6 +21,22 @@ double twoDecimals(double value) {
     return std::round(value * 100) / 100;
 }
 
+const ReportProfile& needsProfile() {
+    static const ReportProfile profile{
+        .key = "Wndt:RptDteResumido",
+        .title = "Necesidades Dotacion",
+        .geometry = "#REPORT,AT(375,1385,7813,8854),PAPER(PAPER:LETTER)#DETAIL,AT(,,,250)",
+        .exportTitle = "Necesidades Dotacion",
+        .exportColumns = {{"CLASE DOTACION", "@s12"},
+                          {"DESCRIPCION", "@s60"},
+                          {"TALLA", "@s12"},
+                          {"CANTIDAD", "@n8"},
+                          {"SALDO", "@n8"},
+                          {"PENDIENTE", "@n8"}},
+    };
+    return profile;
+}
+
 }  // namespace
 
 void NeedsTotals::add(const std::string& element, const std::string& size, double quantity, bool counts) {
@@ -44,22 +60,6 @@ std::vector<NeedsLine> NeedsTotals::lines(
                        twoDecimals(figures.pendiente), twoDecimals(sums.all)});
     }
     return out;
-}
-
-const ReportProfile& needsProfile() {
-    static const ReportProfile profile{
-        .key = "Wndt:RptDteResumido",
-        .title = "Necesidades Dotacion",
-        .geometry = "#REPORT,AT(375,1385,7813,8854),PAPER(PAPER:LETTER)#DETAIL,AT(,,,250)",
-        .exportTitle = "Necesidades Dotacion",
-        .exportColumns = {{"CLASE DOTACION", "@s12"},
-                          {"DESCRIPCION", "@s60"},
-                          {"TALLA", "@s12"},
-                          {"CANTIDAD", "@n8"},
-                          {"SALDO", "@n8"},
-                          {"PENDIENTE", "@n8"}},
-    };
-    return profile;
 }
 
 Layout needsLayout(const Glo& glo) {

@@ -70,7 +70,6 @@ class NeedsTotals {
     std::map<std::pair<std::string, std::string>, Sums> sums_;
 };
 
-const ReportProfile& needsProfile();
 // The layout, with the title of the handling mode (GLO:BOTON element 240 "P").
 report::Layout needsLayout(const Glo& glo);
 // Totals the assignments of the range and prints the lines on `run`; returns how many.

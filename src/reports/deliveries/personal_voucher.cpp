@@ -66,6 +66,13 @@ class Descriptions {
     std::map<std::pair<std::string, std::string>, std::string> known_;
 };
 
+// Whether the company's copies of this run issue the stock: an original, the stock leaving at
+// the voucher ("R") and the inventory handled ("S"), in any case.
+bool dischargesStock(std::string_view kind, const PersonalSettings& settings) {
+    return isOriginal(kind) && values::upper(values::clip(settings.descarga)) == "R" &&
+           values::upper(values::clip(settings.mnjinv)) == "S";
+}
+
 }  // namespace
 
 PersonalSettings readPersonalSettings(Context& ctx) {
@@ -84,11 +91,6 @@ PersonalSettings readPersonalSettings(Context& ctx) {
     s.pieimprime =
         std::string{values::cutToCharacters(read("qvdt:pieImprime", "Pie que se va a Imprimir", "2"), 4)};
     return s;
-}
-
-bool dischargesStock(std::string_view kind, const PersonalSettings& settings) {
-    return isOriginal(kind) && values::upper(values::clip(settings.descarga)) == "R" &&
-           values::upper(values::clip(settings.mnjinv)) == "S";
 }
 
 report::Layout personalLayout() {

@@ -30,10 +30,6 @@ struct PersonalSettings {
 };
 PersonalSettings readPersonalSettings(Context& ctx);
 
-// Whether the company's copies of this run issue the stock: an original, the stock leaving at
-// the voucher ("R") and the inventory handled ("S"), in any case.
-bool dischargesStock(std::string_view kind, const PersonalSettings& settings);
-
 report::Layout personalLayout();
 
 // Prints the personalised vouchers of the option's selection into `run` and gathers what the

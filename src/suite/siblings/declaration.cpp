@@ -52,6 +52,9 @@ const Sibling* declarationOf(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// The accelerator letter of a caption, in lower case: "&Aceptar" -> 'a'; 0 when it has none.
 char acceleratorOf(std::string_view caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i)
         if (caption[i] == '&') {
@@ -63,6 +66,8 @@ char acceleratorOf(std::string_view caption) {
         }
     return 0;
 }
+
+}  // namespace
 
 std::string withAccelerator(std::string_view caption, std::string& taken) {
     if (char own = acceleratorOf(caption)) {

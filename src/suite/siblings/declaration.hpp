@@ -57,7 +57,6 @@ enum class Input { Entry, Memo, Drop, Check };
 struct Field {
     std::string caption;  // "Elemento:"; the form gives it an accelerator of its own
     std::string column;
-    std::string picture;  // empty = from the column: "@s<capacity>", "@n14.2", "@n10", "@d6."
     bool required = false;
     Input input = Input::Entry;
     std::vector<std::string> choices;  // a drop list's items as shown; a check box: {ticked, unticked}
@@ -76,10 +75,6 @@ struct Field {
 
     Field& isRequired() {
         required = true;
-        return *this;
-    }
-    Field& withPicture(std::string p) {
-        picture = std::move(p);
         return *this;
     }
     Field& lookupIn(std::string list, std::vector<std::string> describe = {}, std::string takes = {}) {
@@ -201,8 +196,6 @@ const Sibling* declarationOf(std::string_view name);
 // children and lookups on the wrong tables. Empty when every declaration holds.
 std::vector<std::string> problems(const std::vector<Sibling>& declarations);
 
-// The accelerator letter of a caption, in lower case: "&Aceptar" -> 'a'; 0 when it has none.
-char acceleratorOf(std::string_view caption);
 // The caption with an accelerator on its first letter that `taken` does not hold yet; a caption
 // that has one keeps it. The letter is added to `taken`.
 std::string withAccelerator(std::string_view caption, std::string& taken);

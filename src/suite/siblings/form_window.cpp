@@ -202,7 +202,6 @@ class Form {
             check.disabled = readOnly;
             node = check;
         } else {
-            std::string picture = f.picture.empty() ? defaultPicture(info(i)) : f.picture;
             ui::Binding binding;
             switch (info(i).kind) {
                 case db::ColumnKind::Real:
@@ -218,7 +217,7 @@ class Form {
                 default:
                     binding = s.text;
             }
-            ui::Entry entry{name, caption, binding, picture};
+            ui::Entry entry{name, caption, binding, defaultPicture(info(i))};
             entry.isReadOnly(readOnly);
             if (!f.lookup.empty() && !readOnly) {
                 entry.onLookup([this, i] { lookup(i); });

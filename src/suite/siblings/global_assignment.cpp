@@ -24,8 +24,7 @@ Sql chosenEmployees(const std::string& column, const std::string& code, const st
                                    << element << ")";
 }
 
-}  // namespace
-
+// The employees who would be given the element: active, holding the code, without the element.
 int employeesToAssign(Context& ctx, const std::string& kind, const std::string& code,
                       const std::string& element) {
     std::string column = employeeColumnOf(kind);
@@ -33,6 +32,8 @@ int employeesToAssign(Context& ctx, const std::string& kind, const std::string& 
     return static_cast<int>(
         db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*)"} << chosenEmployees(column, code, element))));
 }
+
+}  // namespace
 
 void globalAssignment(Context& ctx) {
     SiblingCall& call = ctx.buffer<SiblingCall>();

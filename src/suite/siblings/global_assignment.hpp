@@ -11,8 +11,4 @@ namespace suite::siblings {
 
 void globalAssignment(Context& ctx);
 
-// The employees who would be given the element: active, holding the code, without the element.
-int employeesToAssign(Context& ctx, const std::string& kind, const std::string& code,
-                      const std::string& element);
-
 }  // namespace suite::siblings

@@ -19,6 +19,7 @@
 #include "suite/siblings.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 #include "support/report_text_file.hpp"
 
 namespace {
@@ -28,7 +29,6 @@ using db::Sql;
 constexpr const char* kEntry = "Informes de Definición (Asignación)";
 constexpr const char* kByElement = "Informes de Definición de Asignación por Elemento";
 constexpr const char* kClassified = "Informes de Asignación de Elementos Clasificado";
-constexpr const char* kDevice = "Salida del Informe";
 
 // The lines of a report text file, each split at its commas (every value is followed by one).
 std::vector<std::vector<std::string>> fieldsOf(const std::string& text) {
@@ -63,9 +63,8 @@ class AssignmentReportsJourney : public ::testing::TestWithParam<db::Engine> {
     // Chooses the report text file in the device dialog and closes the preview that follows.
     std::vector<std::vector<std::string>> toTextFile(const std::string& name, const std::string& preview) {
         std::string base = (folder / name).string();
-        app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").expectMessage("Se escribieron").answer("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
+        app.expectMessage("Se escribieron").answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         return fieldsOf(output_test::readBytes(base + ".syt"));
     }

@@ -18,6 +18,7 @@
 #include "suite/tables/endowment.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -235,9 +236,8 @@ TEST_P(ClassifiedReports, TheClassificationWindowRunsTheReportItsOptionsChoose) 
         for (const char* option : c.ticked) app.press(option);
         app.press("?ContinuarInforme");
         app.expectMessage("No Indico Clasificacion").answer("Aceptar");
-        app.within("Salida del Informe").expectWindow("Salida del Informe").press("MetaFile");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").expectMessage("Se guard").answer("Aceptar");  // one page or several
+        testsupport::sendReportTo(app, "MetaFile", base);
+        app.expectMessage("Se guard").answer("Aceptar");  // one page or several
         app.expectWindow(c.preview).press("Cerrar");
 
         report::PageIndex index = report::readPageIndex(base + ".wsy");

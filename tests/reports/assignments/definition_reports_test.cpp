@@ -14,6 +14,7 @@
 #include "suite/tables/inventory.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -109,9 +110,7 @@ class DefinitionReports : public ::testing::TestWithParam<db::Engine> {
             ctx.glo.ciausr = "01";
             report(ctx);
         });
-        app.within("Salida del Informe").expectWindow("Salida del Informe").press(destination);
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("");
+        testsupport::sendReportTo(app, destination, base);
     }
 
     testsupport::ModuleDatabase data{GetParam()};
@@ -243,9 +242,8 @@ TEST_P(NeedsReport, TakesTheRangeAsItStoodWhenItWasStarted) {
         ctx.glo.clase_dota_d = "H";
         ctx.publish();
     });
-    app.within("Salida del Informe").expectWindow("Salida del Informe").press("Archivo de texto");
-    app.type("?BRF:TMPFILE", base).press("Aceptar");
-    app.within("").expectMessage("Se escribieron 4 líneas").answer("Aceptar");
+    testsupport::sendReportTo(app, "Archivo de texto", base);
+    app.expectMessage("Se escribieron 4 líneas").answer("Aceptar");
     app.expectWindow("Necesidades Dotacion").press("Cerrar");
 }
 

@@ -14,6 +14,7 @@
 #include "suite/tables/structure.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -67,9 +68,8 @@ class SizeSummaries : public ::testing::TestWithParam<db::Engine> {
             ctx.glo.retirados = retired ? 1 : 0;
             suite::callSibling(ctx, "QV2DT:RPTDTECLARES", {"0"});
         });
-        app.within("Salida del Informe").expectWindow("Salida del Informe").press("Archivo de texto");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").expectMessage("Se escribieron 2 líneas").answer("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
+        app.expectMessage("Se escribieron 2 líneas").answer("Aceptar");
         app.expectWindow("Asignaciones Resumidas por Talla").press("Cerrar");
         ui::waitForAllOptions();
         return output_test::readBytes(base + ".syt");

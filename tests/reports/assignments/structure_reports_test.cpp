@@ -20,6 +20,7 @@
 #include "suite/tables/structure.hpp"
 #include "support.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -27,7 +28,6 @@ using output_test::TempFolder;
 using values::Date;
 
 constexpr const char* kWindow = "Informe Definición - Entregas,  por Estructura Administrativa";
-constexpr const char* kDevice = "Salida del Informe";
 
 // The text file is written in Windows-1252: the letters of these tests are one byte each there.
 std::string windows1252(const std::string& utf8) {
@@ -147,10 +147,7 @@ class StructureReports : public ::testing::TestWithParam<db::Engine> {
         app.type("?glo:desde", from).type("?glo:hasta", to).press("?Button6");
     }
     void printTo(const std::string& destination) {
-        app.within(kDevice).expectWindow(kDevice).press(destination);
-        if (destination != "Vista previa") app.type("?BRF:TMPFILE", base);
-        app.press("Aceptar");
-        app.within("");
+        testsupport::sendReportTo(app, destination, destination != "Vista previa" ? base : "");
     }
     // A text-file run: the lines written, after the count and the preview.
     std::string textFile(const char* count) {

@@ -23,6 +23,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 #include "support/report_text_file.hpp"
 
 namespace {
@@ -30,7 +31,6 @@ namespace {
 using db::Sql;
 using values::Date;
 
-constexpr const char* kDevice = "Salida del Informe";
 constexpr const char* kMenu = "Informes de Entregas";
 
 std::string written(std::int64_t lines) {
@@ -89,9 +89,8 @@ class DeliveryReportsJourney : public ::testing::TestWithParam<db::Engine> {
                                         bool classify = false) {
         app.within(window).press("Informe");
         if (classify) app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
-        app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
-        app.within("").expectMessage(written(lines)).answer("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
+        app.expectMessage(written(lines)).answer("Aceptar");
         app.expectWindow(preview).press("Cerrar");
         app.within(window);
         return testsupport::textFileLines(base + ".syt");
@@ -153,8 +152,7 @@ TEST_P(DeliveryReportsJourney, EveryReportFromTheDeliveryManagerTakesItsLinesAnd
     // A cost centre with more than 21 sizes goes on in a further part, so there may be more lines.
     auto matrix = [&] {
         app.within(byCentre).press("Informe");
-        app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
-        app.type("?BRF:TMPFILE", base).press("Aceptar");
+        testsupport::sendReportTo(app, "Archivo de texto", base);
         std::string told = app.within("").expectMessage("en el archivo").messageText();
         app.answer("Aceptar");
         app.expectWindow("Dotacion por Centro de Costo").press("Cerrar");
@@ -190,9 +188,8 @@ TEST_P(DeliveryReportsJourney, EveryReportFromTheDeliveryManagerTakesItsLinesAnd
     toTextFile(classified, "Entregas por Clasificado", withoutRetirement, true);
     app.pick("?GLO:TIP_INF", "Resumido").press("Informe");
     app.within("Clasificacion para Recibos de Dotacion").press("Cancelar");
-    app.within(kDevice).expectWindow(kDevice).press("Archivo de texto");
-    app.type("?BRF:TMPFILE", base).press("Aceptar");
-    app.within("").expectMessage("en el archivo").answer("Aceptar");
+    testsupport::sendReportTo(app, "Archivo de texto", base);
+    app.expectMessage("en el archivo").answer("Aceptar");
     app.expectWindow("Dotacion Clasificado").press("Cerrar");
     expectMatrixAddsUp(testsupport::textFileLines(base + ".syt"));
     app.within(classified).press("Cancelar");

@@ -23,6 +23,7 @@
 #include "support.hpp"
 #include "support/hidden_lookups.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 #include "support/report_text_file.hpp"
 
 namespace {
@@ -30,8 +31,6 @@ namespace {
 using namespace vouchertest;
 using output_test::TempFolder;
 using testsupport::textLines;
-
-constexpr const char* kDevice = "Salida del Informe";
 
 class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
   protected:
@@ -114,10 +113,7 @@ class DeliveryReports : public ::testing::TestWithParam<db::Engine> {
     }
     // Chooses the destination in the device dialog, with the files' base name.
     void choose(const std::string& destination) {
-        app.within(kDevice).expectWindow(kDevice).press(destination);
-        if (destination != "Vista previa") app.type("?BRF:TMPFILE", base);
-        app.press("Aceptar");
-        app.within("");
+        testsupport::sendReportTo(app, destination, destination != "Vista previa" ? base : "");
     }
     // Runs a report to the text file and returns its lines.
     std::vector<std::string> textFile(void (*report)(qvdt::Context&), const char* preview, std::size_t lines,

@@ -20,6 +20,7 @@
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
@@ -94,12 +95,8 @@ class VoucherJourney : public ::testing::TestWithParam<db::Engine> {
         app.within(kClassification).expectWindow(kClassification).press("?ContinuarInforme");
         app.within("");
         if (app.messageText().find("No Indico Clasificacion") != std::string::npos) app.answer("Aceptar");
-        app.within(kDevice)
-            .expectWindow(kDevice)
-            .press("Disco (PDF)")
-            .type("?BRF:TMPFILE", base)
-            .press("Aceptar");
-        app.within("").expectMessage("El informe se guardó en el archivo").answer("Aceptar");
+        testsupport::sendReportTo(app, "Disco (PDF)", base);
+        app.expectMessage("El informe se guardó en el archivo").answer("Aceptar");
         app.expectWindow("Comprobante de Entrega Personalizado").press("Cerrar");
         app.within(kVouchers).expectWindow(kVouchers);
         return pdfText(base + ".pdf");

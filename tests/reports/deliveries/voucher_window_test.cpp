@@ -17,13 +17,13 @@
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
+#include "support/report_output.hpp"
 
 namespace {
 
 using namespace vouchertest;
 
 constexpr const char* kWindow = "Comprobantes de Entrega";
-constexpr const char* kDevice = "Salida del Informe";
 constexpr const char* kClassification = "Clasificacion para Recibos de Dotacion";
 
 class VoucherWindow : public ::testing::TestWithParam<db::Engine> {
@@ -70,12 +70,8 @@ class VoucherWindow : public ::testing::TestWithParam<db::Engine> {
         std::filesystem::remove(base + ".pdf");
         app.within(kWindow).press("Informe").choosePopup("Personalizado");
         continueUnclassified();
-        app.within(kDevice)
-            .expectWindow(kDevice)
-            .press("Disco (PDF)")
-            .type("?BRF:TMPFILE", base)
-            .press("Aceptar");
-        app.within("").expectMessage("El informe se guardó en el archivo").answer("Aceptar");
+        testsupport::sendReportTo(app, "Disco (PDF)", base);
+        app.expectMessage("El informe se guardó en el archivo").answer("Aceptar");
         app.expectWindow("Comprobante de Entrega Personalizado").press("Cerrar");
         return pdfText(base + ".pdf");
     }
@@ -146,13 +142,8 @@ TEST_P(VoucherWindow, AnOriginalWhosePdfCannotBeWrittenMarksNothingAndSaysSo) {
     // The PDF's name is taken by a folder, so the file can't be written.
     std::string nowhere = (folder / "recibos").string();
     std::filesystem::create_directories(nowhere + ".pdf/ocupado");
-    app.within(kDevice)
-        .expectWindow(kDevice)
-        .press("Disco (PDF)")
-        .type("?BRF:TMPFILE", nowhere)
-        .press("Aceptar");
-    app.within("")
-        .expectMessage("No se pudo reemplazar el archivo " + nowhere + ".pdf: es una carpeta")
+    testsupport::sendReportTo(app, "Disco (PDF)", nowhere);
+    app.expectMessage("No se pudo reemplazar el archivo " + nowhere + ".pdf: es una carpeta")
         .answer("Aceptar");
     app.expectMessage("No se marcó ningún recibo como entregado").answer("Aceptar");
     app.within(kWindow).press("Cancelar");
@@ -169,12 +160,8 @@ TEST_P(VoucherWindow, TheNormalVoucherWritesALineOfTheTextFilePerPrintedLine) {
     std::string base = (folder / "recibos").string();
     app.press("Informe").choosePopup("Normal");
     continueUnclassified();
-    app.within(kDevice)
-        .expectWindow(kDevice)
-        .press("Archivo de texto")
-        .type("?BRF:TMPFILE", base)
-        .press("Aceptar");
-    app.within("").expectMessage("Se escribieron 2 líneas").answer("Aceptar");
+    testsupport::sendReportTo(app, "Archivo de texto", base);
+    app.expectMessage("Se escribieron 2 líneas").answer("Aceptar");
     app.expectWindow("Comprobante de Entrega").press("Cerrar");
     app.within(kWindow).press("Cancelar");
     ui::waitForAllOptions();
