@@ -48,6 +48,11 @@ std::string stockArticle(const suite::Cdt& element) {
     return std::string{article.empty() ? values::clip(element.clase_dota) : article};
 }
 
+std::string stockArticleOf(db::Connection& conn, std::string_view element) {
+    auto found = db::fetch<suite::Cdt>(conn, {std::string{element}});
+    return found ? stockArticle(*found) : std::string{values::clip(element)};
+}
+
 std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, const db::Sql& where,
                                    values::Date monthOf) {
     auto& conn = ctx.db();
@@ -59,13 +64,8 @@ std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, co
     for (auto& line : lines) {
         if (line.mvi_salida == 0) continue;
         auto article = articles.find(line.clase_dota);
-        if (article == articles.end()) {
-            auto element = db::fetch<suite::Cdt>(conn, {line.clase_dota});
-            article = articles
-                          .emplace(line.clase_dota, element ? stockArticle(*element)
-                                                            : std::string{values::clip(line.clase_dota)})
-                          .first;
-        }
+        if (article == articles.end())
+            article = articles.emplace(line.clase_dota, stockArticleOf(conn, line.clase_dota)).first;
         if (returns.move(line, article->second, monthOf, line.cnsdlc)) ++given;
     }
     if (given > 0) returns.recalculate();

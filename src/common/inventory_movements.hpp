@@ -129,5 +129,8 @@ std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, co
 // The article under which an element's stock moves: its inventory article, or the element's
 // own code when it has none.
 std::string stockArticle(const suite::Cdt& element);
+// The same for the element of that code, read from the catalogue; the code itself when the
+// catalogue no longer holds it.
+std::string stockArticleOf(db::Connection& conn, std::string_view element);
 
 }  // namespace qvdt

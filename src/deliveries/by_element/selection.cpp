@@ -270,14 +270,15 @@ Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<D
         // Another user may have closed the control meanwhile.
         auto now = db::fetch<Dlc>(conn, {cnsdlc});
         if (!now || !values::clip(now->estado).empty()) return Extraction::NotOpen;
+        // The lines are all of the control's element: its article is read once.
+        std::string article;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i < giveBack.size() && giveBack[i]) {
                 if (!returns)
                     returns = std::make_unique<InventoryMovements>(ctx, MovementKind::Return,
                                                                    ctx.glo.compania, ctx.glo.traninvdevolu);
-                auto element = db::fetch<suite::Cdt>(conn, {lines[i].clase_dota});
-                returns->move(lines[i], element ? stockArticle(*element) : lines[i].clase_dota,
-                              values::Clock::today(), cnsdlc);
+                if (article.empty()) article = stockArticleOf(conn, lines[i].clase_dota);
+                returns->move(lines[i], article, values::Clock::today(), cnsdlc);
             }
             if (!db::remove(conn, lines[i])) throw db::Error{"la línea ya no existe", "", "DLE"};
         }

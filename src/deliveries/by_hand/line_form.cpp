@@ -223,8 +223,7 @@ class LineForm {
 
     // The article under which the line's element moves stock.
     std::string articleOf(db::Connection& conn) {
-        auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
-        return element ? stockArticle(*element) : line_.clase_dota;
+        return stockArticleOf(conn, line_.clase_dota);
     }
 
     Context& ctx_;
