@@ -222,9 +222,7 @@ class LineForm {
     }
 
     // The article under which the line's element moves stock.
-    std::string articleOf(db::Connection& conn) {
-        return stockArticleOf(conn, line_.clase_dota);
-    }
+    std::string articleOf(db::Connection& conn) { return stockArticleOf(conn, line_.clase_dota); }
 
     Context& ctx_;
     Dle& line_;
