@@ -231,8 +231,8 @@ class ControlForm {
         }
     }
 
-    // The stock that left the warehouse for the control's lines comes back with them, under the
-    // user's company in today's month, as one return document.
+    // The stock that left the warehouse for the control's lines comes back with them, to where
+    // each line's issue took it from, in today's month.
     void giveBackIssuedLines() {
         InventoryMovements returns{ctx_, MovementKind::Return, ctx_.glo.ciausr, ctx_.glo.traninvdevolu};
         giveBackBeforeDeleting(ctx_, returns, Sql{" WHERE CNSDLC = "} << control_.cnsdlc,
