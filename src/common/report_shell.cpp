@@ -154,7 +154,7 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     int total = static_cast<int>(document->pages.size());
     for (int i = 0; i < total; ++i)
         brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
-    if (!completed) {
+    if (!completed && !profile_.deliversCancelledRun) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
         return false;
     }

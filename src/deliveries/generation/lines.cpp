@@ -284,7 +284,9 @@ class Generation {
         const auto& glo = ctx_.glo;
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
         std::unordered_map<std::string, values::Date> lastEnd;
-        if (rules.periodicity > 0 && periodLength >= rules.periodicity) {
+        // Asked whenever the period is long enough; with a periodicity of 0 it decides nothing,
+        // and only the detailed log shows it.
+        if ((rules.periodicity > 0 || tracing()) && periodLength >= rules.periodicity) {
             for (const auto& row : conn.rows(
                      Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
                          " WHERE DLE.CLASE_DOTA = "}
@@ -386,14 +388,16 @@ class Generation {
         DaysWorked days;
         const std::string article = stockArticle(cdt);
         bool stockChecked = s_.inventory && s_.dischargeAtGeneration;
-        int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
-        if (emp && tracing()) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
 
         AssignmentCase c;
         c.employeeFound = emp != nullptr;
         c.elementSex = cdt.sexo;
         c.employeeSex = e.sexo;
-        c.earlierInPeriod = earlierCount;
+        c.earlierInPeriod = [&] {
+            int count = delivered.count(dte.empleado) ? 1 : 0;
+            trace(" CONTEODLE# Adelantos" + std::to_string(count));
+            return count;
+        };
         c.member = !column || up(db::asText(Emp::table().get(e, column->memberField))) == up(code);
         c.stockChecked = stockChecked;
         c.stock = [&] {
