@@ -27,6 +27,7 @@
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "support/demo_generation.hpp"
+#include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -225,6 +226,47 @@ TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
         EXPECT_EQ(extractOpenControls(ctx, false), 1);
         EXPECT_EQ(count("DLC", "00000002#OficioA10") + count("DLE", "00000002#OficioA10"), 0);
         EXPECT_EQ(count("DLC", "00000003#OficioA1") + count("DLE", "00000003#OficioA1"), 2);
+    });
+}
+
+// By structure, an element that is not delivered by structure gets no control from rules that it
+// still has of the manager's kind: each employee gets at most one line of an element in the
+// period, and a control of a structure code holds only that code's employees.
+TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoControl) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        ctx.glo.claestru = "1";
+        for (const char* code : {"OPE", "SOL", "ELE"}) {
+            suite::Drs rule{"CAMISA", "Oficio", code, 0, 0, {}, "0", 0};
+            db::insert(ctx.db(), rule);
+        }
+        ControlRequest byTrade{.byStructure = true, .kind = "Oficio", .codeFrom = "A", .codeTo = "ZZZ"};
+        EXPECT_GT(createControls(ctx, byTrade), 0);
+        auto controls = periodControls(ctx);
+        EXPECT_TRUE(db::select<Dlc>(ctx.db(), Sql{" WHERE CLASE_DOTA = "}
+                                                  << std::string{"CAMISA"}
+                                                  << " AND FINI = " << ctx.glo.fch_ini)
+                        .empty())
+            << "the shirt is delivered by element";
+        GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
+        EXPECT_GT(result.written, 0);
+
+        auto& conn = ctx.db();
+        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                                  "DLE.CNSDLC WHERE DLC.FINI = "}
+                              << ctx.glo.fch_ini
+                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                        .empty())
+            << "one line for an employee, element and period";
+        EXPECT_TRUE(
+            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                .empty())
+            << "a control of a trade holds only that trade's employees";
+        testsupport::InvariantScope scope;
+        scope.generated.insert(controls.begin(), controls.end());
+        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
     });
 }
 
