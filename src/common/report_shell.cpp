@@ -152,8 +152,9 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     auto document = std::make_shared<report::Document>(run_->finish());
     document->title = profile_.title;
     int total = static_cast<int>(document->pages.size());
-    for (int i = 0; i < total; ++i)
-        brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
+    // Numbered as each page is read back by the writers, the printer and the preview.
+    document->pages.finishWith(
+        [](report::Page& page, int number, int count) { brf55::conteopaginas(page, count, number); });
     if (!completed && !profile_.deliversCancelledRun) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
         return false;

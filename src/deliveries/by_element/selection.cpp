@@ -277,7 +277,7 @@ Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<D
     } catch (const db::Error&) {
         return Extraction::NotStarted;
     }
-    const bool headerBefore = returns && returns->header() != 0;
+    const std::size_t headersBefore = returns ? returns->mark() : 0;
     try {
         // Another user may have closed the control meanwhile.
         auto now = db::fetch<Dlc>(conn, {cnsdlc});
@@ -299,10 +299,7 @@ Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<D
         return Extraction::Done;
     } catch (const db::Error&) {
         tx.reset();
-        if (returns) {
-            returns->discardPending();
-            if (!headerBefore) returns->forgetHeader();
-        }
+        if (returns) returns->rollBackTo(headersBefore);
         return Extraction::Failed;
     }
 }
