@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "common/pass_through.hpp"
 #include "common/run_log.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
@@ -538,6 +542,72 @@ TEST_P(DeliveryJourney, TheManagerByStructureSaysWhatItCannotDo) {
     app.within(kManager).settle();
     EXPECT_TRUE(db::select<suite::Dlc>(data.db()).empty());
     EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
+    app.press("Salir");
+}
+
+// A statement of the manager's extraction or cleaning that fails is told with the table it was
+// sent to: on the lines, that table and the driver's words; on the controls, the statement too.
+// Every statement of the cleaning that fails is left on the clipboard. Nothing is removed.
+TEST_P(DeliveryJourney, TheManagerTellsTheTableOfAFailedStatement) {
+    for (const char* key : {"Qvdt:MnjDteRls", "Qvdt:ValideCPDT"}) data.setting(key, "0");
+    data.setting("Qvdt:BorraNoasig", "S");
+    suite::Dlc control;
+    control.cnsdlc = end.digits8() + "00000001";
+    control.clase_dota = "CAMISA";
+    control.fch_etg = control.ffin = end;
+    control.fini = start;
+    control.nro_etg = "1";
+    db::insert(data.db(), control);
+    for (const char* size : {"M", ""}) {
+        suite::Dle line;
+        line.cnsdlc = control.cnsdlc;
+        line.clase_dota = "CAMISA";
+        line.empleado = std::string{"E00000"} + (*size ? "1" : "2");
+        line.tll_dte = size;
+        line.cnt_etg = 1;
+        db::insert(data.db(), line);
+    }
+    std::atomic<db::FaultPlan*> faults{nullptr};
+    qvdt::startProcedure("Wvdt:MnjDteRls", [&](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        ctx.glo.dte_d = ctx.glo.dte_h = "CAMISA";
+        faults = &ctx.db().faults();
+        qvdt::MnjDteRls(ctx);
+    });
+    const values::Picture d6{"@d6."};
+    app.within(kManager).expectWindow(kManager).type("?GLO:FCH_INI", values::format(d6, start));
+    app.type("?GLO:FCH_FNL", values::format(d6, end));
+    ASSERT_TRUE(app.enabled("?Button11"));
+    const std::string failed = std::string{qvdt::kStatementFailed} + " ";
+    const std::string provoked = "fallo de escritura provocado";
+    auto clipboard = [] { return QGuiApplication::clipboard()->text().toStdString(); };
+    QGuiApplication::clipboard()->clear();
+
+    // The extraction's first write deletes the lines.
+    faults.load()->failWrite(1);
+    app.press("?Button11").expectMessage("Existe Control de Entregas").answer("Aceptar");
+    EXPECT_EQ(app.messageText(), failed + "DLE " + provoked);
+    EXPECT_EQ(clipboard(), "") << "a statement on the lines is not copied";
+    app.answer("Continuar").within(kManager).settle();
+
+    // The cleaning deletes the unsized assignments, then the lines, then the controls left empty.
+    struct Case {
+        int write;
+        std::string table;
+        bool withStatement;
+    };
+    for (const Case& c : {Case{2, "DLE", false}, Case{3, "DLC", true}}) {
+        SCOPED_TRACE(c.table);
+        faults.load()->failWrite(c.write);
+        app.press("?Button12").expectMessage("Existe Control de Entregas").answer("Aceptar");
+        std::string said = app.messageText();
+        EXPECT_EQ(said.rfind(failed + c.table + " " + provoked, 0), 0u) << said;
+        EXPECT_EQ(said.find("DELETE") != std::string::npos, c.withStatement) << said;
+        EXPECT_EQ(clipboard().rfind("DELETE FROM " + c.table, 0), 0u) << clipboard();
+        app.answer("Continuar").within(kManager).settle();
+    }
+    faults.load()->failWrite(0);
+    EXPECT_EQ(db::select<suite::Dle>(data.db(), Sql{" WHERE CNSDLC = "} << control.cnsdlc).size(), 2u);
     app.press("Salir");
 }
 
