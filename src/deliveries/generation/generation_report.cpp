@@ -89,7 +89,7 @@ report::Layout resultLayout() {
     return layout;
 }
 
-void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+void printResult(report::Run& run, const ResultRows& rows, bool byElement,
                  const std::function<void(const ResultRow&)>& each) {
     for (const ResultRow& row : rows) {
         run.set("LOC:ESTRUCTURA", row.estructura)
@@ -148,7 +148,6 @@ void RptGenDle(Context& ctx) {
             log.line(" Debe Verificar el RRU y el INforme ");
             log.line(" Extraer y volver a Generar ");
         }
-        sortResult(result.rows, settings.orderByElement);
         printResult(run, result.rows, settings.orderByElement,
                     [&](const ResultRow& row) { shell.row(exportCells(row)); });
         ctx.glo.treg = 0;
