@@ -39,6 +39,7 @@
 
 #include "common/context.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/report/export.hpp"
 #include "runtime/report/layout.hpp"
 #include "runtime/report/progress.hpp"
@@ -146,7 +147,9 @@ class ReportShell {
     std::string textFailure_;  // why the text file was given up, for finish() to tell
     std::optional<report::Run> run_;
     std::optional<report::Progress> progress_;
-    std::vector<std::vector<report::ExportCell>> exportRows_;
+    // The export rows, stored compactly (and spilled past the spool's threshold) until the clerk
+    // asks for the export, so that a long report's rows are not held all along.
+    files::Spool exportRows_;
 };
 
 // The text line of a row's values: texts clipped, numbers with two decimals in fifteen zero-filled
