@@ -39,6 +39,7 @@
 
 #include "common/context.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/report/export.hpp"
 #include "runtime/report/layout.hpp"
 #include "runtime/report/progress.hpp"
@@ -146,7 +147,9 @@ class ReportShell {
     std::string textFailure_;  // why the text file was given up, for finish() to tell
     std::optional<report::Run> run_;
     std::optional<report::Progress> progress_;
-    std::vector<std::vector<report::ExportCell>> exportRows_;
+    // The export rows, stored compactly (and spilled past the spool's threshold) until the clerk
+    // asks for the export, so that a long report's rows are not held all along.
+    files::Spool exportRows_;
 };
 
 // The text line of a row's values: texts clipped, numbers with two decimals in fifteen zero-filled
@@ -157,14 +160,33 @@ report::TextLine textLineOf(const std::vector<report::ExportCell>& cells);
 // "Pagina 3", the engine's running number.
 enum class PageNumbering { OfTotal, Running };
 
-// The page header that the module's reports share: the logo, the company, the page number,
-// "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
-// time, in the band's first 760 thousandths. The report adds below them its heading and its
-// column captions in `below`, and gives the band's whole height. `width` is that of the report's
-// area: a wider (landscape) page keeps the right-hand column at its right edge.
+// A place in a band, in thousandths of an inch from its corner.
+struct Spot {
+    int x = 0, y = 0;
+};
+
+// What a report's own page header changes of the common one: how it numbers its pages, how wide
+// it is, and where it puts the title, "Sistema - Kestrova" and the reference line.
 inline constexpr int kPortraitHeaderWidth = 7920;
+struct HeaderPlaces {
+    PageNumbering numbering = PageNumbering::OfTotal;
+    // The report's area: a wider (landscape) page keeps the right-hand column at its right edge.
+    int width = kPortraitHeaderWidth;
+    // The company and the title are centred from `centredFrom`, over `centredWidth` (0: up to the
+    // right-hand column); the title's line is `titleY`.
+    int centredFrom = 900;
+    int centredWidth = 0;
+    int titleY = 250;
+    Spot system{0, 640};
+    // The reference line from the left at its own place; centred under the title when none.
+    std::optional<Spot> reference;
+};
+
+// The page header that the module's reports share: the logo, the company, the page number,
+// "Sistema - Kestrova", the title, the date, the reference to the procedure, the time and the
+// user, in the band's first 760 thousandths. The report adds below them its heading and its
+// column captions in `below`, and gives the band's whole height.
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal,
-                          int width = kPortraitHeaderWidth);
+                          std::vector<report::Field> below, const HeaderPlaces& places = {});
 
 }  // namespace qvdt

@@ -19,6 +19,7 @@
 #include "deliveries/generation/lines.hpp"
 #include "deliveries/generation/salary_cap.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/values/clock.hpp"
 #include "suite/demo/demo.hpp"
 #include "suite/services/article_stock.hpp"
@@ -27,6 +28,7 @@
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "support/demo_generation.hpp"
+#include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -225,6 +227,47 @@ TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
         EXPECT_EQ(extractOpenControls(ctx, false), 1);
         EXPECT_EQ(count("DLC", "00000002#OficioA10") + count("DLE", "00000002#OficioA10"), 0);
         EXPECT_EQ(count("DLC", "00000003#OficioA1") + count("DLE", "00000003#OficioA1"), 2);
+    });
+}
+
+// By structure, an element that is not delivered by structure gets no control from rules that it
+// still has of the manager's kind: each employee gets at most one line of an element in the
+// period, and a control of a structure code holds only that code's employees.
+TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoControl) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        ctx.glo.claestru = "1";
+        for (const char* code : {"OPE", "SOL", "ELE"}) {
+            suite::Drs rule{"CAMISA", "Oficio", code, 0, 0, {}, "0", 0};
+            db::insert(ctx.db(), rule);
+        }
+        ControlRequest byTrade{.byStructure = true, .kind = "Oficio", .codeFrom = "A", .codeTo = "ZZZ"};
+        EXPECT_GT(createControls(ctx, byTrade), 0);
+        auto controls = periodControls(ctx);
+        EXPECT_TRUE(db::select<Dlc>(ctx.db(), Sql{" WHERE CLASE_DOTA = "}
+                                                  << std::string{"CAMISA"}
+                                                  << " AND FINI = " << ctx.glo.fch_ini)
+                        .empty())
+            << "the shirt is delivered by element";
+        GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
+        EXPECT_GT(result.written, 0);
+
+        auto& conn = ctx.db();
+        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                                  "DLE.CNSDLC WHERE DLC.FINI = "}
+                              << ctx.glo.fch_ini
+                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                        .empty())
+            << "one line for an employee, element and period";
+        EXPECT_TRUE(
+            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                .empty())
+            << "a control of a trade holds only that trade's employees";
+        testsupport::InvariantScope scope;
+        scope.generated.insert(controls.begin(), controls.end());
+        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
     });
 }
 
@@ -611,6 +654,55 @@ TEST(ResultOrder, ByEmployeeOrByElementAndStable) {
         sortResult(rows, c.byElement);
         EXPECT_EQ(reasons(rows), c.expected) << (c.byElement ? "by element" : "by employee");
     }
+}
+
+// Rows stored in several runs (one per group of controls), in memory or spilled, come back in
+// the order one stable sort of all of them gives, every field whole; a failure still reaches the
+// rows at hand.
+TEST(ResultOrder, RowsStoredRunByRunComeBackInOneStableOrder) {
+    std::size_t threshold = files::spoolThreshold();
+    for (bool byElement : {false, true})
+        for (std::size_t spill : {std::size_t{64} << 20, std::size_t{0}}) {
+            files::setSpoolThreshold(spill);
+            ResultRows stored{byElement};
+            std::vector<ResultRow> all;
+            for (int i = 0; i < 3000; ++i) {
+                ResultRow r;
+                r.estructura = i % 5 ? "" : "O " + std::to_string(i % 3);
+                r.clase_dota = "EL" + std::to_string(i % 7);
+                r.descripcion = "Camisa ñandú " + std::to_string(i % 7);
+                r.empleado = "E" + std::to_string(i % 40);
+                r.nombre = i % 2 ? "Zea" : "Ana";
+                r.f_antiguedad = i % 4 ? values::Date::fromYmd(2015, 3, 1 + i % 28) : values::Date{};
+                r.diasprd = i % 121;
+                r.talla = i % 3 ? "M" : "";
+                r.cnt_etg = i % 6 ? 1 + i % 2 : 0;
+                r.salario = 1300000.5 * (i % 4) - 1;
+                r.observacion = std::to_string(i);
+                stored.add(r);
+                all.push_back(std::move(r));
+                if (i % 700 == 699) stored.store();
+            }
+            // A rolled-back group gives its reason to the rows at hand alone.
+            for (ResultRow& r : stored.since(2800)) r.observacion += " fallo";
+            for (std::size_t i = 2800; i < all.size(); ++i) all[i].observacion += " fallo";
+            EXPECT_THROW(stored.since(0), std::logic_error);
+            stored.store();
+            sortResult(all, byElement);
+            ASSERT_EQ(stored.size(), all.size());
+            std::size_t at = 0;
+            for (const ResultRow& r : stored) {
+                ASSERT_LT(at, all.size());
+                const ResultRow& e = all[at++];
+                ASSERT_EQ(std::tie(r.estructura, r.clase_dota, r.descripcion, r.empleado, r.nombre,
+                                   r.f_antiguedad, r.diasprd, r.talla, r.cnt_etg, r.salario, r.observacion),
+                          std::tie(e.estructura, e.clase_dota, e.descripcion, e.empleado, e.nombre,
+                                   e.f_antiguedad, e.diasprd, e.talla, e.cnt_etg, e.salario, e.observacion))
+                    << "row " << at << (byElement ? " by element" : " by employee") << " spill " << spill;
+            }
+            EXPECT_EQ(at, all.size());
+        }
+    files::setSpoolThreshold(threshold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Trace, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

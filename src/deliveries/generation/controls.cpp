@@ -139,10 +139,14 @@ int createControls(Context& ctx, const ControlRequest& request) {
     }
     trace(request, " POR ESTRUCTURA ");
     std::string kind{values::cutToCharacters(request.kind, 20)};
+    // Only the rules of elements delivered by structure: the generation reads an element that is
+    // not as a control by element, all of its assignments, so a control per rule of such an
+    // element would deliver each of them once per rule.
     Sql ofRange = Sql{" WHERE CLASE_DOTA >= "}
                   << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h << " AND INDICE = " << kind
                   << " AND CODINDICE >= " << request.codeFrom << " AND CODINDICE <= " << request.codeTo
-                  << " ORDER BY CODINDICE, CLASE_DOTA";
+                  << " AND CLASE_DOTA IN (SELECT CLASE_DOTA FROM CDT WHERE INDESTRUADM = " << std::string{"1"}
+                  << ") ORDER BY CODINDICE, CLASE_DOTA";
     trace(request, " FILTRADO DRS =  " + (Sql{db::selectAll<Drs>()} << ofRange).render(ctx.db().dialect()));
     auto rules = onTable("DRS", [&] { return db::select<Drs>(ctx.db(), ofRange); });
     for (const Drs& rule : rules) {

@@ -94,7 +94,7 @@ report::Layout resultLayout() {
     return layout;
 }
 
-void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+void printResult(report::Run& run, const ResultRows& rows, bool byElement,
                  const std::function<void(const ResultRow&)>& each) {
     for (const ResultRow& row : rows) {
         run.set("LOC:ESTRUCTURA", row.estructura)
@@ -158,7 +158,6 @@ void RptGenDle(Context& ctx) {
         // Every page of a cancelled run says so: it holds only the controls finished before.
         if (result.cancelled && shell.progress().cancelled())
             run.set("LOC:NOTA", std::string{kCancelledNote});
-        sortResult(result.rows, settings.orderByElement);
         printResult(run, result.rows, settings.orderByElement,
                     [&](const ResultRow& row) { shell.row(exportCells(row)); });
         ctx.glo.treg = 0;

@@ -21,10 +21,10 @@ void RptGenDle(Context& ctx);
 namespace generation {
 // The result report's layout.
 report::Layout resultLayout();
-// Feeds the rows, already in the report's order, to `run`: the first code of a row is the
+// Feeds the rows, in the report's order, to `run`: the first code of a row is the
 // element when `byElement`, else the employee. `each` (when given) is called after each row is
 // printed.
-void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+void printResult(report::Run& run, const ResultRows& rows, bool byElement,
                  const std::function<void(const ResultRow&)>& each = {});
 // The minimum salary of the run: the legal one of the delivery year, else "Qvdt:Salminimo";
 // tells the clerk when there is none.
