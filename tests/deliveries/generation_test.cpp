@@ -567,6 +567,7 @@ TEST_P(Trace, TheControlsTraceTheirStatementsAndEachEarlierControl) {
     suite::Cdt vest;
     vest.clase_dota = "CHA";
     vest.descripcion = "Chaleco";
+    vest.indestruadm = "1";
     db::insert(data.db(), vest);
     suite::Drs rule;
     rule.clase_dota = "CHA";
