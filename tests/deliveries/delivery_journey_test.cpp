@@ -246,6 +246,11 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     app.press("?Button9").within(kSelection).expectWindow(kSelection);
     auto listed = app.rows("?List");
     ASSERT_FALSE(listed.empty());
+    std::vector<std::string> numbers;
+    for (const auto& c :
+         db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CNSDLC"))
+        numbers.push_back(c.cnsdlc);
+    EXPECT_EQ(app.rows("?List", 9), numbers) << "listed by control number, not by element";
     app.press("?Button6");  // "Todos": generates every control listed and closes the window
     app.within(kDevice).expectWindow(kDevice).press("Aceptar");
     app.within("").expectWindow(kReport).within(kReport).press("Cerrar");

@@ -568,7 +568,6 @@ TEST_P(Trace, TheControlsTraceTheirStatementsAndEachEarlierControl) {
     vest.clase_dota = "CHA";
     vest.descripcion = "Chaleco";
     vest.indestruadm = "1";
-    vest.indice = "Oficio";
     db::insert(data.db(), vest);
     suite::Drs rule;
     rule.clase_dota = "CHA";
