@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/audited_form.hpp"
+#include "common/date_entry.hpp"
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/run_log.hpp"
@@ -102,8 +103,10 @@ class DeliveryForm {
                                 "Cantidad Entregada"),
                             ui::Entry{"?DLE:TLL_DTE", "Talla :", record_.tll_dte, "@s12"}.withTip(
                                 "Talla de la Dotacion"),
-                            ui::Entry{"?DLE:FCH_ETG", "Fecha de Entrega :", record_.fch_etg, "@d6."}.withTip(
-                                "Fecha de Entrega"),
+                            withCalendar(ctx_,
+                                         ui::Entry{"?DLE:FCH_ETG", "Fecha de Entrega :", record_.fch_etg, "@d6."}
+                                             .withTip("Fecha de Entrega"),
+                                         record_.fch_etg, "?Button5"),
                             ui::Entry{"?DLE:ESTADO", "Estado :", record_.estado, "@s1"}.withTip(
                                 "Estado de La entrega"),
                             ui::Entry{"?DLE:VALOR", "Valor Dotacion :", record_.valor, "@n10.2"},
