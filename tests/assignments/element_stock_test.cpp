@@ -91,10 +91,10 @@ class StockReport : public ::testing::TestWithParam<db::Engine> {
     }
 
     // Prints the report of the range and type to the text file and returns its lines.
-    std::string printed(const char* type) {
+    std::string printed(const char* type, const char* to = "A20") {
         qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
             ctx.glo.clase_dota_d = "A10";
-            ctx.glo.clase_dota_h = "A20";
+            ctx.glo.clase_dota_h = to;
             ctx.glo.clasif_tpasig = type;
             ctx.glo.bodega = "01";
             qvdt::WinRptExisCdt(ctx);
@@ -130,6 +130,16 @@ TEST_P(StockReport, ByTheInventoryOnlyLinesNotYetSignedCountAndTheStockIsThatOfT
     EXPECT_EQ(printed("Todos"),
               "A20,Botas de seguridad,000000000005.00,000000000000.00,000000000000.00,Manual,\r\n"
               "A10,Camisa de dril,000000000010.00,000000000008.00,000000000026.00,Automatica,\r\n");
+}
+
+// An element without an article keeps its stock under its own code, where its deliveries move it.
+TEST_P(StockReport, AnElementWithoutAnArticleShowsTheStockOfItsCode) {
+    data.setting("Qvdt:MnjInv", "S");
+    line("A30", "U", 1, "I");
+    suite::Sai helmets{"01", "01", "2026", "03", "A30", "U", 20, 0, 0, 0, 20};
+    db::insert(data.db(), helmets);
+    EXPECT_NE(printed("Todos", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
+              std::string::npos);
 }
 
 TEST_P(StockReport, TheExportRepeatsTheBalanceAsItsSeventhColumn) {

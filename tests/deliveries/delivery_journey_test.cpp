@@ -224,6 +224,11 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
 // extraction removes what it made.
 TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL", "Qvdt:WinRPtDLE", "Wvdt:BrwDLC"});
+    // Rules of the trade kind left on an element delivered by element make it no control.
+    for (const char* code : {"ALM", "ELE", "MEC"}) {
+        suite::Drs stale{"DRIL", "Oficio", code, 0, 0, {}, "0", 0};
+        db::insert(data.db(), stale);
+    }
     qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
     app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
     app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
@@ -261,6 +266,7 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     EXPECT_EQ(controls.size(), listed.size());
     std::int64_t lines = 0;
     for (const auto& c : controls) {
+        EXPECT_NE(c.clase_dota, "DRIL") << c.cnsdlc;
         EXPECT_EQ(c.indice, "Oficio") << c.cnsdlc;
         EXPECT_TRUE(c.codindice >= "ALM" && c.codindice <= "MEC") << c.codindice;
         EXPECT_NE(c.cnsdlc.find("#Oficio" + c.codindice), std::string::npos) << c.cnsdlc;

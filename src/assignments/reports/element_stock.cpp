@@ -3,6 +3,7 @@
 #include <map>
 
 #include "assignments/reports/element_options.hpp"
+#include "common/inventory_movements.hpp"
 #include "common/report_shell.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/article_stock.hpp"
@@ -48,7 +49,7 @@ ElementStock StockOfElements::of(const suite::Cdt& element) const {
     if (found != delivered_.end()) sizes = found->second;
     if (!inventory_) return catalogueStock(element.cnt_exis, sizes.empty() ? 0 : sizes.front().quantity);
     return inventoryStock(sizes, [&](const std::string& size) {
-        return qvco9::verificaexistdte(ctx_, element.articulo, size);
+        return qvco9::verificaexistdte(ctx_, stockArticle(element), size);
     });
 }
 
