@@ -30,6 +30,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/payroll.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
@@ -645,10 +646,12 @@ TEST_P(DeliveryJourney, TheManagerRefusesAPeriodOutsideTheCalendar) {
     app.press("Salir");
 }
 
-// A generation whose delivery year has no legal minimum salary, and no setting in its place,
-// warns twice once its output is chosen, and goes on.
+// A generation whose delivery year has no legal minimum salary, neither in the legal values nor
+// in the company's system variables, and no setting in its place, warns twice once its output is
+// chosen, and goes on; once the clerk fills the system variables as the warning says, it does not.
 TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
     data.setting("Qvdt:Salminimo", "");
+    data.db().execute(Sql{"DELETE FROM VSY"});
     qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
         ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
         ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
@@ -661,6 +664,19 @@ TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
            "Qvdt:Salminimo")
         .answer("Aceptar");
     app.expectWindow(kReport).within(kReport).press("Cerrar");
+    ui::waitForAllOptions();
+
+    suite::Vsy system{"01", 1300000, 0, 0};
+    db::insert(data.db(), system);
+    qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
+        ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
+        qvdt::RptGenDle(ctx);
+    });
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport);
+    EXPECT_EQ(app.messageText(), "");
+    app.within(kReport).press("Cerrar");
     ui::waitForAllOptions();
 }
 

@@ -185,7 +185,7 @@ void WndFichaCdt(Context& ctx) {
         if (!values::clip(element).empty() &&
             !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(element)}})) {
             std::string chosen = element;
-            if (!lookUpElement(ctx, window.requestFor(suite::SelectRecord), chosen)) {
+            if (!lookUpElement(ctx, window.lookupRequest(), chosen)) {
                 window.focus("?GLO:CLASE_DOTA_D");
                 return;
             }
@@ -194,7 +194,7 @@ void WndFichaCdt(Context& ctx) {
         load();
     };
     auto lookup = [&] {
-        lookUpElement(ctx, window.requestFor(suite::SelectRecord), element);
+        lookUpElement(ctx, window.lookupRequest(), element);
         load();
     };
     auto mark = [&](auto how) {
