@@ -127,8 +127,57 @@ void ReportShell::textLine(const report::TextLine& line) {
     }
 }
 
+namespace {
+
+enum CellKind : std::uint8_t { kBlank, kText, kNumber, kDate };
+
+void encodeRow(files::Encoder& e, const std::vector<report::ExportCell>& cells) {
+    e.clear();
+    e.count(cells.size());
+    for (const auto& cell : cells) {
+        if (const auto* text = std::get_if<std::string>(&cell)) {
+            e.byte(kText);
+            e.text(*text);
+        } else if (const auto* number = std::get_if<double>(&cell)) {
+            e.byte(kNumber);
+            e.number(*number);
+        } else if (const auto* date = std::get_if<values::Date>(&cell)) {
+            e.byte(kDate);
+            e.integer(date->day());
+        } else {
+            e.byte(kBlank);
+        }
+    }
+}
+
+std::vector<report::ExportCell> decodeRow(std::string_view bytes) {
+    files::Decoder d{bytes};
+    std::vector<report::ExportCell> cells(d.count());
+    for (auto& cell : cells) {
+        switch (d.byte()) {
+            case kText:
+                cell = std::string{d.text()};
+                break;
+            case kNumber:
+                cell = d.number();
+                break;
+            case kDate:
+                cell = values::Date{static_cast<std::int32_t>(d.integer())};
+                break;
+            default:
+                break;
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
 void ReportShell::exportRow(std::vector<report::ExportCell> cells) {
-    if (!profile_.exportColumns.empty()) exportRows_.push_back(std::move(cells));
+    if (profile_.exportColumns.empty()) return;
+    files::Encoder e;
+    encodeRow(e, cells);
+    exportRows_.append(e.bytes());
 }
 
 void ReportShell::row(std::vector<report::ExportCell> cells) {
@@ -152,9 +201,10 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     auto document = std::make_shared<report::Document>(run_->finish());
     document->title = profile_.title;
     int total = static_cast<int>(document->pages.size());
-    for (int i = 0; i < total; ++i)
-        brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
-    if (!completed) {
+    // Numbered as each page is read back by the writers, the printer and the preview.
+    document->pages.finishWith(
+        [](report::Page& page, int number, int count) { brf55::conteopaginas(page, count, number); });
+    if (!completed && !profile_.deliversCancelledRun) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
         return false;
     }
@@ -219,7 +269,14 @@ void ReportShell::offerExport() {
         "REPORT"};
     std::error_code error;
     std::string base = (std::filesystem::current_path(error) / helpKey(profile_.key)).string();
-    brf55::winexpexcel(ctx_, columns, exportRows_, options, profile_.exportTitle, base);
+    std::vector<std::vector<report::ExportCell>> rows;
+    rows.reserve(exportRows_.size());
+    std::string bytes;
+    for (std::size_t i = 0; i < exportRows_.size(); ++i) {
+        exportRows_.read(i, bytes);
+        rows.push_back(decodeRow(bytes));
+    }
+    brf55::winexpexcel(ctx_, columns, rows, options, profile_.exportTitle, base);
 }
 
 report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {

@@ -21,8 +21,10 @@
 // the report has export columns. Files are named from BRF:TMPFILE, in full however long.
 //
 // A cancelled run (the progress window's "Cancelar") leaves no file and sends nothing: the text
-// file is dropped and no page is written. A file that cannot be created or written, and a mail
-// that cannot be sent, are told to the clerk.
+// file is dropped and no page is written; unless the report keeps what a cancelled run did (its
+// profile says so), and then the pages made so far are numbered and go where the clerk chose,
+// as those of a whole run. A file that cannot be created or written, and a mail that cannot be
+// sent, are told to the clerk.
 //
 // A control rule stored for the report's "?Progress:Cancel" hides or disables the progress
 // window's "Cancelar", and the run then goes to its end.
@@ -37,6 +39,7 @@
 
 #include "common/context.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/report/export.hpp"
 #include "runtime/report/layout.hpp"
 #include "runtime/report/progress.hpp"
@@ -60,6 +63,9 @@ struct ReportProfile {
     std::string progressTitle = "Generando Reporte ...";
     std::string exportTitle;                         // the title handed to the export window
     std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
+    // A cancelled run still gives its pages: for a report whose run changes data that stays
+    // changed, so that the clerk has the record of what was done.
+    bool deliversCancelledRun = false;
 };
 
 class ReportShell {
@@ -114,7 +120,7 @@ class ReportShell {
 
     // Ends the run: numbers the pages, writes the files or sends the mail of the destination, then
     // prints or shows the preview, which returns when the clerk closes it. A cancelled run ends here
-    // with nothing written.
+    // with nothing written, unless the profile delivers it.
     void finish();
     // Ends the run as finish() does, with `commit` in between: it runs once the pages are made and
     // the destination's files are written, before the printer or the preview gets the pages. When
@@ -141,7 +147,9 @@ class ReportShell {
     std::string textFailure_;  // why the text file was given up, for finish() to tell
     std::optional<report::Run> run_;
     std::optional<report::Progress> progress_;
-    std::vector<std::vector<report::ExportCell>> exportRows_;
+    // The export rows, stored compactly (and spilled past the spool's threshold) until the clerk
+    // asks for the export, so that a long report's rows are not held all along.
+    files::Spool exportRows_;
 };
 
 // The text line of a row's values: texts clipped, numbers with two decimals in fifteen zero-filled

@@ -13,6 +13,7 @@
 // in GLO:FILTRADO for the report that reads it next.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,22 @@ class SortAndSearch {
     SortAndSearch(Context& ctx, Browse<R>& list, SortAndSearchProfile profile)
         : ctx_{ctx}, list_{list}, profile_{std::move(profile)} {}
 
-    // The sheet with its two tabs, for the window's layout.
-    ui::Node sheet() {
-        return ui::Sheet{profile_.sheetName,
-                         tab_,
-                         {ui::Tab{profile_.firstTab,
+    // The sheet with its two tabs, for the window's layout; `besideKey` (a button of the key's
+    // tab, such as a window's "insertar") stands after the key entry, on the first tab.
+    ui::Node sheet(std::optional<ui::Node> besideKey = std::nullopt) {
+        ui::Node keyTab = ui::Tab{profile_.firstTab,
                                   {ui::Form{ui::Entry{profile_.keyEntry, profile_.keyCaption, key_,
                                                       "@s" + std::to_string(profile_.keyWidth)}
-                                                .onAccepted([this] { locate(); })}}},
-                          ui::Tab{profile_.secondTab,
-                                  {ui::Form{ui::Entry{profile_.searchEntry, profile_.searchCaption, search_,
-                                                      "@s" + std::to_string(profile_.searchWidth)}
-                                                .onAccepted([this] { this->search(); })}}}},
-                         [this] { tabChanged(); }};
+                                                .onAccepted([this] { locate(); })}}};
+        if (besideKey) keyTab.children.push_back(std::move(*besideKey));
+        return ui::Sheet{
+            profile_.sheetName,
+            tab_,
+            {keyTab, ui::Tab{profile_.secondTab,
+                             {ui::Form{ui::Entry{profile_.searchEntry, profile_.searchCaption, search_,
+                                                 "@s" + std::to_string(profile_.searchWidth)}
+                                           .onAccepted([this] { this->search(); })}}}},
+            [this] { tabChanged(); }};
     }
 
     // Runs after a tab change, a locate or a search moved the list, so that child lists follow.
