@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "assignments/queries/stock_by_element.hpp"
@@ -91,9 +92,15 @@ class StockReport : public ::testing::TestWithParam<db::Engine> {
     }
 
     // Prints the report of the range and type to the text file and returns its lines.
+<<<<<<< ours
     std::string printed(const char* type, const char* to = "A20") {
         qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
             ctx.glo.clase_dota_d = "A10";
+=======
+    std::string printed(const char* type, const char* from = "A10", const char* to = "A20") {
+        qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
+            ctx.glo.clase_dota_d = from;
+>>>>>>> theirs
             ctx.glo.clase_dota_h = to;
             ctx.glo.clasif_tpasig = type;
             ctx.glo.bodega = "01";
@@ -189,6 +196,23 @@ TEST_P(StockReport, TheBrowseShowsTheFiguresOfEachRow) {
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"A10", "A20", "A30"}));
     app.press("Por Descripción").type("?loc:Descripcion", "Cas");
     EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"A30"});
+    app.press("Salir");
+}
+
+// Lower case and accented capitals sort with their letters, in the report and in the browse.
+TEST_P(StockReport, DescriptionsSortAsAClerkReadsThem) {
+    for (Cdt c :
+         {Cdt{"A40", "Ácido bórico"}, Cdt{"A50", "ñame"}, Cdt{"A60", "delantal"}, Cdt{"A70", "Zapato"}})
+        db::insert(data.db(), c);
+    std::string lines = printed("Todos", "A40", "A70");
+    std::vector<std::size_t> at;
+    for (const char* code : {"A40,", "A60,", "A50,", "A70,"}) at.push_back(lines.find(code));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << lines;
+
+    qvdt::startProcedure("Qvdt:SlcExisCDT", qvdt::SlcExisCdt);
+    app.within("").expectWindow("Existencias por Elemento").press("Por Descripción");
+    EXPECT_EQ(app.rows("?Browse:1"),
+              (std::vector<std::string>{"A40", "A20", "A10", "A30", "A60", "A50", "A70"}));
     app.press("Salir");
 }
 

@@ -142,7 +142,8 @@ void printStock(Context& ctx, const StockReport& report) {
     long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM CDT"} << where));
     Run& run = shell.start(stockLayoutOf(report, ctx.glo.boton[239] == 'P'), count);
     shell.forEach<suite::Cdt>(
-        Sql{where} << " ORDER BY DESCRIPCION, CLASE_DOTA", [&](const suite::Cdt& element) {
+        Sql{where} << " ORDER BY " << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", CLASE_DOTA",
+        [&](const suite::Cdt& element) {
             if (report.byRange && type != "Todos" && std::string{values::clip(element.tp_asig)} != type)
                 return;
             ElementStock figures = stock.of(element);
