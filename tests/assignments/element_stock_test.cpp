@@ -92,15 +92,9 @@ class StockReport : public ::testing::TestWithParam<db::Engine> {
     }
 
     // Prints the report of the range and type to the text file and returns its lines.
-<<<<<<< ours
-    std::string printed(const char* type, const char* to = "A20") {
-        qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
-            ctx.glo.clase_dota_d = "A10";
-=======
     std::string printed(const char* type, const char* from = "A10", const char* to = "A20") {
         qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
             ctx.glo.clase_dota_d = from;
->>>>>>> theirs
             ctx.glo.clase_dota_h = to;
             ctx.glo.clasif_tpasig = type;
             ctx.glo.bodega = "01";
@@ -145,7 +139,7 @@ TEST_P(StockReport, AnElementWithoutAnArticleShowsTheStockOfItsCode) {
     line("A30", "U", 1, "I");
     suite::Sai helmets{"01", "01", "2026", "03", "A30", "U", 20, 0, 0, 0, 20};
     db::insert(data.db(), helmets);
-    EXPECT_NE(printed("Todos", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
+    EXPECT_NE(printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
               std::string::npos);
 }
 
