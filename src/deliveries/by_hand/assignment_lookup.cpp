@@ -63,9 +63,13 @@ void BrwDte(Context& ctx) {
     ui::Button select{"?Select", "&Seleccionar", choose};
     select.hidden = !selecting;
     window.run(ui::Column{
-        ui::List{"?Browse:1", assignments.headings(), assignments, assignments.current, 14}.onActivated([&] {
-            if (selecting) choose();
-        }),
+        // Letters typed in the list locate on the employee code among every assignment listed,
+        // not only among the rows on hand.
+        ui::List{"?Browse:1", assignments.headings(), assignments, assignments.current, 14}
+            .onActivated([&] {
+                if (selecting) choose();
+            })
+            .onTyped(assignments.stepLocator(Sql{"EMPLEADO"})),
         ui::Buttons{select,
                     ui::Button{"?Help", "A&yuda",
                                [&] {
