@@ -154,7 +154,7 @@ void InventoryMovements::recalculate() {
         ptr.trans = transaction_;
         ptr.articulo = article;
         ptr.tipo = kind_ == MovementKind::Issue ? "CR" : "DB";
-        qvlqfi::saldoartab(ctx_, ptr, ctx_.glo.bodega, year, month);
+        qvlqfi::saldoartab(ctx_, ptr, ctx_.glo.bodega, year, month, balanceOption_);
     }
     pending_->moved.clear();
 }

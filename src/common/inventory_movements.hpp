@@ -57,6 +57,8 @@ class InventoryMovements {
     // Writes the movement lines still pending and brings the balances of the articles moved up
     // to date.
     void recalculate();
+    // The option byte handed to each balance recalculation (0 unless the writer says otherwise).
+    void setBalanceOption(int option) { balanceOption_ = option; }
     // The header is gone with a rolled-back transaction: the next movement writes a new one.
     void forgetHeader();
     // Drops the movement lines not yet written (their transaction was rolled back).
@@ -75,6 +77,7 @@ class InventoryMovements {
     std::string company_;
     std::string transaction_;
     std::int64_t header_ = 0;
+    int balanceOption_ = 0;
     std::string document_;
     std::unique_ptr<Pending> pending_;
 };
