@@ -60,6 +60,7 @@ struct ReportProfile {
     std::string progressTitle = "Generando Reporte ...";
     std::string exportTitle;                         // the title handed to the export window
     std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
+    bool previewMaximised = false;                   // the preview opens maximised
 };
 
 class ReportShell {
