@@ -171,6 +171,7 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
         issue.articulo = "CAM01";
         issue.q_mvmes = 2;
         issue.undcial = "M";
+        issue.talla = "M";
         issue.db_cr = "CR";
         db::insert(c, issue);
         suite::Sai balance{"01", "01", "2026", "03", "CAM01", "M", 10, 0, 2, -2, 8};

@@ -76,6 +76,9 @@ void WinSlcForEtg(Context& ctx) {
                 return;
             }
             classification::fillStructureCodes(ctx);
+            // No code of the level in its range: the run goes by element, and a delivery by
+            // element carries no level nor range for the windows after it to filter by.
+            if (glo.claestru != "1") glo.qcl.clear();
         }
         MnjDteRls(ctx);
         window.close();

@@ -69,6 +69,7 @@ void BrwDte(Context& ctx) {
             .onActivated([&] {
                 if (selecting) choose();
             })
+            .standsFor("?Select")
             .onTyped(assignments.stepLocator(Sql{"EMPLEADO"})),
         ui::Buttons{select,
                     ui::Button{"?Help", "A&yuda",

@@ -5,6 +5,7 @@
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/generation/control_numbers.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -118,10 +119,8 @@ class ControlForm {
     bool chooseElement() {
         ctx_.buffer<Cdt>() = Cdt{};
         ctx_.buffer<Cdt>().clase_dota = control_.clase_dota;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (!editable() || ctx_.globalRequest == suite::ViewOnly) return false;
-        suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (form_->request() == suite::DeleteRecord) return false;
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
             window_->focus("?DLC:CLASE_DOTA");
             return false;
         }
@@ -241,8 +240,8 @@ class ControlForm {
         }
     }
 
-    // The stock that left the warehouse for the control's lines comes back with them, under the
-    // user's company in today's month, as one return document.
+    // The stock that left the warehouse for the control's lines comes back with them, to where
+    // each line's issue took it from, in today's month.
     void giveBackIssuedLines() {
         InventoryMovements returns{ctx_, MovementKind::Return, ctx_.glo.ciausr, ctx_.glo.traninvdevolu};
         giveBackBeforeDeleting(ctx_, returns, Sql{" WHERE CNSDLC = "} << control_.cnsdlc,
