@@ -245,7 +245,8 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
         report::printOn(ctx_.option(), document, ctx_.brf.genprint, ctx_.brf.ncopias);
         return true;
     }
-    report::PreviewOptions options{.title = profile_.title, .settingsKey = profile_.key};
+    report::PreviewOptions options{
+        .title = profile_.title, .settingsKey = profile_.key, .maximised = profile_.previewMaximised};
     if (!profile_.exportColumns.empty()) options.exportRows = [this] { offerExport(); };
     // Reports offer their help on Alt+F11, as windows do; they have no security definition.
     options.help = [this] {

@@ -63,6 +63,7 @@ struct ReportProfile {
     std::string progressTitle = "Generando Reporte ...";
     std::string exportTitle;                         // the title handed to the export window
     std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
+    bool previewMaximised = false;                   // the preview opens maximised
     // A cancelled run still gives its pages: for a report whose run changes data that stays
     // changed, so that the clerk has the record of what was done.
     bool deliversCancelledRun = false;

@@ -192,6 +192,18 @@ TEST_P(StockReport, TheBrowseShowsTheFiguresOfEachRow) {
     app.press("Por Descripción").type("?loc:Descripcion", "Cas");
     EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"A30"});
     app.press("Salir");
+    ui::waitForAllOptions();
+
+    // Back on the first tab the codes sort in capitals, as its locator compares them.
+    suite::Cdt lower{"a15", "Guantes"};
+    db::insert(data.db(), lower);
+    qvdt::startProcedure("Qvdt:SlcExisCDT", qvdt::SlcExisCdt);
+    app.expectWindow("Existencias por Elemento");
+    app.press("Por Descripción").press("Por Elemento");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"A10", "a15", "A20", "A30"}));
+    app.type("?CDT:CLASE_DOTA", "a11");
+    EXPECT_EQ(app.current("?Browse:1"), 1) << "the first code at or after A11 in that order";
+    app.press("Salir");
 }
 
 // Lower case and accented capitals sort with their letters, in the report and in the browse.

@@ -43,7 +43,7 @@ void SlcExisCdt(Context& ctx) {
     Browse<Cdt> elements{
         ctx,
         {{"Elemento", 12, &Cdt::clase_dota},
-         {"Descripción", 36, &Cdt::descripcion},
+         {"Descripción", 60, &Cdt::descripcion},
          {"Tipo de Asignación", 21, &Cdt::tp_asig},
          {"Existencia Inicial", 20, &Cdt::cnt_exis, "@n10.2"},
          {"Total Entregas", 17, [&](const Cdt& c) { return shown(stockOf(c).delivered); }, ui::Align::Right},
@@ -51,9 +51,9 @@ void SlcExisCdt(Context& ctx) {
     elements.setOrder(Sql{"CLASE_DOTA"});
     SortAndSearch family{
         ctx, elements,
-        SortAndSearchProfile{"Por Elemento", Sql{"CLASE_DOTA"}, "?CDT:CLASE_DOTA",
-                             "Elemento :", "Por Descripción", Sql{"UPPER(DESCRIPCION),CLASE_DOTA"},
-                             Sql{"CLASE_DOTA"}, "?loc:Descripcion", "Descripción :", 12, 60}};
+        SortAndSearchProfile{"Por Elemento", Sql{"UPPER(CLASE_DOTA)"}, "?CDT:CLASE_DOTA",
+                             "Elemento :", "Por Descripción", Sql{"UPPER(DESCRIPCION)"}, Sql{"CLASE_DOTA"},
+                             "?loc:Descripcion", "Descripción :", 12, 60}};
     window.run(ui::Column{
         ui::List{"?Browse:1", elements.headings(), elements, elements.current, 12},
         family.sheet(),

@@ -198,6 +198,14 @@ void WndFichaCdt(Context& ctx) {
         lookUpElement(ctx, window.lookupRequest(), element);
         load();
     };
+    // A click on a row flips its mark; Enter does the same from the keyboard.
+    auto toggle = [&] {
+        if (current >= 0 && current < static_cast<int>(policies.size())) {
+            policies[static_cast<std::size_t>(current)].marked =
+                !policies[static_cast<std::size_t>(current)].marked;
+            show();
+        }
+    };
     auto mark = [&](auto how) {
         for (auto& p : policies) p.marked = how(p.marked);
         show();
@@ -229,17 +237,12 @@ void WndFichaCdt(Context& ctx) {
             tab,
             {ui::Tab{"Plantillas",
                      {ui::List{"?List",
-                               {{"Procesar", 8, ui::Align::Center}, {"Informacion", 60}, {"Politica", 12}},
+                               {{"Procesar", 8, ui::Align::Center}, {"Informacion", 80}, {"Politica", 12}},
                                rows,
                                current,
                                10}
-                          .onActivated([&] {
-                              if (current >= 0 && current < static_cast<int>(policies.size())) {
-                                  policies[static_cast<std::size_t>(current)].marked =
-                                      !policies[static_cast<std::size_t>(current)].marked;
-                                  show();
-                              }
-                          })}}}},
+                          .onClicked(toggle)
+                          .onActivated(toggle)}}}},
         ui::Buttons{ui::Button{"?DesMarcar", "&DesMarcar", [&] { mark([](bool) { return false; }); }},
                     ui::Button{"?Invertir", "&Invertir", [&] { mark([](bool on) { return !on; }); }},
                     ui::Button{"?Procesar", "&Procesar Marcados", [&] { process(false); }},

@@ -76,7 +76,7 @@ class ControlForm {
                                          .onLookup([&] {
                                              if (chooseElement()) applyElement();
                                          }),
-                             ui::Label{"?CDT:DESCRIPCION", "Descripción:", element_.descripcion, "@s40"},
+                             ui::Label{"?CDT:DESCRIPCION", "", element_.descripcion, "@s40"},
                              ui::Entry{"?DLC:INDICE", "Estructura:", control_.indice, "@s20"}.isReadOnly(),
                              ui::Entry{"?DLC:CODINDICE", "C&odigo:", control_.codindice, "@s20"}
                                  .onAccepted([&] { codeEntered(); }),

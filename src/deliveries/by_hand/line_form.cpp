@@ -62,9 +62,9 @@ class LineForm {
                                    {ui::Form{
                                        ui::Entry{"?DLE:CLASE_DOTA", "Elemento :", line_.clase_dota, "@s12"}
                                            .isReadOnly(),
-                                       ui::Label{"?CDT:DESCRIPCION", "Descripción :", description_, "@s40"},
+                                       ui::Label{"?CDT:DESCRIPCION", "", description_, "@s40"},
                                        employeeEntry(inserting && !form.viewOnly()),
-                                       ui::Label{"?LOC:APENOM", "Nombre :", name_, "@s45"},
+                                       ui::Label{"?LOC:APENOM", "", name_, "@s45"},
                                        ui::Entry{"?DLE:TLL_DTE", "&Talla :", line_.tll_dte, "@s12"},
                                        ui::Entry{"?DLE:CNT_ETG", "&Cantidad Entregada :", line_.cnt_etg, "@n-7.0"},
                                        ui::Memo{"?DLE:OBSERVACION", "&Observación :", line_.observacion, 3}}}}}},

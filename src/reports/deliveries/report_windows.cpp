@@ -133,6 +133,7 @@ class OptionsWindow {
         if (v_.reportKind)
             layout.children.push_back(
                 ui::Form{ui::Drop{"?GLO:TIP_INF", "Tipo de Informe :", glo.tip_inf, {"Detallado", "Resumido"}}
+                             .withTip("Tipo de Informe")
                              .onAccepted([this] { offer(); })});
         window.run(
             ui::Column{layout,

@@ -190,7 +190,7 @@ void Nom02866(Context& ctx) {
                             .withLookup(button(ctx.glo.dte_h, nullptr, element), "?CallLookup:6")}}}},
             ui::Form{
                 ui::Drop{"?GLO:TIPORECIBO", "&Tipo de Recibo :", ctx.glo.tiporecibo, {"Original", "Copia"}},
-                ui::Memo{"?GLO:OBSERVACION", "&Observaciones :", ctx.glo.observacion, 3},
+                ui::Memo{"?GLO:OBSERVACION", "&Observaciones :", ctx.glo.observacion, 3}.withLimit(255),
             },
             ui::Buttons{ui::Button{"?Button4", "&Informe", report}.asDefault(),
                         ui::Close{"&Cancelar", "?Cancel"}},

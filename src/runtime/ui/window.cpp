@@ -232,6 +232,7 @@ struct WindowInternals {
         profile.hidden = node.hidden;
         profile.hasLookup = static_cast<bool>(node.lookup);
         profile.hasTyped = static_cast<bool>(node.typed);
+        profile.hasClicked = static_cast<bool>(node.clicked);
         profile.items = node.items;
         profile.columns = node.columns;
         profile.selectionForeground = node.selectionForeground;
@@ -289,6 +290,7 @@ void Window::run(Node layout) {
     if (open_) throw std::logic_error{"window " + title_ + " is already open"};
     controls_.clear();
     gui::Profile root = WindowInternals::build(*this, layout);
+    root.maximised = maximised_;
     int parent = option_.topWindowId();
     gui::openWindow(&option_, id_, parent, title_, placementKey_, std::move(root));
     open_ = true;
@@ -362,7 +364,8 @@ void Window::handle(const Event& received) {
         }
     }
     if (c->node.source && event.generation != c->generation &&
-        (event.type == Event::Selected || event.type == Event::Activated || event.type == Event::Fetch)) {
+        (event.type == Event::Selected || event.type == Event::Activated || event.type == Event::Clicked ||
+         event.type == Event::Fetch)) {
         // A skipped highlight whose successor is dropped here is followed after all.
         if (event.type == Event::Selected && std::exchange(c->followOwed, false) && c->node.selected)
             c->node.selected();
@@ -429,6 +432,10 @@ void Window::handle(const Event& received) {
         case Event::Activated:
             if (c->node.current) *c->node.current = c->current = event.index;
             if (c->node.accepted && buttonAvailable(c->node.activatesAs)) c->node.accepted();
+            break;
+        case Event::Clicked:
+            if (c->node.current) *c->node.current = c->current = event.index;
+            if (c->node.clicked) c->node.clicked();
             break;
         case Event::Heading:
             if (c->node.heading) c->node.heading(event.index);

@@ -51,6 +51,8 @@ class Window {
     void onUserEvent(int code, Handler handler) { userEvents_[code] = std::move(handler); }
     // Shows or hides the whole window; a hidden window keeps running.
     void setVisible(bool visible);
+    // Before run(): the window opens maximised, whatever size it last had.
+    void openMaximised(bool on = true) { maximised_ = on; }
 
     // From a handler: the window closes when the handler returns.
     void close() { closing_ = true; }
@@ -96,6 +98,7 @@ class Window {
     Option& option_;
     std::string title_;
     std::string placementKey_;
+    bool maximised_ = false;
     int id_;
     bool open_ = false;
     bool closing_ = false;
