@@ -276,10 +276,13 @@ TEST_P(DefinitionWindows, SearchesTakeWhatIsTypedAsAValueAndTheListsFollow) {
     EXPECT_TRUE(app.rows("?Browse:4").empty()) << "the employees follow the code found";
     app.type("?loc:Descripcion", "x' OR '1'='1%_");
     EXPECT_TRUE(app.rows("?Browse:1").empty());
+    EXPECT_TRUE(app.visible("?NUEVO"));
     app.press("?SheetCDT|Por Descripción").type("?loc:DescripcionCDT", "Fal");
     EXPECT_EQ(app.rows("?Browse:2"), std::vector<std::string>{"FAL01"});
+    EXPECT_FALSE(app.visible("?NUEVO")) << "\"insertar\" belongs to the tab \"Por Elemento\"";
     app.press("?SheetCDT|Por Elemento");
     EXPECT_EQ(app.rows("?Browse:2").size(), 3u);
+    EXPECT_TRUE(app.visible("?NUEVO"));
     app.press("Salir");
     ui::waitForAllOptions();
 

@@ -326,9 +326,9 @@ void BrwDefPorEstru(Context& ctx) {
                 {ui::List{"?Browse:2", elements.headings(), elements, elements.current, 4}
                      .onSelected(followElement)
                      .onActivated(followElement),
-                 ui::Row{elementFamily.sheet(),
-                         ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}.withTip(
-                             "Nuevo elemento de la estructura"),
+                 ui::Row{elementFamily.sheet(
+                             ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}
+                                 .withTip("Nuevo elemento de la estructura")),
                          ui::Buttons{
                              elementInsert,
                              ui::Button{"?Change:2", "&Cambiar", [&] { elementForm(suite::ChangeRecord); }},

@@ -173,9 +173,10 @@ void WndFichaCdt(Context& ctx) {
     auto load = [&] {
         ctx.glo.qtx.clear();
         policies.clear();
-        for (auto& p : db::select<suite::Cdtp>(ctx.db(), Sql{" WHERE CLASE_DOTA = "}
-                                                             << std::string{values::clip(element)}
-                                                             << " ORDER BY DESCRIPCION, POLITICA"))
+        for (auto& p : db::select<suite::Cdtp>(
+                 ctx.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{values::clip(element)} << " ORDER BY "
+                                                       << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"})
+                                                       << ", POLITICA"))
             policies.push_back({false, p.descripcion, p.politica});
         current = 0;
         describe();

@@ -28,21 +28,20 @@ std::string cut(const std::string& text, std::size_t characters) {
     return std::string{values::cutToCharacters(text, characters)};
 }
 
-// The open controls of the manager's element range and period, within the classification's
-// structure-code range when one is set.
-Sql openControls(const Context& ctx) {
+// The open controls of the manager's element range and period, within the structure-code range
+// of `level` when one is set.
+Sql openControls(const Context& ctx, const LevelRange& level) {
     const auto& glo = ctx.glo;
     Sql where = Sql{"ESTADO = "} << std::string{} << " AND CLASE_DOTA >= " << glo.dte_d
                                  << " AND CLASE_DOTA <= " << glo.dte_h << " AND FINI = " << glo.fch_ini
                                  << " AND FFIN = " << glo.fch_fnl;
-    LevelRange level = currentLevel(ctx);
     if (level.set()) where << " AND CODINDICE >= " << level.desde << " AND CODINDICE <= " << level.hasta;
     return where;
 }
 
 }  // namespace
 
-void BrwDlc(Context& ctx) {
+void BrwDlc(Context& ctx, const LevelRange& level) {
     SecuredWindow window{ctx,
                          "Wvdt:BrwDLC",
                          "Movimiento de Elementos de Dotacion",
@@ -85,7 +84,7 @@ void BrwDlc(Context& ctx) {
          {"Cns", 18, &Dlc::cnsdlc},
          {"Estado de La entrega", 8, &Dlc::estado}}};
     controls.setOrder(Sql{"CLASE_DOTA"});
-    controls.setFilter(openControls(ctx));
+    controls.setFilter(openControls(ctx, level));
 
     Browse<Dle> lines{ctx,
                       {{"Empleado", 14, &Dle::empleado},
@@ -218,6 +217,10 @@ void BrwDlc(Context& ctx) {
         [&] { follow(); });
     ctx.globalResponse =
         window.response == suite::RequestCompleted ? suite::RequestCompleted : suite::RequestCancelled;
+}
+
+void BrwDlc(Context& ctx) {
+    BrwDlc(ctx, currentLevel(ctx));
 }
 
 }  // namespace qvdt

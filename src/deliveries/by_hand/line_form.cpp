@@ -191,10 +191,9 @@ class LineForm {
                 if (!before) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
                 // A new quantity at the line's own unit value (the element's, for a line without one).
                 if (line_.cnt_etg != before->cnt_etg) {
-                    double unit = before->cnt_etg != 0 ? before->valor / before->cnt_etg : 0;
-                    if (before->cnt_etg == 0)
-                        if (auto element = db::fetch<Cdt>(conn, {line_.clase_dota})) unit = element->vlr_unit;
-                    line_.valor = unit * line_.cnt_etg;
+                    auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
+                    line_.valor =
+                        by_employee::revaluedLine(*before, line_.cnt_etg, element ? element->vlr_unit : 0);
                 }
                 // What left the warehouse for the line follows its new quantity or size.
                 line_.mvi_salida = before->mvi_salida;
