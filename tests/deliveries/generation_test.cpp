@@ -509,15 +509,20 @@ TEST(ResultOrder, RowsStoredRunByRunComeBackInOneStableOrder) {
                 r.talla = i % 3 ? "M" : "";
                 r.cnt_etg = i % 6 ? 1 + i % 2 : 0;
                 r.salario = 1300000.5 * (i % 4) - 1;
-                r.observacion = std::to_string(i);
+                if (i % 3) r.observacion = std::to_string(i);  // the others are lines written
                 stored.add(r);
                 all.push_back(std::move(r));
                 if (i % 700 == 699) stored.store();
             }
-            // A rolled-back group gives its reason to the rows at hand alone.
-            for (ResultRow& r : stored.since(2800)) r.observacion += " fallo";
-            for (std::size_t i = 2800; i < all.size(); ++i) all[i].observacion += " fallo";
-            EXPECT_THROW(stored.since(0), std::logic_error);
+            // A rolled-back group gives its reason to its lines, stored already or at hand.
+            EXPECT_TRUE(stored.amend(2500, "fallo"));
+            for (std::size_t i = 2500; i < all.size(); ++i)
+                if (all[i].observacion.empty()) {
+                    all[i].observacion = "fallo";
+                    all[i].cnt_etg = 0;
+                }
+            EXPECT_FALSE(stored.amend(2600, "otro")) << "its lines have their reason already";
+            EXPECT_THROW(stored.begin(), std::logic_error) << "rows at hand are not read";
             stored.store();
             sortResult(all, byElement);
             ASSERT_EQ(stored.size(), all.size());
