@@ -453,6 +453,38 @@ TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
     }
 }
 
+// A control decided a few employees at a time gives the rows and the lines that deciding it whole
+// gives: no assignment is skipped or taken twice at the edges of the slices.
+TEST_P(Generation, AControlDecidedInSlicesGivesWhatItGivesWhole) {
+    data.setting("Qvdt:Descarga", "R");  // the stock stays, so both runs see the same
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        createControls(ctx, {});
+        auto controls = periodControls(ctx);
+        Sql ofPeriod = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = "} << ctx.glo.fch_ini
+                                                                                     << ")";
+        auto outcome = [&](std::size_t slice) {
+            GenerationSettings settings = generationSettings(ctx);
+            settings.slice = slice;
+            GenerationResult result = generateLines(ctx, controls, settings);
+            std::vector<std::string> shown;
+            for (const ResultRow& r : result.rows)
+                shown.push_back(r.clase_dota + "|" + r.empleado + "|" + r.observacion + "|" +
+                                std::to_string(r.cnt_etg) + "|" + std::to_string(r.diasprd) + "|" +
+                                std::to_string(r.salario));
+            for (const Dle& l : db::select<Dle>(ctx.db(), Sql{ofPeriod} << " ORDER BY CLASE_DOTA, EMPLEADO"))
+                shown.push_back(l.clase_dota + "|" + l.empleado + "|" + std::to_string(l.cnt_etg) + "|" +
+                                std::to_string(l.dia_prd) + "|" + std::to_string(l.valor));
+            ctx.db().execute(Sql{"DELETE FROM DLE"} << ofPeriod);
+            return shown;
+        };
+        std::vector<std::string> sliced = outcome(3);
+        std::vector<std::string> whole = outcome(100000);
+        EXPECT_GT(whole.size(), 20u);
+        EXPECT_EQ(sliced, whole);
+    });
+}
+
 // The result report's two orders, each stable: rows alike in every key keep the order they were
 // judged in, and every row is there once.
 TEST(ResultOrder, ByEmployeeOrByElementAndStable) {

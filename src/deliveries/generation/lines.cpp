@@ -132,8 +132,6 @@ class Generation {
     // group commits once it holds many lines or has kept other writers waiting long enough.
     static constexpr std::int64_t kLinesPerCommit = 50000;
     static constexpr auto kTimePerCommit = std::chrono::seconds{3};
-    // The assignments of a control decided together (see control()).
-    static constexpr std::size_t kSlice = 20000;
 
     struct Undo {
         std::size_t firstRow = 0;
@@ -189,6 +187,7 @@ class Generation {
         result_.rows.settle();
     }
 
+    std::size_t sliceSize() const { return std::max<std::size_t>(s_.slice, 1); }
     bool tracing() const { return s_.debug && log_; }
     void trace(const std::string& text) {
         if (tracing()) log_->line(text);
@@ -301,7 +300,7 @@ class Generation {
             Sql next{assignments};
             if (after) next << " AND EMPLEADO > " << *after;
             slice.dtes = db::select<Dte>(
-                conn, next << " ORDER BY CLASE_DOTA, EMPLEADO LIMIT " << Sql::integer(kSlice));
+                conn, next << " ORDER BY CLASE_DOTA, EMPLEADO LIMIT " << Sql::integer(sliceSize()));
             if (slice.dtes.empty()) return slice;
             Sql range = Sql{" AND EMPLEADO BETWEEN "} << slice.dtes.front().empleado << " AND "
                                                       << slice.dtes.back().empleado;
@@ -350,7 +349,7 @@ class Generation {
                 reading = true;
                 Slice slice = readSlice(after);
                 reading = false;
-                more = slice.dtes.size() == kSlice;
+                more = slice.dtes.size() == sliceSize();
                 if (!slice.dtes.empty()) after = slice.dtes.back().empleado;
                 const auto& lastEnd = slice.lastEnd;
                 for (const Dte& dte : slice.dtes) {

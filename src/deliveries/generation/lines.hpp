@@ -34,6 +34,7 @@ struct GenerationSettings {
     bool orderByElement = false;               // "Qvdt:OrdenRptGenDle" "1"
     Calendar calendar = Calendar::Commercial;  // "Qvdt:TpCld"
     double minimumSalary = 0;
+    std::size_t slice = 20000;  // the assignments of a control decided together
 };
 
 GenerationSettings readGenerationSettings(Context& ctx);
