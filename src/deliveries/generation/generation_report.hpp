@@ -4,7 +4,8 @@
 // result report (every assignment examined, with its reason) where the clerk chose in the output
 // device dialog; its preview exports the rows, and its text file holds one line per row with the
 // export's columns. GLO:QTX is emptied at the end. The run is on the option's thread, with a
-// progress window whose "Cancelar" stops it between controls; a cancelled run shows no report.
+// progress window whose "Cancelar" stops it between controls; a cancelled run reports the
+// controls it finished, every page noted "Generación cancelada".
 
 #include <vector>
 

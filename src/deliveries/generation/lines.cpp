@@ -283,7 +283,9 @@ class Generation {
 
         const auto& glo = ctx_.glo;
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
-        const bool periodic = rules.periodicity > 0 && periodLength >= rules.periodicity;
+        // Asked whenever the period is long enough; with a periodicity of 0 it decides nothing,
+        // and only the detailed log shows it.
+        const bool periodic = (rules.periodicity > 0 || tracing()) && periodLength >= rules.periodicity;
 
         // What a slice of the control's assignments needs, in a few statements: the assignments
         // of the next employees in code order, and those employees' last deliveries of the
@@ -422,14 +424,16 @@ class Generation {
         DaysWorked days;
         const std::string article = stockArticle(cdt);
         bool stockChecked = s_.inventory && s_.dischargeAtGeneration;
-        int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
-        if (emp && tracing()) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
 
         AssignmentCase c;
         c.employeeFound = emp != nullptr;
         c.elementSex = cdt.sexo;
         c.employeeSex = e.sexo;
-        c.earlierInPeriod = earlierCount;
+        c.earlierInPeriod = [&] {
+            int count = delivered.count(dte.empleado) ? 1 : 0;
+            trace(" CONTEODLE# Adelantos" + std::to_string(count));
+            return count;
+        };
         c.member = !column || up(db::asText(Emp::table().get(e, column->memberField))) == up(code);
         c.stockChecked = stockChecked;
         c.stock = [&] {
