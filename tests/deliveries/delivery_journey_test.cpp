@@ -30,6 +30,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/payroll.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
@@ -224,6 +225,11 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
 // extraction removes what it made.
 TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL", "Qvdt:WinRPtDLE", "Wvdt:BrwDLC"});
+    // Rules of the trade kind left on an element delivered by element make it no control.
+    for (const char* code : {"ALM", "ELE", "MEC"}) {
+        suite::Drs stale{"DRIL", "Oficio", code, 0, 0, {}, "0", 0};
+        db::insert(data.db(), stale);
+    }
     qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
     app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
     app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
@@ -246,6 +252,11 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     app.press("?Button9").within(kSelection).expectWindow(kSelection);
     auto listed = app.rows("?List");
     ASSERT_FALSE(listed.empty());
+    std::vector<std::string> numbers;
+    for (const auto& c :
+         db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CNSDLC"))
+        numbers.push_back(c.cnsdlc);
+    EXPECT_EQ(app.rows("?List", 9), numbers) << "listed by control number, not by element";
     app.press("?Button6");  // "Todos": generates every control listed and closes the window
     app.within(kDevice).expectWindow(kDevice).press("Aceptar");
     app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
@@ -256,6 +267,7 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     EXPECT_EQ(controls.size(), listed.size());
     std::int64_t lines = 0;
     for (const auto& c : controls) {
+        EXPECT_NE(c.clase_dota, "DRIL") << c.cnsdlc;
         EXPECT_EQ(c.indice, "Oficio") << c.cnsdlc;
         EXPECT_TRUE(c.codindice >= "ALM" && c.codindice <= "MEC") << c.codindice;
         EXPECT_NE(c.cnsdlc.find("#Oficio" + c.codindice), std::string::npos) << c.cnsdlc;
@@ -634,10 +646,12 @@ TEST_P(DeliveryJourney, TheManagerRefusesAPeriodOutsideTheCalendar) {
     app.press("Salir");
 }
 
-// A generation whose delivery year has no legal minimum salary, and no setting in its place,
-// warns twice once its output is chosen, and goes on.
+// A generation whose delivery year has no legal minimum salary, neither in the legal values nor
+// in the company's system variables, and no setting in its place, warns twice once its output is
+// chosen, and goes on; once the clerk fills the system variables as the warning says, it does not.
 TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
     data.setting("Qvdt:Salminimo", "");
+    data.db().execute(Sql{"DELETE FROM VSY"});
     qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
         ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
         ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
@@ -650,6 +664,19 @@ TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
            "Qvdt:Salminimo")
         .answer("Aceptar");
     app.expectWindow(kReport).within(kReport).press("Cerrar");
+    ui::waitForAllOptions();
+
+    suite::Vsy system{"01", 1300000, 0, 0};
+    db::insert(data.db(), system);
+    qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
+        ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
+        qvdt::RptGenDle(ctx);
+    });
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport);
+    EXPECT_EQ(app.messageText(), "");
+    app.within(kReport).press("Cerrar");
     ui::waitForAllOptions();
 }
 

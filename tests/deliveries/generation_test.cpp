@@ -606,7 +606,7 @@ TEST_P(Trace, TheControlsTraceTheirStatementsAndEachEarlierControl) {
     suite::Cdt vest;
     vest.clase_dota = "CHA";
     vest.descripcion = "Chaleco";
-    vest.indestruadm = "1";
+    vest.indestruadm = "1";  // delivered by structure, so that its rule makes a control
     vest.indice = "Oficio";
     db::insert(data.db(), vest);
     suite::Drs rule;

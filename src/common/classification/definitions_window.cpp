@@ -8,6 +8,7 @@
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
@@ -196,10 +197,8 @@ class DefinitionsWindow {
             if (values::clip(code).empty() || db::fetch<suite::Cdt>(ctx_.db(), {code})) return;
         }
         ctx_.buffer<suite::Cdt>().clase_dota = code;
-        ctx_.globalRequest = window_.requestFor(suite::SelectRecord);
-        if (ctx_.globalRequest != suite::ViewOnly) suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        bool chosen = ctx_.globalRequest != suite::ViewOnly && ctx_.globalResponse == suite::RequestCompleted;
-        ctx_.globalRequest = suite::NoRequest;
+        bool chosen =
+            openLookup(ctx_, window_.lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); });
         ctx_.globalResponse = suite::NoResponse;
         if (chosen)
             code = ctx_.buffer<suite::Cdt>().clase_dota;
@@ -218,7 +217,7 @@ class DefinitionsWindow {
             LevelCodes codes{ctx_, level};
             bound = std::string{values::clip(bound)};
             if (always || (!bound.empty() && !codes.onFile(bound))) {
-                if (auto chosen = codes.choose(bound))
+                if (auto chosen = codes.choose(bound, window_.lookupRequest()))
                     bound = *chosen;
                 else if (!always) {
                     window_.focus(control);

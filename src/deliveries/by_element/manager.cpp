@@ -5,6 +5,7 @@
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_element/selection.hpp"
 #include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/generation/controls.hpp"
@@ -192,10 +193,7 @@ class Manager {
             if (db::fetch<suite::Cdt>(ctx_.db(), {code})) return true;
         }
         ctx_.buffer<suite::Cdt>().clase_dota = code;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (ctx_.globalRequest == suite::ViewOnly) return false;
-        suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
             window_->focus(control);
             return false;
         }

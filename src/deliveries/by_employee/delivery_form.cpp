@@ -9,6 +9,7 @@
 #include "common/pass_through.hpp"
 #include "common/run_log.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_employee/stock.hpp"
 #include "deliveries/generation/control_numbers.hpp"
@@ -150,11 +151,9 @@ class DeliveryForm {
         if (!lookup && values::clip(record_.clase_dota).empty()) return;
         auto cdt = lookup ? std::nullopt : db::fetch<Cdt>(ctx_.db(), {record_.clase_dota});
         if (!cdt) {
-            if (form_->viewOnly()) return;
             ctx_.buffer<Cdt>().clase_dota = record_.clase_dota;
-            ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-            suite::callSibling(ctx_, "QVCO9:BRWCDT");
-            if (ctx_.globalResponse != suite::RequestCompleted) {
+            if (!openLookup(ctx_, window_->lookupRequest(),
+                            [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
                 if (!lookup) window_->focus("?DLE:CLASE_DOTA");
                 return;
             }

@@ -177,9 +177,10 @@ void BrwDlc(Context& ctx, const LevelRange& level) {
                                     .onActivated([&] {
                                         if (lookup)
                                             choose();
-                                        else if (mayChange)
+                                        else
                                             controlForm(suite::ChangeRecord);
-                                    }),
+                                    })
+                                    .standsFor(lookup ? "?Select" : "?Change"),
                                 ui::Buttons{
                                     updateButton("?Insert", "&Insertar", mayAdd,
                                                  [&] { controlForm(suite::InsertRecord); }),
@@ -195,9 +196,9 @@ void BrwDlc(Context& ctx, const LevelRange& level) {
                     "Detalles por Empleado",
                     {ui::Form{ui::Entry{"?DLE:EMPLEADO", "E&mpleado :", employeeTyped, "@s20"}.onAccepted(
                          [&] { lines.locate(Sql{"EMPLEADO"}, std::string{values::clip(employeeTyped)}); })},
-                     ui::List{"?Browse:2", lines.headings(), lines, lines.current, 8}.onActivated([&] {
-                         if (mayChange) lineForm(suite::ChangeRecord);
-                     }),
+                     ui::List{"?Browse:2", lines.headings(), lines, lines.current, 8}
+                         .onActivated([&] { lineForm(suite::ChangeRecord); })
+                         .standsFor("?Change:2"),
                      ui::Buttons{
                          updateButton("?Insert:2", "I&nsertar", mayAdd,
                                       [&] { lineForm(suite::InsertRecord); }),

@@ -5,6 +5,7 @@
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/generation/control_numbers.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -118,10 +119,8 @@ class ControlForm {
     bool chooseElement() {
         ctx_.buffer<Cdt>() = Cdt{};
         ctx_.buffer<Cdt>().clase_dota = control_.clase_dota;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (!editable() || ctx_.globalRequest == suite::ViewOnly) return false;
-        suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (form_->request() == suite::DeleteRecord) return false;
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
             window_->focus("?DLC:CLASE_DOTA");
             return false;
         }

@@ -3,6 +3,7 @@
 #include "common/audited_form.hpp"
 #include "common/inventory_movements.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/closing/control_totals.hpp"
@@ -131,13 +132,7 @@ class LineForm {
     bool chooseAssignment() {
         ctx_.buffer<Dte>() = Dte{};
         ctx_.buffer<Dte>().empleado = line_.empleado;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (form_->viewOnly() || ctx_.globalRequest == suite::ViewOnly) {
-            window_->focus("?DLE:EMPLEADO");
-            return false;
-        }
-        BrwDte(ctx_);
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { BrwDte(ctx_); })) {
             window_->focus("?DLE:EMPLEADO");
             return false;
         }

@@ -150,7 +150,7 @@ class Closing {
         auto control = controls_.highlighted();
         if (!control) return;
         if (!marked_.erase(control->cnsdlc)) marked_.insert(control->cnsdlc);
-        window_->enable("?Deshacer", closed(*control));
+        window_->enableAllowed("?Deshacer", closed(*control));
         reload();
     }
 

@@ -205,7 +205,8 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
                                 .onSelected(follow)
                                 .onActivated([&] {
                                     if (lookup) choose();
-                                })}}}},
+                                })
+                                .standsFor("?Select:2")}}}},
         ui::Sheet{
             "?Sheet2",
             lineTab,
