@@ -139,8 +139,9 @@ TEST_P(StockReport, AnElementWithoutAnArticleShowsTheStockOfItsCode) {
     line("A30", "U", 1, "I");
     suite::Sai helmets{"01", "01", "2026", "03", "A30", "U", 20, 0, 0, 0, 20};
     db::insert(data.db(), helmets);
-    EXPECT_NE(printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
-              std::string::npos);
+    EXPECT_NE(
+        printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
+        std::string::npos);
 }
 
 TEST_P(StockReport, TheExportRepeatsTheBalanceAsItsSeventhColumn) {
