@@ -304,6 +304,24 @@ Driver& Driver::clickRow(const std::string& control, int row) {
     return settle();
 }
 
+Driver& Driver::doubleClickRow(const std::string& control, int row) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    QModelIndex index = view->model()->index(row, 0);
+    if (!index.isValid())
+        throw std::runtime_error{"list \"" + control + "\" has no row " + std::to_string(row)};
+    view->scrollTo(index);
+    // As the mouse does it: the first click, then the second, which the window system reports as
+    // a double click, with no wait between them for the options to act on the first.
+    // Through the window system, which makes the second press a double click as it does for the
+    // mouse: press, release, press, double click, release, with no wait for the options between.
+    QWidget* top = view->window();
+    QPoint at = view->viewport()->mapTo(top, view->visualRect(index).center());
+    top->activateWindow();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    return settle();
+}
+
 Driver& Driver::choose(const std::string& caption) {
     settle();
     for (QWidget* window : openWindows())
