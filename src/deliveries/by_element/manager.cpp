@@ -213,12 +213,15 @@ class Manager {
         refresh();
     }
 
+    // The calendar opens as every lookup of the window does (to view for a user without rights);
+    // the period is the row it leaves highlighted.
     void period() {
-        ctx_.globalRequest = suite::SelectRecord;
-        suite::callSibling(ctx_, "QV2DT:SLCCPDT");
+        bool opened = false;
+        openLookup(ctx_, window_->lookupRequest(),
+                   [&] { opened = suite::callSibling(ctx_, "QV2DT:SLCCPDT"); });
         const auto& chosen = ctx_.buffer<suite::Cpdt>();
         auto& glo = ctx_.glo;
-        if (!chosen.f_ini.isNull()) {
+        if (opened && !chosen.f_ini.isNull()) {
             glo.fch_ini = chosen.f_ini;
             glo.fch_fnl = chosen.f_fin;
             glo.fch_etg = chosen.f_fin;
