@@ -9,7 +9,9 @@
 #include "reports/deliveries/detailed_deliveries.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/db/schema.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/ui/option.hpp"
+#include "suite/demo/batch.hpp"
 #include "suite/tables/all.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
@@ -28,7 +30,7 @@ std::string centre(int i) {
     return "CC-" + std::to_string(100 + i % kCentres);
 }
 
-void fill(db::Connection& conn) {
+void fill(db::Connection& conn, int lines = kLines) {
     db::Transaction tx{conn};
     for (int c = 0; c < kCentres; ++c) {
         suite::Dts code{"Ccosto", centre(c), "Centro de producción " + std::to_string(c)};
@@ -61,7 +63,8 @@ void fill(db::Connection& conn) {
         e.compania = "01";
         db::insert(conn, e);
     }
-    for (int i = 0; i < kLines; ++i) {
+    suite::demo::BatchInsert<suite::Dle> delivered{conn};
+    for (int i = 0; i < lines; ++i) {
         suite::Dle line;
         const int element = i % kElements;
         line.cnsdlc = "C" + std::to_string(element) + "-" + std::to_string((i / kElements) % 2);
@@ -74,9 +77,22 @@ void fill(db::Connection& conn) {
         line.dia_prd = 30;
         line.compania = "01";
         if (i % 97 == 0) line.fch_ret = kStart.plusDays(10);
-        db::insert(conn, line);
+        delivered.add(line);
     }
+    delivered.flush();
     tx.commit();
+}
+
+// The option's values of the measurement: every cost centre, employee and element of the period.
+void choose(qvdt::Glo& glo) {
+    glo.fch_ini = kStart;
+    glo.fch_fnl = kEnd;
+    glo.cco_ini = "CC-000";
+    glo.cco_fnl = "CC-999";
+    glo.e_d = "E0";
+    glo.e_h = "E9";
+    glo.dte_d = "ELEM-0";
+    glo.dte_h = "ELEM-9";
 }
 
 bench::Register detailed{
@@ -88,15 +104,7 @@ bench::Register detailed{
         fill(*conn);
         ui::Option option{"bench"};
         qvdt::Context ctx{option, *conn};
-        auto& glo = ctx.glo;
-        glo.fch_ini = kStart;
-        glo.fch_fnl = kEnd;
-        glo.cco_ini = "CC-000";
-        glo.cco_fnl = "CC-999";
-        glo.e_d = "E0";
-        glo.e_h = "E9";
-        glo.dte_d = "ELEM-0";
-        glo.dte_h = "ELEM-9";
+        choose(ctx.glo);
         long lines = 0;
         std::size_t pages = 0;
         t.ours = bench::seconds([&] {
@@ -131,6 +139,52 @@ bench::Register detailed{
             if (read == 0) throw std::runtime_error{"detailed: el piso no leyó filas"};
         });
         return t;
+    }};
+
+// The report to its preview paged to the last page and back, its export rows kept as the output
+// shell keeps them (compact, spilled past the spool's threshold) and its text lines dropped.
+void detailedToPreview(const std::string& target) {
+    auto conn = db::open(target);
+    ui::Option option{"bench"};
+    qvdt::Context ctx{option, *conn};
+    choose(ctx.glo);
+    report::Run run{qvdt::detailedLayout(qvdt::DetailedReport::ByCostCentre)};
+    files::Spool exported;
+    files::Encoder e;
+    qvdt::feedDetailed(
+        ctx, qvdt::DetailedReport::ByCostCentre, run,
+        qvdt::DetailedSink{.next = [] { return true; },
+                           .progress = [](const std::string&) {},
+                           .text = [](const report::TextLine&) {},
+                           .row =
+                               [&](std::vector<report::ExportCell> cells) {
+                                   e.clear();
+                                   for (const auto& cell : cells)
+                                       if (const auto* text = std::get_if<std::string>(&cell))
+                                           e.text(*text);
+                                       else if (const auto* number = std::get_if<double>(&cell))
+                                           e.number(*number);
+                                   exported.append(e.bytes());
+                               }});
+    if (exported.empty()) throw std::runtime_error{"detailed: nada impreso"};
+    bench::pageThrough(run.finish().pages);
+}
+
+bench::Register detailedMemory{
+    "detailed-growth-memory", "memoria máxima del informe detallado con 1.000.000 frente a 100.000 líneas",
+    [](const std::string& target) {
+        auto sizes = [](int lines) {
+            return bench::Sizes{[lines](const std::string& at) {
+                                    auto conn = db::open(at);
+                                    db::createTables(*conn, suite::allTables());
+                                    fill(*conn, lines);
+                                },
+                                detailedToPreview};
+        };
+        std::string large = bench::sibling(target);
+        bench::Timing peaks = bench::peaksAgainst(target, sizes(kLines), large, sizes(10 * kLines));
+        bench::forget(target, large);
+        return peaks;
     }};
 
 }  // namespace

@@ -209,8 +209,8 @@ struct Run {
 };
 
 // Makes the period's controls, then times the generation of their lines and the laying out of the
-// result report's pages.
-Run generate(const std::string& target) {
+// result report's pages; `shown` (when given) then gets the pages, untimed.
+Run generate(const std::string& target, const std::function<void(const report::Document&)>& shown = {}) {
     qvdt::Glo glo;
     suite::Brf brf;
     glo.usuario = brf.usuario = "bench";
@@ -239,11 +239,11 @@ Run generate(const std::string& target) {
             settings.minimumSalary = kMinimumSalary;
             auto result = qvdt::generation::generateLines(ctx, controls, settings);
             out.written = result.written;
-            qvdt::generation::sortResult(result.rows, settings.orderByElement);
             report::Run run{qvdt::generation::resultLayout()};
             qvdt::generation::printResult(run, result.rows, settings.orderByElement);
             report::Document pages = run.finish();
             if (pages.pages.empty()) throw std::runtime_error{"el informe no tiene páginas"};
+            if (shown) shown(pages);
         });
     });
     return out;
@@ -278,34 +278,6 @@ double bareLoad(const std::string& target, bool movements) {
     });
 }
 
-// Runs `work` in a child process and returns the seconds it reports, so that the floor's own
-// memory (every line read back at once) does not count in the measurement's peak.
-double inChild(const std::function<double()>& work) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error{"no se pudo crear la tubería"};
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        double seconds = -1;
-        try {
-            seconds = work();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-        ssize_t written = write(pipeEnds[1], &seconds, sizeof seconds);
-        _exit(written == sizeof seconds && seconds >= 0 ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    double seconds = -1;
-    ssize_t got = read(pipeEnds[0], &seconds, sizeof seconds);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof seconds || seconds < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error{"falló la carga de referencia"};
-    return seconds;
-}
-
 bench::Timing againstBareLoad(const std::string& target, bool stock) {
     {
         auto conn = db::open(target);
@@ -315,7 +287,7 @@ bench::Timing againstBareLoad(const std::string& target, bool stock) {
     if (ours.written < 50000) throw std::runtime_error{"la generación escribió muy pocas líneas"};
     if (stock && db::asInteger(db::open(target)->single(Sql{"SELECT COUNT(*) FROM MVM"})) < ours.written / 2)
         throw std::runtime_error{"la generación no dio salida al inventario"};
-    return {ours.seconds, inChild([&] { return bareLoad(target, stock); })};
+    return {ours.seconds, bench::inChild([&] { return bareLoad(target, stock); })};
 }
 
 bench::Register generateBench{"generate",
@@ -326,16 +298,6 @@ bench::Register generateStockBench{
     "generate-stock", "las mismas entregas con salida de inventario frente a cargar líneas y movimientos",
     [](const std::string& target) { return againstBareLoad(target, true); }};
 
-// A second database beside the first: a file of its own on SQLite, a schema of its own on the server.
-std::string sibling(const std::string& target) {
-    if (target.rfind("postgres", 0) != 0) return target + ".grande";
-    auto conn = db::open(target);
-    conn->execute(Sql{"DROP SCHEMA IF EXISTS bench_grande CASCADE"});
-    conn->execute(Sql{"CREATE SCHEMA bench_grande"});
-    auto at = target.find("search_path%3D");
-    return target.substr(0, at) + "search_path%3Dbench_grande";
-}
-
 bench::Register growthBench{"generate-growth",
                             "tiempo por asignación con 1.000.000 frente a 100.000 asignaciones",
                             [](const std::string& target) {
@@ -344,7 +306,7 @@ bench::Register growthBench{"generate-growth",
                                     fillCompany(*conn, 10000, false);
                                 }
                                 double small = generate(target).seconds;
-                                std::string large = sibling(target);
+                                std::string large = bench::sibling(target);
                                 {
                                     auto conn = db::open(large);
                                     fillCompany(*conn, 100000, false);
@@ -354,5 +316,24 @@ bench::Register growthBench{"generate-growth",
                                     std::remove(large.c_str());
                                 return bench::Timing{big / 10, small};
                             }};
+
+// The peak of the whole way, from "Todos" (every control of the period) through the result report
+// to its preview paged to the last page and back, at both sizes.
+bench::Register growthMemoryBench{
+    "generate-growth-memory",
+    "memoria máxima con 1.000.000 frente a 100.000 asignaciones, hasta la vista previa",
+    [](const std::string& target) {
+        auto sizes = [](int employees) {
+            return bench::Sizes{
+                [employees](const std::string& at) { fillCompany(*db::open(at), employees, false); },
+                [](const std::string& at) {
+                    generate(at, [](const report::Document& d) { bench::pageThrough(d.pages); });
+                }};
+        };
+        std::string large = bench::sibling(target);
+        bench::Timing peaks = bench::peaksAgainst(target, sizes(10000), large, sizes(100000));
+        bench::forget(target, large);
+        return peaks;
+    }};
 
 }  // namespace

@@ -24,16 +24,6 @@ namespace {
 
 using db::Sql;
 
-// Drawing a page needs the window system's fonts; the measurement runs without a screen.
-ui::Application& application() {
-    static int argc = 1;
-    static char name[] = "dotacion_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static ui::Application app{argc, argv};
-    return app;
-}
-
 // Delivery lines spread over `elements` elements of the catalogue, each with its initial stock.
 void fill(db::Connection& conn, int elements, int lines) {
     db::createTables(conn, suite::allTables());
@@ -97,7 +87,7 @@ std::string scratchPng() {
 
 bench::Register pages{"pages", "100.000 líneas agrupadas hasta la primera página, frente a solo leerlas",
                       [](const std::string& target) {
-                          application();
+                          bench::application();
                           auto conn = db::open(target);
                           fill(*conn, 200, 100000);
                           conn->rows(kLines);  // both timings start with the rows in the cache
@@ -133,6 +123,37 @@ bench::Register pages{"pages", "100.000 líneas agrupadas hasta la primera pági
                           return t;
                       }};
 
+// The grouped lines from the statement to the preview, paged to the last page and back.
+void pagesToPreview(const std::string& target) {
+    auto conn = db::open(target);
+    report::Run run{groupedLayout()};
+    auto cursor = conn->query(kLines);
+    db::Row row;
+    while (cursor->next(row)) {
+        run.set("DLE:CLASE_DOTA", db::asText(row[0]))
+            .set("DLE:EMPLEADO", db::asText(row[1]))
+            .set("DLE:APELLIDO", db::asText(row[2]))
+            .set("DLE:TLL_DTE", db::asText(row[3]))
+            .set("DLE:CNT_ETG", db::asReal(row[4]));
+        run.print("detalle");
+    }
+    bench::pageThrough(run.finish().pages);
+}
+
+bench::Register pagesMemory{
+    "pages-growth-memory",
+    "memoria máxima con 1.000.000 frente a 100.000 líneas agrupadas, hasta la vista previa",
+    [](const std::string& target) {
+        auto sizes = [](int lines) {
+            return bench::Sizes{[lines](const std::string& at) { fill(*db::open(at), 200, lines); },
+                                pagesToPreview};
+        };
+        std::string large = bench::sibling(target);
+        bench::Timing peaks = bench::peaksAgainst(target, sizes(100000), large, sizes(1000000));
+        bench::forget(target, large);
+        return peaks;
+    }};
+
 // The option a report runs in, without windows.
 struct BenchContext : suite::Context {
     BenchContext(ui::Option& option, db::Connection& connection) : suite::Context{option, connection} {}
@@ -143,7 +164,7 @@ struct BenchContext : suite::Context {
 bench::Register stock{
     "stock", "informe de existencias de 500 elementos y 500.000 líneas, frente a un GROUP BY",
     [](const std::string& target) {
-        application();
+        bench::application();
         auto conn = db::open(target);
         fill(*conn, 500, 500000);
         bench::Timing t;

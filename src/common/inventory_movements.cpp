@@ -24,7 +24,8 @@ struct InventoryMovements::Pending {
     }
     db::Connection& connection;
     std::vector<suite::Mvm> lines;
-    std::set<std::tuple<std::string, std::string, std::string>> moved;  // article, year, month
+    // Warehouse, article, year and month of what moved.
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> moved;
 };
 
 InventoryMovements::InventoryMovements(Context& ctx, MovementKind kind, std::string company,
@@ -76,57 +77,80 @@ bool InventoryMovements::move(suite::Dle& line, std::string_view article, values
                               std::string_view document) {
     bool issue = kind_ == MovementKind::Issue;
     if (issue == (line.mvi_salida != 0)) return false;
-    write(article, line.tll_dte, line.cnt_etg, monthOf, document);
-    line.mvi_salida = issue ? header_ : 0;
+    const Place place = issue ? ownPlace() : placeOfIssue(line.mvi_salida);
+    write(place, article, line.tll_dte, line.cnt_etg, monthOf, document);
+    line.mvi_salida = issue ? headerAt(place, monthOf, document).id : 0;
     return true;
 }
 
 void InventoryMovements::moveQuantity(std::string_view article, std::string_view size, double quantity,
-                                      values::Date monthOf, std::string_view document) {
-    write(article, size, quantity, monthOf, document);
+                                      values::Date monthOf, std::string_view document,
+                                      std::int64_t issuedBy) {
+    write(placeOfIssue(issuedBy), article, size, quantity, monthOf, document);
 }
 
-void InventoryMovements::write(std::string_view article, std::string_view size, double quantity,
-                               values::Date monthOf, std::string_view document) {
+InventoryMovements::Place InventoryMovements::ownPlace() const {
+    return {std::string{values::clip(company_)}, std::string{values::clip(ctx_.glo.bodega)}};
+}
+
+InventoryMovements::Place InventoryMovements::placeOfIssue(std::int64_t header) {
+    if (header == 0) return ownPlace();
+    auto known = issuePlaces_.find(header);
+    if (known != issuePlaces_.end()) return known->second;
+    auto mvi = db::first<suite::Mvi>(ctx_.db(), db::Sql{" WHERE CNSMVI = "} << header);
+    Place place = mvi ? Place{mvi->compania, mvi->bodega} : ownPlace();
+    issuePlaces_.emplace(header, place);
+    return place;
+}
+
+const InventoryMovements::Header& InventoryMovements::headerAt(const Place& place, values::Date monthOf,
+                                                               std::string_view document) {
+    for (const Header& h : headers_)
+        if (h.place == place) return h;
+    auto [year, month] = monthTexts(monthOf);
+    suite::Mvi mvi;
+    mvi.compania = place.company;
+    mvi.bodega = place.warehouse;
+    mvi.ano = year;
+    mvi.mes = month;
+    mvi.trans = transaction_;
+    mvi.f_trans = values::Clock::now().date;
+    mvi.docto = std::string{values::cutToCharacters(values::clip(document), 16)};
+    mvi.usuario = ctx_.glo.usuario;
+    mvi.grupo = ctx_.brf.grupo;
+    db::insert(ctx_.db(), mvi);
+    headers_.push_back({place, mvi.cnsmvi, mvi.docto});
+    return headers_.back();
+}
+
+void InventoryMovements::write(const Place& place, std::string_view article, std::string_view size,
+                               double quantity, values::Date monthOf, std::string_view document) {
     bool issue = kind_ == MovementKind::Issue;
     auto [year, month] = monthTexts(monthOf);
     values::Moment now = values::Clock::now();
-    if (header_ == 0) {
-        suite::Mvi mvi;
-        mvi.compania = company_;
-        mvi.bodega = ctx_.glo.bodega;
-        mvi.ano = year;
-        mvi.mes = month;
-        mvi.trans = transaction_;
-        mvi.f_trans = now.date;
-        mvi.docto = std::string{values::cutToCharacters(values::clip(document), 16)};
-        mvi.usuario = ctx_.glo.usuario;
-        mvi.grupo = ctx_.brf.grupo;
-        db::insert(ctx_.db(), mvi);
-        header_ = mvi.cnsmvi;
-        document_ = mvi.docto;
-    }
+    const Header& header = headerAt(place, monthOf, document);
     suite::Mvm mvm;
-    mvm.compania = company_;
-    mvm.bodega = ctx_.glo.bodega;
+    mvm.compania = place.company;
+    mvm.bodega = place.warehouse;
     mvm.ano = year;
     mvm.mes = month;
-    mvm.cnsmvi = header_;
+    mvm.cnsmvi = header.id;
     mvm.trans = transaction_;
     mvm.f_trans = now.date;
     mvm.articulo = std::string{article};
-    mvm.docto = document_;
+    mvm.docto = header.document;
     mvm.cronologia = std::to_string(now.time.value());
     mvm.q_mvmes = quantity;
     mvm.und = "UND";
     mvm.undcial = std::string{values::cutToCharacters(values::clip(size), 4)};
+    mvm.talla = std::string{values::clip(size)};
     mvm.db_cr = issue ? "CR" : "DB";
     mvm.usuario = ctx_.glo.usuario;
     mvm.fecha = now.date;
     mvm.hora = now.time;
     pending_->lines.push_back(std::move(mvm));
     if (pending_->lines.size() == 5000) pending_->flush();
-    pending_->moved.insert({std::string{article}, year, month});
+    pending_->moved.insert({place.warehouse, std::string{article}, year, month});
 }
 
 std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite::Dle& after) {
@@ -149,19 +173,25 @@ std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite:
 
 void InventoryMovements::recalculate() {
     pending_->flush();
-    for (const auto& [article, year, month] : pending_->moved) {
+    for (const auto& [warehouse, article, year, month] : pending_->moved) {
         qvlqfi::Ptr ptr;
         ptr.trans = transaction_;
         ptr.articulo = article;
         ptr.tipo = kind_ == MovementKind::Issue ? "CR" : "DB";
-        qvlqfi::saldoartab(ctx_, ptr, ctx_.glo.bodega, year, month);
+        qvlqfi::saldoartab(ctx_, ptr, warehouse, year, month);
     }
     pending_->moved.clear();
 }
 
 void InventoryMovements::forgetHeader() {
-    header_ = 0;
-    document_.clear();
+    rollBackTo(0);
+}
+
+void InventoryMovements::rollBackTo(std::size_t mark) {
+    discardPending();
+    if (mark < headers_.size()) headers_.resize(mark);
+    // An issue written in the rolled-back transaction is gone with it.
+    issuePlaces_.clear();
 }
 
 void InventoryMovements::discardPending() {
@@ -182,7 +212,7 @@ bool ChangedLineStock::move(const suite::Dle& before, const suite::Dle& after, s
         if (!writer)
             writer = std::make_unique<InventoryMovements>(
                 ctx_, change.kind, company_, issue ? ctx_.glo.traninvsalida : ctx_.glo.traninvdevolu);
-        writer->moveQuantity(article, change.size, change.quantity, monthOf, document);
+        writer->moveQuantity(article, change.size, change.quantity, monthOf, document, before.mvi_salida);
         writer->recalculate();  // written in the order of the changes
     }
     return !changes.empty();

@@ -6,19 +6,27 @@
 //     issues.move(line, article, ctx.glo.fch_etg, control.cnsdlc);   // header once, then the line
 //     issues.recalculate();                                            // balances of what moved
 //
-// A writer writes one document header (MVI) the first time it moves anything and shares it with
-// every later movement; its document is the control number given then, cut to 16 characters.
+// An issue takes the stock from the warehouse GLO:BODEGA of the company given. A return gives
+// each line's stock back to the company and warehouse of the issue it undoes (the header named
+// by DLE:MVI_SALIDA), whoever returns it and under whichever company the option runs; only a
+// line whose issue document is no longer on record comes back to the company given and
+// GLO:BODEGA. A writer writes one document header (MVI) for each company and warehouse the first
+// time it moves stock there and shares it with every later movement there; its document is the
+// control number given then, cut to 16 characters. Each movement line keeps the whole size moved
+// (MVM:TALLA) besides the four characters of MVM:UNDCIAL, and the balances follow the whole size.
 // A line's stock leaves the warehouse at most once: an issue records its header in the line
 // (DLE:MVI_SALIDA), a line that has one is not issued again, and a return clears it; the caller
 // stores the line. Movement lines are written in bulk and the balances of each article are
-// recalculated once per month moved. Everything runs inside the caller's transaction: after a
-// rollback the caller calls forgetHeader(), so that the next movement writes a new header.
+// recalculated once per warehouse and month moved. Everything runs inside the caller's
+// transaction: after a rollback the caller calls forgetHeader() (or rollBackTo() with a mark taken
+// when the transaction began), so that the next movement writes a new header.
 // Failures throw db::Error: a header that cannot be written fails the movement; movement lines
 // that cannot be written throw MovementLineFailed, so that each caller tells it in its own words.
 // A writer belongs to its option's thread.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +49,8 @@ struct MovementLineFailed : db::Error {
 
 class InventoryMovements {
   public:
+    // `company`: where an issue takes stock from; for a return, where a line whose issue is no
+    // longer on record comes back to.
     InventoryMovements(Context& ctx, MovementKind kind, std::string company, std::string transaction);
     ~InventoryMovements();
     InventoryMovements(const InventoryMovements&) = delete;
@@ -52,30 +62,52 @@ class InventoryMovements {
     bool move(suite::Dle& line, std::string_view article, values::Date monthOf, std::string_view document);
     // Moves `quantity` of `article` in `size` and marks no line: what a change of a line whose
     // stock already left issues more, or gives back, so that its one issue stays what it holds.
+    // It moves in the company and warehouse of that issue, the header `issuedBy`.
     void moveQuantity(std::string_view article, std::string_view size, double quantity, values::Date monthOf,
-                      std::string_view document);
+                      std::string_view document, std::int64_t issuedBy);
     // Writes the movement lines still pending and brings the balances of the articles moved up
     // to date.
     void recalculate();
-    // The header is gone with a rolled-back transaction: the next movement writes a new one.
+    // The headers are gone with a rolled-back transaction: the next movement writes a new one.
     void forgetHeader();
     // Drops the movement lines not yet written (their transaction was rolled back).
     void discardPending();
+    // The headers written so far, to hand to rollBackTo() when a later transaction fails.
+    std::size_t mark() const { return headers_.size(); }
+    // A transaction begun at `mark` was rolled back: its pending lines and the headers it wrote
+    // are gone, those written before it stay.
+    void rollBackTo(std::size_t mark);
 
-    std::int64_t header() const { return header_; }
+    // The header of an issue writer (0 until it has moved stock).
+    std::int64_t header() const { return headers_.empty() ? 0 : headers_.front().id; }
     // The year and month of a date as the inventory keeps them: "2026", "03".
     static std::pair<std::string, std::string> monthTexts(values::Date date);
 
   private:
-    void write(std::string_view article, std::string_view size, double quantity, values::Date monthOf,
-               std::string_view document);
+    // Where stock is kept: a company's warehouse.
+    struct Place {
+        std::string company, warehouse;
+        auto operator<=>(const Place&) const = default;
+    };
+    struct Header {
+        Place place;
+        std::int64_t id = 0;
+        std::string document;
+    };
+    // The company and warehouse that the issue `header` took its stock from; the writer's own
+    // when that document is not on record.
+    Place placeOfIssue(std::int64_t header);
+    Place ownPlace() const;
+    const Header& headerAt(const Place& place, values::Date monthOf, std::string_view document);
+    void write(const Place& place, std::string_view article, std::string_view size, double quantity,
+               values::Date monthOf, std::string_view document);
     struct Pending;
     Context& ctx_;
     MovementKind kind_;
     std::string company_;
     std::string transaction_;
-    std::int64_t header_ = 0;
-    std::string document_;
+    std::vector<Header> headers_;                // in the order written
+    std::map<std::int64_t, Place> issuePlaces_;  // issue header → where its stock came from
     std::unique_ptr<Pending> pending_;
 };
 
@@ -93,8 +125,10 @@ struct StockChange {
 std::vector<StockChange> issuedLineChange(const suite::Dle& before, const suite::Dle& after);
 
 // The stock that follows the change or the deletion of a line whose stock already left, for a
-// form that changes lines: an issue writer and a return writer, each made (with its header) the first time it
-// moves, under the company given and the transactions GLO:TRANINVSALIDA and GLO:TRANINVDEVOLU.
+// form that changes lines: an issue writer and a return writer, each made (with its header) the
+// first time it moves, with the transactions GLO:TRANINVSALIDA and GLO:TRANINVDEVOLU. What more
+// leaves and what comes back moves in the company and warehouse of the line's issue; the company
+// given stands in only for an issue whose document is no longer on record.
 // Everything runs inside the form's transaction; after a rollback, rolledBack().
 class ChangedLineStock {
   public:
@@ -119,10 +153,11 @@ class ChangedLineStock {
 
 // Gives back all that left the warehouse for the lines that `where` picks (a " WHERE …" over
 // DLE), which the caller deletes next in the same transaction: each line under its element's
-// stock article, in the month of `monthOf`, with its control number as the document, and the
-// balances brought up to date. Every line picked is read under lock, so that an original voucher
-// printed meanwhile by another user waits and then finds nothing left to issue. Returns how many
-// lines gave their stock back; a line whose stock never left moves nothing.
+// stock article, to the company and warehouse of its issue, in the month of `monthOf`, with its
+// control number as the document, and the balances brought up to date. Every line picked is read
+// under lock, so that an original voucher printed meanwhile by another user waits and then finds
+// nothing left to issue. Returns how many lines gave their stock back; a line whose stock never
+// left moves nothing.
 std::size_t giveBackBeforeDeleting(Context& ctx, InventoryMovements& returns, const db::Sql& where,
                                    values::Date monthOf);
 

@@ -13,6 +13,8 @@ std::string stopMessage(const db::Error& error, StopForm form, std::string_view 
             return text + " " + std::string{tablePrefix} + " " + error.driverMessage + " " + error.statement;
         case StopForm::WithoutTable:
             return text + " " + error.driverMessage + " " + error.statement;
+        case StopForm::Labelled:
+            return text + " " + std::string{tablePrefix} + " " + error.driverMessage;
         case StopForm::Short:
             return text + " " + error.driverMessage;
         case StopForm::Bare:

@@ -18,6 +18,7 @@ namespace qvdt {
 enum class StopForm {
     Full,          // error text, table prefix, driver message, statement
     WithoutTable,  // error text, driver message, statement
+    Labelled,      // error text, table prefix, driver message
     Short,         // error text, driver message
     Bare,          // error text alone, and the driver message when the connection was lost
 };

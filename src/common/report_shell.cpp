@@ -140,8 +140,57 @@ void ReportShell::textLine(const report::TextLine& line) {
     }
 }
 
+namespace {
+
+enum CellKind : std::uint8_t { kBlank, kText, kNumber, kDate };
+
+void encodeRow(files::Encoder& e, const std::vector<report::ExportCell>& cells) {
+    e.clear();
+    e.count(cells.size());
+    for (const auto& cell : cells) {
+        if (const auto* text = std::get_if<std::string>(&cell)) {
+            e.byte(kText);
+            e.text(*text);
+        } else if (const auto* number = std::get_if<double>(&cell)) {
+            e.byte(kNumber);
+            e.number(*number);
+        } else if (const auto* date = std::get_if<values::Date>(&cell)) {
+            e.byte(kDate);
+            e.integer(date->day());
+        } else {
+            e.byte(kBlank);
+        }
+    }
+}
+
+std::vector<report::ExportCell> decodeRow(std::string_view bytes) {
+    files::Decoder d{bytes};
+    std::vector<report::ExportCell> cells(d.count());
+    for (auto& cell : cells) {
+        switch (d.byte()) {
+            case kText:
+                cell = std::string{d.text()};
+                break;
+            case kNumber:
+                cell = d.number();
+                break;
+            case kDate:
+                cell = values::Date{static_cast<std::int32_t>(d.integer())};
+                break;
+            default:
+                break;
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
 void ReportShell::exportRow(std::vector<report::ExportCell> cells) {
-    if (!profile_.exportColumns.empty()) exportRows_.push_back(std::move(cells));
+    if (profile_.exportColumns.empty()) return;
+    files::Encoder e;
+    encodeRow(e, cells);
+    exportRows_.append(e.bytes());
 }
 
 void ReportShell::row(std::vector<report::ExportCell> cells) {
@@ -165,9 +214,10 @@ bool ReportShell::finish(const std::function<bool()>& commit) {
     auto document = std::make_shared<report::Document>(run_->finish());
     document->title = profile_.title;
     int total = static_cast<int>(document->pages.size());
-    for (int i = 0; i < total; ++i)
-        brf55::conteopaginas(document->pages[static_cast<std::size_t>(i)], total, i + 1);
-    if (!completed) {
+    // Numbered as each page is read back by the writers, the printer and the preview.
+    document->pages.finishWith(
+        [](report::Page& page, int number, int count) { brf55::conteopaginas(page, count, number); });
+    if (!completed && !profile_.deliversCancelledRun) {
         textFile_.reset();  // never committed: no half file takes the place of a whole one
         return false;
     }
@@ -232,7 +282,14 @@ void ReportShell::offerExport() {
         "REPORT"};
     std::error_code error;
     std::string base = (std::filesystem::current_path(error) / helpKey(profile_.key)).string();
-    brf55::winexpexcel(ctx_, columns, exportRows_, options, profile_.exportTitle, base);
+    std::vector<std::vector<report::ExportCell>> rows;
+    rows.reserve(exportRows_.size());
+    std::string bytes;
+    for (std::size_t i = 0; i < exportRows_.size(); ++i) {
+        exportRows_.read(i, bytes);
+        rows.push_back(decodeRow(bytes));
+    }
+    brf55::winexpexcel(ctx_, columns, rows, options, profile_.exportTitle, base);
 }
 
 report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {
@@ -253,26 +310,30 @@ report::TextLine textLineOf(const std::vector<report::ExportCell>& cells) {
 }
 
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below, PageNumbering numbering, int width) {
+                          std::vector<report::Field> below, const HeaderPlaces& places) {
     using namespace report;
     const Font company{"Arial", 10, true};
     const Font heading{"Arial", 11, true};
     const Font small{"Arial", 7};
-    // The right-hand column keeps to the right edge; the centred lines fill what lies between.
-    const int label = width - 1620, value = width - 1020, centred = width - 2620;
-    Band band{
-        "",
-        height,
-        {Image{0, 0, 750, 600, "BRENAK.JPG"}.from("BRF:LOGO"),
-         Value{"GLO:EMPRESA", 900, 0, "@s100"}.withWidth(centred).center().withFont(company),
-         numbering == PageNumbering::OfTotal ? Field{PageOfTotal{label, 0}.withWidth(1620).right()}
-                                             : Field{PageNumber{label, 0}.withWidth(1620).right()},
-         Text{title, 900, 250}.withWidth(centred).center().withFont(heading), Text{"Fecha :", label, 250},
-         Value{"GLO:FECHA", value, 250, "@d6."}.withWidth(1020).right(),
-         Text{reference, 900, 480}.withWidth(centred).center().withFont(small), Text{"Hora :", label, 420},
-         Value{"GLO:HORA", value, 420, "@t4."}.withWidth(1020).right(), Text{"Usuario :", label, 590},
-         Value{"GLO:USUARIO", value, 590, "@s12"}.withWidth(1020).right(),
-         Text{"Sistema - Kestrova", 0, 640}.withFont(small)}};
+    // The right-hand column keeps to the right edge; the centred lines fill what lies before it.
+    const int width = places.width, label = width - 1620, value = width - 1020;
+    const int from = places.centredFrom;
+    const int centred = places.centredWidth > 0 ? places.centredWidth : label - 100 - from;
+    Field page = places.numbering == PageNumbering::OfTotal ? Field{PageOfTotal{label, 0}}
+                                                            : Field{PageNumber{label, 0}};
+    Field ref = places.reference ? Field{Text{reference, places.reference->x, places.reference->y}}
+                                 : Field{Text{reference, from, 480}.withWidth(centred).center()};
+    Band band{"",
+              height,
+              {Image{0, 0, 750, 600, "BRENAK.JPG"}.from("BRF:LOGO"),
+               Value{"GLO:EMPRESA", from, 0, "@s100"}.withWidth(centred).center().withFont(company),
+               page.withWidth(1620).right(),
+               Text{title, from, places.titleY}.withWidth(centred).center().withFont(heading),
+               Text{"Fecha :", label, 250}, Value{"GLO:FECHA", value, 250, "@d6."}.withWidth(1020).right(),
+               ref.withFont(small), Text{"Hora :", label, 420},
+               Value{"GLO:HORA", value, 420, "@t4."}.withWidth(1020).right(),
+               Value{"GLO:USUARIO", value, 590, "@s12"}.withWidth(1020).right(),
+               Text{"Sistema - Kestrova", places.system.x, places.system.y}.withFont(small)}};
     for (auto& field : below) band.fields.push_back(std::move(field));
     return band;
 }

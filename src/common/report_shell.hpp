@@ -21,8 +21,10 @@
 // the report has export columns. Files are named from BRF:TMPFILE, in full however long.
 //
 // A cancelled run (the progress window's "Cancelar") leaves no file and sends nothing: the text
-// file is dropped and no page is written. A file that cannot be created or written, and a mail
-// that cannot be sent, are told to the clerk.
+// file is dropped and no page is written; unless the report keeps what a cancelled run did (its
+// profile says so), and then the pages made so far are numbered and go where the clerk chose,
+// as those of a whole run. A file that cannot be created or written, and a mail that cannot be
+// sent, are told to the clerk.
 //
 // A control rule stored for the report's "?Progress:Cancel" hides or disables the progress
 // window's "Cancelar", and the run then goes to its end.
@@ -38,6 +40,7 @@
 #include "common/context.hpp"
 #include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/report/export.hpp"
 #include "runtime/report/layout.hpp"
 #include "runtime/report/progress.hpp"
@@ -61,6 +64,9 @@ struct ReportProfile {
     std::string progressTitle = "Generando Reporte ...";
     std::string exportTitle;                         // the title handed to the export window
     std::vector<ExportColumnProfile> exportColumns;  // none: the preview has no "Exportacion"
+    // A cancelled run still gives its pages: for a report whose run changes data that stays
+    // changed, so that the clerk has the record of what was done.
+    bool deliversCancelledRun = false;
 };
 
 // How a report's walk (ReportShell::forEach, countRows) tells a failure of its own statement: in
@@ -144,7 +150,7 @@ class ReportShell {
 
     // Ends the run: numbers the pages, writes the files or sends the mail of the destination, then
     // prints or shows the preview, which returns when the clerk closes it. A cancelled run ends here
-    // with nothing written.
+    // with nothing written, unless the profile delivers it.
     void finish();
     // Ends the run as finish() does, with `commit` in between: it runs once the pages are made and
     // the destination's files are written, before the printer or the preview gets the pages. When
@@ -171,7 +177,9 @@ class ReportShell {
     std::string textFailure_;  // why the text file was given up, for finish() to tell
     std::optional<report::Run> run_;
     std::optional<report::Progress> progress_;
-    std::vector<std::vector<report::ExportCell>> exportRows_;
+    // The export rows, stored compactly (and spilled past the spool's threshold) until the clerk
+    // asks for the export, so that a long report's rows are not held all along.
+    files::Spool exportRows_;
 };
 
 // The text line of a row's values: texts clipped, numbers with two decimals in fifteen zero-filled
@@ -182,14 +190,33 @@ report::TextLine textLineOf(const std::vector<report::ExportCell>& cells);
 // "Pagina 3", the engine's running number.
 enum class PageNumbering { OfTotal, Running };
 
-// The page header that the module's reports share: the logo, the company, the page number,
-// "Sistema - Kestrova", the title, the date, the reference to the procedure, the user and the
-// time, in the band's first 760 thousandths. The report adds below them its heading and its
-// column captions in `below`, and gives the band's whole height. `width` is that of the report's
-// area: a wider (landscape) page keeps the right-hand column at its right edge.
+// A place in a band, in thousandths of an inch from its corner.
+struct Spot {
+    int x = 0, y = 0;
+};
+
+// What a report's own page header changes of the common one: how it numbers its pages, how wide
+// it is, and where it puts the title, "Sistema - Kestrova" and the reference line.
 inline constexpr int kPortraitHeaderWidth = 7920;
+struct HeaderPlaces {
+    PageNumbering numbering = PageNumbering::OfTotal;
+    // The report's area: a wider (landscape) page keeps the right-hand column at its right edge.
+    int width = kPortraitHeaderWidth;
+    // The company and the title are centred from `centredFrom`, over `centredWidth` (0: up to the
+    // right-hand column); the title's line is `titleY`.
+    int centredFrom = 900;
+    int centredWidth = 0;
+    int titleY = 250;
+    Spot system{0, 640};
+    // The reference line from the left at its own place; centred under the title when none.
+    std::optional<Spot> reference;
+};
+
+// The page header that the module's reports share: the logo, the company, the page number,
+// "Sistema - Kestrova", the title, the date, the reference to the procedure, the time and the
+// user, in the band's first 760 thousandths. The report adds below them its heading and its
+// column captions in `below`, and gives the band's whole height.
 report::Band commonHeader(const std::string& title, const std::string& reference, int height,
-                          std::vector<report::Field> below, PageNumbering numbering = PageNumbering::OfTotal,
-                          int width = kPortraitHeaderWidth);
+                          std::vector<report::Field> below, const HeaderPlaces& places = {});
 
 }  // namespace qvdt

@@ -85,6 +85,7 @@ void SecuredWindow::applyControlRules() {
                 break;
             case RuleEffect::Disable:
                 disable(control);
+                ruledDisabled_.insert(values::upper(control));
                 break;
             case RuleEffect::None:
                 break;
@@ -94,6 +95,10 @@ void SecuredWindow::applyControlRules() {
 
 void SecuredWindow::showAllowed(const std::string& control, bool on) {
     show(control, on && !ruledHidden_.contains(values::upper(control)));
+}
+
+void SecuredWindow::enableAllowed(const std::string& control, bool on) {
+    enable(control, on && !ruledDisabled_.contains(values::upper(control)));
 }
 
 void SecuredWindow::showHelp() {

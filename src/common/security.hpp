@@ -35,6 +35,12 @@ class SecuredWindow : public ui::Window {
 
     // The request to hand to a procedure this window opens: view only when the user has no rights.
     int requestFor(int wanted) const { return rights_ == 0 ? suite::ViewOnly : wanted; }
+    // The request with which this window opens a lookup (see openLookup): select; view only when
+    // the user has no rights, so that the lookup shows its rows and chooses none; and no request
+    // at all when the window was itself opened view only, so that no lookup opens.
+    int lookupRequest() const {
+        return request_ == suite::ViewOnly ? suite::NoRequest : requestFor(suite::SelectRecord);
+    }
 
     // Opens the window (nothing happens when the right was refused). `opened` runs once the
     // window is on screen and its control rules are applied.
@@ -43,6 +49,9 @@ class SecuredWindow : public ui::Window {
     // Shows or hides a control as the window's own logic wants; a control that a control rule
     // hides stays hidden.
     void showAllowed(const std::string& control, bool on);
+    // Enables or disables a control as the window's own logic wants; a control that a control
+    // rule disables stays disabled.
+    void enableAllowed(const std::string& control, bool on);
 
     // The field queue handed to the security definition beside the controls (the fields of a
     // form that take field rules).
@@ -58,6 +67,7 @@ class SecuredWindow : public ui::Window {
     std::vector<std::string> ruleControls_;
     std::vector<std::string> controlQueue_;  // handed to the security definition: every listed control
     std::set<std::string> ruledHidden_;      // upper-case names of the controls a rule hides
+    std::set<std::string> ruledDisabled_;    // upper-case names of the controls a rule disables
     std::vector<brf55::FieldEntry> fieldQueue_;
     int request_ = 0;
     std::uint8_t rights_ = 0;

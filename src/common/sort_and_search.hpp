@@ -6,13 +6,16 @@
 //     ... family.sheet() in the layout ...
 //
 // Moving to the first tab shows every row whose key is not blank (the show-all filter), in the
-// first tab's order; moving to the second keeps the filter and orders by the second tab's order.
+// first tab's order; moving to the second keeps the filter and orders by the second tab's order,
+// whose description sorts as a clerk reads it (lower case and accented letters with their letters).
 // Accepting the description entry filters with "DESCRIPCION LIKE" and the text as typed followed
 // by "%" ("%" and "_" typed are wildcards too), without regard to case or accents. Each filter is also left
 // in GLO:FILTRADO for the report that reads it next.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/browse.hpp"
 #include "runtime/ui/layout.hpp"
@@ -47,19 +50,22 @@ class SortAndSearch {
     SortAndSearch(Context& ctx, Browse<R>& list, SortAndSearchProfile profile)
         : ctx_{ctx}, list_{list}, profile_{std::move(profile)} {}
 
-    // The sheet with its two tabs, for the window's layout.
-    ui::Node sheet() {
-        return ui::Sheet{profile_.sheetName,
-                         tab_,
-                         {ui::Tab{profile_.firstTab,
+    // The sheet with its two tabs, for the window's layout; `besideKey` (a button of the key's
+    // tab, such as a window's "insertar") stands after the key entry, on the first tab.
+    ui::Node sheet(std::optional<ui::Node> besideKey = std::nullopt) {
+        ui::Node keyTab = ui::Tab{profile_.firstTab,
                                   {ui::Form{ui::Entry{profile_.keyEntry, profile_.keyCaption, key_,
                                                       "@s" + std::to_string(profile_.keyWidth)}
-                                                .onAccepted([this] { locate(); })}}},
-                          ui::Tab{profile_.secondTab,
-                                  {ui::Form{ui::Entry{profile_.searchEntry, profile_.searchCaption, search_,
-                                                      "@s" + std::to_string(profile_.searchWidth)}
-                                                .onAccepted([this] { this->search(); })}}}},
-                         [this] { tabChanged(); }};
+                                                .onAccepted([this] { locate(); })}}};
+        if (besideKey) keyTab.children.push_back(std::move(*besideKey));
+        return ui::Sheet{
+            profile_.sheetName,
+            tab_,
+            {keyTab, ui::Tab{profile_.secondTab,
+                             {ui::Form{ui::Entry{profile_.searchEntry, profile_.searchCaption, search_,
+                                                 "@s" + std::to_string(profile_.searchWidth)}
+                                           .onAccepted([this] { this->search(); })}}}},
+            [this] { tabChanged(); }};
     }
 
     // Runs after a tab change, a locate or a search moved the list, so that child lists follow.
@@ -78,7 +84,7 @@ class SortAndSearch {
             list_.setOrder(profile_.firstOrder);
             orderedByText_ = true;
         } else {
-            list_.setOrder(profile_.secondOrder);
+            list_.setOrder(inReadingOrder(profile_.secondOrder));
         }
         list_.current = 0;
         if (changed_) changed_();
@@ -96,6 +102,19 @@ class SortAndSearch {
             list_.locate(column, typed);
         }
         if (changed_) changed_();
+    }
+
+    // The order text with its description item sorting as a clerk reads the descriptions; the
+    // other items (codes, kinds) keep their own order.
+    db::Sql inReadingOrder(const db::Sql& order) const {
+        std::vector<db::Sql> items;
+        for (const db::Sql& item : order.items()) {
+            std::string text{values::clip(item.render(ctx_.db().dialect()))};
+            text.erase(0, text.find_first_not_of(' '));
+            bool description = text == "UPPER(DESCRIPCION)" || text == "DESCRIPCION";
+            items.push_back(description ? ctx_.db().dialect().readingOrder(db::Sql{"DESCRIPCION"}) : item);
+        }
+        return db::Sql::join(items, ", ");
     }
 
     void search() {

@@ -112,7 +112,7 @@ const std::vector<ExportedProcedure>& exportedProcedures() {
         plain<SlcDlc>("WVDT:SLCDLC", "Wvdt:SlcDLC"),
         plain<SlcEntEmp>("QVDT:SLCENTEMP", "Qvdt:SlcEntEMP"),
         plain<FrmDlePorEmp>("WNDT:FRMDLEPOREMP", "Wndt:FrmDLEporEmp"),
-        plain<BrwDlc>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
+        plain<static_cast<void (*)(Context&)>(BrwDlc)>("WVDT:BRWDLC", "Wvdt:BrwDLC"),
         plain<TagDlcc>("QVDT:TAGDLCC", "Qvdt:TagDLCc"),
         {"QVDT:SLCDLE", "Qvdt:SlcDLE",
          [](Context& ctx, const std::vector<std::string>& arguments) {

@@ -11,7 +11,7 @@
 namespace suite {
 
 // The version of the tables that this program declares, recorded in ESQ.
-inline constexpr std::int32_t kSchemaVersion = 1;
+inline constexpr std::int32_t kSchemaVersion = 2;
 
 // Opens `target` (a file path or a server URL, as db::open takes it) and prepares it as
 // prepareDatabase() does. Throws db::Error when the database can't be opened or is not a
@@ -25,7 +25,9 @@ std::unique_ptr<db::Connection> openDatabase(const std::string& target, const st
 //   `user` in that group. All of it commits together or not at all; two processes that set up the same new
 //   database at once take turns, and the second finds it made.
 // - Of this version (the highest ESQ version is kSchemaVersion): nothing is written.
-// - Anything else (tables without a version, or another version): refused, nothing written.
+// - Of an earlier version: brought to this one, each version's changes recorded in ESQ, all in
+//   one transaction; two processes that open it at once take turns, and the second finds it done.
+// - Anything else (tables without a version, or a later version): refused, nothing written.
 // On SQLite the file is then switched to write-ahead logging, so that several processes share it.
 // `application` is the application code of the grant (BRF:APLICACION).
 void prepareDatabase(db::Connection& connection, const std::string& user,

@@ -236,7 +236,10 @@ TEST_P(DefinitionWindows, TheDefinitionListsTheLinkedRowsAndLoadsTheMissingAssig
     app.press("Por Empleados");
     EXPECT_EQ(app.rows("?Browse:4"), std::vector<std::string>{"E1"});
 
-    app.press("Cargar").expectMessage("BOT01 a los Empleados de la Estructura").answer("Sí");
+    app.press("Cargar").expectMessage("BOT01 a los Empleados de la Estructura");
+    EXPECT_NE(app.messageText().find("también a los retirados y a los de otras compañías"), std::string::npos)
+        << "the statement looks at neither the state nor the company: " << app.messageText();
+    app.answer("Sí");
     app.expectMessage("a 2 Empleado(s)").answer("Aceptar");
     EXPECT_EQ(app.rows("?Browse:4"), (std::vector<std::string>{"E1", "E2", "E4"})) << "the retired too";
     app.press("Cargar").expectMessage("Está seguro").answer("Sí");
@@ -256,6 +259,15 @@ TEST_P(DefinitionWindows, TheDefinitionListsTheLinkedRowsAndLoadsTheMissingAssig
     EXPECT_EQ(holders("BOT01"), (std::vector<std::string>{"E1", "E2", "E4"}));
 }
 
+// With no code in the list there is nobody to load: no question and no message.
+TEST_P(DefinitionWindows, LoadingWithoutACodeDoesNothing) {
+    openDefinition("Ccosto", "Z99");
+    EXPECT_TRUE(app.rows("?Browse:1").empty());
+    app.press("Por Empleados").press("Cargar");
+    EXPECT_EQ(app.messageText(), "");
+    EXPECT_EQ(holders("BOT01"), std::vector<std::string>{"E1"});
+}
+
 TEST_P(DefinitionWindows, SearchesTakeWhatIsTypedAsAValueAndTheListsFollow) {
     openDefinition("Ccosto");
     app.press("?SheetDTS|Por Descripción").type("?loc:Descripcion", "od");
@@ -264,10 +276,13 @@ TEST_P(DefinitionWindows, SearchesTakeWhatIsTypedAsAValueAndTheListsFollow) {
     EXPECT_TRUE(app.rows("?Browse:4").empty()) << "the employees follow the code found";
     app.type("?loc:Descripcion", "x' OR '1'='1%_");
     EXPECT_TRUE(app.rows("?Browse:1").empty());
+    EXPECT_TRUE(app.visible("?NUEVO"));
     app.press("?SheetCDT|Por Descripción").type("?loc:DescripcionCDT", "Fal");
     EXPECT_EQ(app.rows("?Browse:2"), std::vector<std::string>{"FAL01"});
+    EXPECT_FALSE(app.visible("?NUEVO")) << "\"insertar\" belongs to the tab \"Por Elemento\"";
     app.press("?SheetCDT|Por Elemento");
     EXPECT_EQ(app.rows("?Browse:2").size(), 3u);
+    EXPECT_TRUE(app.visible("?NUEVO"));
     app.press("Salir");
     ui::waitForAllOptions();
 

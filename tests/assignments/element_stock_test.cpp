@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "assignments/queries/stock_by_element.hpp"
@@ -91,10 +92,10 @@ class StockReport : public ::testing::TestWithParam<db::Engine> {
     }
 
     // Prints the report of the range and type to the text file and returns its lines.
-    std::string printed(const char* type) {
+    std::string printed(const char* type, const char* from = "A10", const char* to = "A20") {
         qvdt::startProcedure("Qvdt:WinRptExisCdt", [=](qvdt::Context& ctx) {
-            ctx.glo.clase_dota_d = "A10";
-            ctx.glo.clase_dota_h = "A20";
+            ctx.glo.clase_dota_d = from;
+            ctx.glo.clase_dota_h = to;
             ctx.glo.clasif_tpasig = type;
             ctx.glo.bodega = "01";
             qvdt::WinRptExisCdt(ctx);
@@ -130,6 +131,16 @@ TEST_P(StockReport, ByTheInventoryOnlyLinesNotYetSignedCountAndTheStockIsThatOfT
     EXPECT_EQ(printed("Todos"),
               "A20,Botas de seguridad,000000000005.00,000000000000.00,000000000000.00,Manual,\r\n"
               "A10,Camisa de dril,000000000010.00,000000000008.00,000000000026.00,Automatica,\r\n");
+}
+
+// An element without an article keeps its stock under its own code, where its deliveries move it.
+TEST_P(StockReport, AnElementWithoutAnArticleShowsTheStockOfItsCode) {
+    data.setting("Qvdt:MnjInv", "S");
+    line("A30", "U", 1, "I");
+    suite::Sai helmets{"01", "01", "2026", "03", "A30", "U", 20, 0, 0, 0, 20};
+    db::insert(data.db(), helmets);
+    EXPECT_NE(printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
+              std::string::npos);
 }
 
 TEST_P(StockReport, TheExportRepeatsTheBalanceAsItsSeventhColumn) {
@@ -179,6 +190,23 @@ TEST_P(StockReport, TheBrowseShowsTheFiguresOfEachRow) {
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"A10", "A20", "A30"}));
     app.press("Por Descripción").type("?loc:Descripcion", "Cas");
     EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"A30"});
+    app.press("Salir");
+}
+
+// Lower case and accented capitals sort with their letters, in the report and in the browse.
+TEST_P(StockReport, DescriptionsSortAsAClerkReadsThem) {
+    for (Cdt c :
+         {Cdt{"A40", "Ácido bórico"}, Cdt{"A50", "ñame"}, Cdt{"A60", "delantal"}, Cdt{"A70", "Zapato"}})
+        db::insert(data.db(), c);
+    std::string lines = printed("Todos", "A40", "A70");
+    std::vector<std::size_t> at;
+    for (const char* code : {"A40,", "A60,", "A50,", "A70,"}) at.push_back(lines.find(code));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << lines;
+
+    qvdt::startProcedure("Qvdt:SlcExisCDT", qvdt::SlcExisCdt);
+    app.within("").expectWindow("Existencias por Elemento").press("Por Descripción");
+    EXPECT_EQ(app.rows("?Browse:1"),
+              (std::vector<std::string>{"A40", "A20", "A10", "A30", "A60", "A50", "A70"}));
     app.press("Salir");
 }
 

@@ -17,6 +17,7 @@ class PlainDialect final : public db::Dialect {
     db::Engine engine() const override { return db::Engine::Sqlite; }
     std::string placeholder(int) const override { return "?"; }
     db::Sql folded(const db::Sql& e) const override { return e; }
+    db::Sql readingOrder(const db::Sql& e) const override { return e; }
     db::Sql lockRows() const override { return {}; }
     db::Sql exclusiveLock(std::string_view) const override { return {}; }
 };

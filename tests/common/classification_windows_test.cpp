@@ -231,18 +231,27 @@ TEST_P(ClassificationWindows, DefinitionsAgainstDeliveriesByEmployeeLevelsAndByR
     EXPECT_EQ(app.text("?GLO:CLASIF_DTE"), "Empleado");
     EXPECT_FALSE(app.enabled("?LOC:TIPO"));
     EXPECT_FALSE(app.visible("?Button6"));
+    // The page break belongs to the level: it stands between "Estructura :" and "Informe de  :".
+    EXPECT_LT(app.place("?GLO:CLASIF_DTE").top, app.place("?GLO:SALTO").top);
+    EXPECT_LT(app.place("?GLO:SALTO").top, app.place("?LOC:TIPO").top);
+    // The prompt over the codes names the level only once "Continuar" can run it.
+    EXPECT_EQ(app.text("?LOC:NIVEL"), "");
     // The kind is offered as the company writes it, and found by its name whatever the case.
-    app.pick("?GLO:CLASIF_DTE", "CCOSTO").type("?glo:desde", "001").type("?glo:hasta", "099");
+    app.pick("?GLO:CLASIF_DTE", "CCOSTO");
+    EXPECT_EQ(app.text("?LOC:NIVEL"), "") << "no codes yet";
+    app.type("?glo:desde", "001").type("?glo:hasta", "099");
     EXPECT_TRUE(app.visible("?Button6"));
+    EXPECT_EQ(app.text("?LOC:NIVEL"), "Ccosto");
     app.press("?Button6");
     ASSERT_TRUE(reports.count("QVDT:RPTDLEEMP"));
     const Left& byEmployees = reports["QVDT:RPTDLEEMP"];
     EXPECT_EQ(byEmployees.orden, "DLE.CCOSTO,DLE.SUCURSAL,DLE.APELLIDO,DLE.EMPLEADO,DLE.CLASE_DOTA");
     EXPECT_NE(byEmployees.filtrado.find("DLE.CCOSTO >= '001' AND DLE.CCOSTO <= '099'"), std::string::npos)
         << byEmployees.filtrado;
-    // A kind that has no delivery column can be chosen but runs nothing.
+    // A kind that has no delivery column can be chosen but runs nothing; the prompt stays.
     app.pick("?GLO:CLASIF_DTE", "TipoNomina").type("?glo:desde", "1").type("?glo:hasta", "2");
     EXPECT_FALSE(app.visible("?Button6"));
+    EXPECT_EQ(app.text("?LOC:NIVEL"), "Ccosto");
 
     // By rule kinds: the kinds of the rules, the last one chosen, the report choice free.
     app.pick("?LOC:TIPOESTRUC", "De Elementos");

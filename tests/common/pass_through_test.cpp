@@ -20,6 +20,7 @@ TEST(StopMessage, HasItsFourForms) {
     for (const Case& c :
          {Case{qvdt::StopForm::Full, head + " DLE columna desconocida DELETE FROM DLE WHERE X = 'a'"},
           Case{qvdt::StopForm::WithoutTable, head + " columna desconocida DELETE FROM DLE WHERE X = 'a'"},
+          Case{qvdt::StopForm::Labelled, head + " DLE columna desconocida"},
           Case{qvdt::StopForm::Short, head + " columna desconocida"}, Case{qvdt::StopForm::Bare, head}})
         EXPECT_EQ(qvdt::stopMessage(error, c.form, "DLE"), c.expected);
     db::Error lost{"Se perdió la conexión con el servidor", "SELECT 1"};

@@ -44,11 +44,13 @@ std::string textsOf(const report::Page& page) {
     return out;
 }
 
-TEST(CommonHeader, NumbersThePagesEitherWay) {
+TEST(CommonHeader, NumbersThePagesEitherWayAndShowsTheUserWithoutACaption) {
     for (auto numbering : {qvdt::PageNumbering::OfTotal, qvdt::PageNumbering::Running}) {
         report::Layout l = layout();
-        l.pageHeader = qvdt::commonHeader("Título", "Ref - Qvdt:RptPrueba", 800, {}, numbering);
+        l.pageHeader =
+            qvdt::commonHeader("Título", "Ref - Qvdt:RptPrueba", 800, {}, {.numbering = numbering});
         report::Run run{l};
+        run.set("GLO:USUARIO", "clara");
         for (int i = 0; i < 60; ++i) run.set("LOC:TEXTO", "Línea " + std::to_string(i)).print("linea");
         report::Document document = run.finish();
         ASSERT_EQ(document.pages.size(), 2u);
@@ -58,6 +60,8 @@ TEST(CommonHeader, NumbersThePagesEitherWay) {
             << second;
         EXPECT_NE(second.find("Sistema - Kestrova"), std::string::npos);
         EXPECT_NE(second.find("Ref - Qvdt:RptPrueba"), std::string::npos);
+        EXPECT_NE(second.find("clara\n"), std::string::npos) << second;
+        EXPECT_EQ(second.find("Usuario"), std::string::npos) << second;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/payroll.hpp"
 #include "suite/tables/system.hpp"
+#include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -271,6 +272,124 @@ TEST_P(ByEmployee, ALineIsRecordedCorrectedAndDeletedWithItsAuditEntries) {
     auto second = lines("E000002");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0].cnsdlc, recorded[0].cnsdlc);
+}
+
+// Closes every control with the totals of its lines, as the closing does.
+void closeControls(db::Connection& c) {
+    c.execute(Sql{"UPDATE DLE SET ESTADO = "} << std::string{"1"});
+    c.execute(Sql{"UPDATE DLC SET ESTADO = "}
+              << std::string{"1"}
+              << ", CNT_ETG = (SELECT COALESCE(SUM(CNT_ETG), 0) FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)"
+                 ", VALOR = (SELECT COALESCE(SUM(VALOR), 0) FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)"
+                 ", TOTALEMP = (SELECT COUNT(*) FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
+}
+
+// A line whose control was closed is refused on "Aceptar" before anything is asked, and again
+// inside the change when the control closes while a question is open: nothing changes.
+TEST_P(ByEmployee, ALineOfAClosedControlIsNeitherChangedNorDeleted) {
+    openForPeriod();
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    closeControls(data.db());
+    const Dle recorded = lines("E000001").at(0);
+    const auto entries = audit().size();
+    auto unchanged = [&] {
+        auto now = lines("E000001");
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(std::tie(now[0].cnt_etg, now[0].valor, now[0].tll_dte),
+                  std::tie(recorded.cnt_etg, recorded.valor, recorded.tll_dte));
+        EXPECT_EQ(db::fetch<Dte>(data.db(), {std::string{"E000001"}, std::string{"CAM01"}})->cantidad, 2);
+        EXPECT_EQ(audit().size(), entries);
+        EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
+    };
+    for (const char* button : {"Cambiar", "Borrar"}) {
+        SCOPED_TRACE(button);
+        app.select("?LIST", 0).press(button);
+        if (button == std::string{"Cambiar"}) app.type("?DLE:CNT_ETG", "5");
+        app.press("Aceptar").expectMessage("ya no está abierto: su entrega no se puede cambiar ni borrar");
+        app.answer("Aceptar");
+        EXPECT_EQ(app.messageText(), "") << "nothing asked";
+        app.press("Cancelar").expectWindow("Entrega de Elementos por Empleado");
+        unchanged();
+    }
+
+    // Closed while the clerk answers the assignment's question.
+    data.db().execute(Sql{"UPDATE DLC SET ESTADO = "} << std::string{});
+    for (const char* button : {"Cambiar", "Borrar"}) {
+        SCOPED_TRACE(std::string{button} + " while the control closes");
+        app.select("?LIST", 0).press(button);
+        if (button == std::string{"Cambiar"}) app.type("?DLE:CNT_ETG", "5");
+        app.press("Aceptar").expectMessage("Desea Actualizar");
+        closeControls(data.db());
+        app.answer("Sí").expectMessage("ya no está abierto").answer("Continuar");
+        app.press("Cancelar").expectWindow("Entrega de Elementos por Empleado");
+        unchanged();
+        data.db().execute(Sql{"UPDATE DLC SET ESTADO = "} << std::string{});
+    }
+}
+
+// One line of an element for an employee in a period: a second one is refused in words before
+// anything is written, whether the first one's control is open or closed, and the form keeps
+// what was typed.
+TEST_P(ByEmployee, ASecondLineOfTheElementInThePeriodIsRefusedAndTheFormStays) {
+    openForPeriod();
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    const auto entries = audit().size();
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed control" : "open control");
+        if (closed) closeControls(data.db());
+        app.press("Insertar")
+            .type("?DLE:CLASE_DOTA", "CAM01")
+            .type("?DLE:CNT_ETG", "3")
+            .type("?DLE:TLL_DTE", "L");
+        app.press("Aceptar").expectMessage(
+            "El empleado E000001 ya tiene su entrega de CAM01 en este período.");
+        app.answer("Aceptar");
+        EXPECT_EQ(app.messageText(), "") << "nothing asked";
+        app.expectWindow("Insertando Movimiento de Dotacion");
+        EXPECT_EQ(app.text("?DLE:CNT_ETG"), "3");
+        EXPECT_EQ(app.text("?DLE:TLL_DTE"), "L");
+        app.press("Cancelar").expectWindow("Entrega de Elementos por Empleado");
+        EXPECT_EQ(lines("E000001").size(), 1u);
+        EXPECT_EQ(db::select<Dlc>(data.db()).size(), 1u) << "no control made for it";
+        EXPECT_EQ(audit().size(), entries);
+        EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
+    }
+}
+
+// A change of quantity or size revalues the line at its own unit value; a value the clerk typed
+// stays. The closing then adds the values the lines hold.
+TEST_P(ByEmployee, AChangedQuantityOrSizeRevaluesTheLineUnlessAValueIsTyped) {
+    openForPeriod();
+    app.press("Insertar").type("?DLE:CLASE_DOTA", "CAM01").press("Aceptar");
+    app.expectMessage("Desea Actualizar").answer("No");
+    app.expectWindow("Entrega de Elementos por Empleado");
+    ASSERT_EQ(lines("E000001").at(0).valor, 40000) << "2 at 20,000";
+    struct Step {
+        const char* quantity;  // nullptr: left as it is
+        const char* size;
+        const char* value;
+        double quantityAfter, valueAfter;
+    };
+    for (Step step : {Step{"3", nullptr, nullptr, 3, 60000}, Step{nullptr, "L", nullptr, 3, 60000},
+                      Step{"1", nullptr, "5000", 1, 5000}, Step{"2", nullptr, nullptr, 2, 10000},
+                      Step{nullptr, nullptr, "7000", 2, 7000}}) {
+        SCOPED_TRACE(step.valueAfter);
+        app.select("?LIST", 0).press("Cambiar");
+        if (step.quantity) app.type("?DLE:CNT_ETG", step.quantity);
+        if (step.size) app.type("?DLE:TLL_DTE", step.size);
+        if (step.value) app.type("?DLE:VALOR", step.value);
+        app.press("Aceptar").expectMessage("Desea Actualizar").answer("No");
+        app.expectWindow("Entrega de Elementos por Empleado");
+        auto line = lines("E000001").at(0);
+        EXPECT_EQ(line.cnt_etg, step.quantityAfter);
+        EXPECT_EQ(line.valor, step.valueAfter);
+    }
+    closeControls(data.db());
+    EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
 }
 
 TEST_P(ByEmployee, StockLeavesWhenTheMonthIsOpenAndOnlyStockThatLeftComesBack) {

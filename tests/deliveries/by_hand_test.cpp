@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "deliveries/by_hand/control_browse.hpp"
@@ -170,6 +171,7 @@ class ByHand : public ::testing::TestWithParam<db::Engine> {
         issue.articulo = "CAM01";
         issue.q_mvmes = 2;
         issue.undcial = "M";
+        issue.talla = "M";
         issue.db_cr = "CR";
         db::insert(c, issue);
         suite::Sai balance{"01", "01", "2026", "03", "CAM01", "M", 10, 0, 2, -2, 8};
@@ -362,6 +364,30 @@ TEST_P(ByHand, ANewControlProposesTheNextDeliveryAndAStructureCodeMustHaveItsRul
     EXPECT_EQ(made->cnsdlc.size(), 16u);
     EXPECT_EQ(made->valor, 40000) << "the element's unit cost";
     EXPECT_EQ(audit("DLC").size(), 2u);
+}
+
+// Each date of the control has its calendar button: the day chosen goes into that date alone, and
+// a cancelled calendar leaves it as it was.
+TEST_P(ByHand, TheCalendarButtonsOfAControlFillTheirOwnDate) {
+    values::Clock::fix({Date::fromYmd(2026, 6, 10), values::Time{3600 * 100 + 1}});
+    open();
+    app.press("?Insert");
+    app.expectWindow("Registro de Historia de Entregas");
+    std::map<std::string, std::string> expected{{"?DLC:FINI", ""}, {"?DLC:FFIN", ""}, {"?DLC:FCH_ETG", ""}};
+    auto shown = [&] {
+        std::map<std::string, std::string> now;
+        for (const auto& [entry, text] : expected) now[entry] = app.text(entry);
+        return now;
+    };
+    for (auto [button, entry] :
+         {std::pair{"?Button1", "?DLC:FINI"}, {"?Button2", "?DLC:FFIN"}, {"?Button3", "?DLC:FCH_ETG"}}) {
+        SCOPED_TRACE(button);
+        app.press(button).press("Cancelar");
+        EXPECT_EQ(shown(), expected);
+        app.press(button).press("Aceptar");
+        expected[entry] = "10.06.2026";  // an empty date opens the calendar on today
+        EXPECT_EQ(shown(), expected);
+    }
 }
 
 TEST_P(ByHand, DeletingAControlTakesItsLinesInTheSameChange) {

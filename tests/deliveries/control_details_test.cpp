@@ -135,6 +135,21 @@ TEST_P(ControlDetails, DeletingALineTakesTheControlOnlyWhenItWasTheLast) {
     EXPECT_TRUE(exists("NUEVO"));
 }
 
+// A closed control keeps the totals of its lines: none of them is deleted alone, while the
+// whole control still may be.
+TEST_P(ControlDetails, ALineOfAClosedControlIsNotDeletedAlone) {
+    data.db().execute(db::Sql{"UPDATE DLC SET ESTADO = "} << std::string{"1"} << ", CNT_ETG = " << 2
+                                                          << " WHERE CNSDLC = " << std::string{"A"});
+    open("A");
+    app.select("?Browse:4", 1).press("Borrarr Empleado");
+    app.expectMessage("El control de entregas A ya no está abierto: no se borró nada.").answer("Aceptar");
+    EXPECT_EQ(lines("A"), 2);
+    EXPECT_EQ(app.rows("?Browse:4"), (std::vector<std::string>{"E001", "E002"}));
+    app.press("Borrar Control").expectMessage("Va a borrar").answer("Sí");
+    EXPECT_FALSE(exists("A"));
+    EXPECT_EQ(lines("A"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ControlDetails, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 

@@ -12,6 +12,7 @@
 #include "deliveries/by_element/choice.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/transfer/siesa_transfer.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/siblings.hpp"
@@ -78,6 +79,12 @@ TEST_P(DeliveryChoice, TheWindowShowsWhatEachFormOfDeliveryNeeds) {
 
     data.setting("Qvdt:MnjEstrucADM", "N");
     open();
+    // "Aceptar" is the first control a clerk reaches, before the form of delivery and "Salir".
+    std::vector<std::string> order;
+    for (const auto& c : app.controls()) order.push_back(c.name);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "?Button1") << testing::PrintToString(order);
+    EXPECT_EQ(order.back(), "?Close") << testing::PrintToString(order);
     EXPECT_EQ(app.text("?LOC:FORMAETG"), "Por Empleado");
     EXPECT_FALSE(app.visible("?GLO:CLAESTRU"));
     EXPECT_TRUE(app.visible("?Button1"));
@@ -200,7 +207,7 @@ TEST_P(DeliveryChoice, TheCodesComeFromTheLevelsOwnTableAndNoneMeansByElement) {
 // stays, and so does the neighbouring button (itself a case), or, without one, the button itself
 // under a rule for another control.
 TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
-    data.grant({"Wndt:FrmDLEporEmp"});
+    data.grant({"Wndt:FrmDLEporEmp", "Qvdt:ExpDleSiesa"});
     data.setting("Qvdt:MnjEstrucADM", "N");  // delivery by employee: the date and its calendar show
     auto open = [this](void (*window)(qvdt::Context&), const char* title, int request = suite::NoRequest) {
         return [=, this] {
@@ -226,7 +233,14 @@ TEST_P(DeliveryChoice, ControlRulesReachTheLookupButtonsByTheirOwnNames) {
             {"Wvdt:MnjDteRls", manager, "?Button14", "?GLO:FCH_ETG", "?Button13"},
             {"Wndt:FrmDLEporEmp",
              open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord),
-             "?CallLookup", "?DLE:CLASE_DOTA", nullptr},
+             "?CallLookup", "?DLE:CLASE_DOTA", "?Button5"},
+            {"Wndt:FrmDLEporEmp",
+             open(qvdt::FrmDlePorEmp, "Insertando Movimiento de Dotacion", suite::InsertRecord), "?Button5",
+             "?DLE:FCH_ETG", "?CallLookup"},
+            {"Qvdt:ExpDleSiesa", open(qvdt::ExpDleSiesa, "Transferencia de Dotacion a Inventarios Siesa"),
+             "?Button6", "?loc:F_i", "?Button7"},
+            {"Qvdt:ExpDleSiesa", open(qvdt::ExpDleSiesa, "Transferencia de Dotacion a Inventarios Siesa"),
+             "?Button7", "?loc:F_f", "?Button6"},
         });
 }
 

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "common/pass_through.hpp"
 #include "common/run_log.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
@@ -25,6 +30,7 @@
 #include "suite/siblings.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
+#include "suite/tables/payroll.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
 #include "support/module_fixture.hpp"
@@ -45,6 +51,17 @@ std::string readFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// What a program we did not write reads in a PDF.
+std::string pdfText(const std::string& pdf) {
+    std::string out;
+    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
 }
 
 class DeliveryJourney : public ::testing::TestWithParam<db::Engine> {
@@ -70,6 +87,7 @@ class DeliveryJourney : public ::testing::TestWithParam<db::Engine> {
         app.closeEverything();
         qvdt::RunLog::setViewer({});
         std::filesystem::remove(base + ".syt");
+        std::filesystem::remove(base + ".pdf");
     }
 
     // In the manager: the range, and the period as the calendar of delivery periods gives it.
@@ -160,8 +178,7 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
     double before = shirtStock(size);
     // The list shows the open controls by element.
     int row = -1;
-    auto open =
-        db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CLASE_DOTA, CNSDLC");
+    auto open = db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CNSDLC");
     for (int i = 0; i < static_cast<int>(open.size()); ++i)
         if (open[i].clase_dota == "CAMISA") row = i;
     ASSERT_GE(row, 0);
@@ -207,7 +224,12 @@ TEST_P(DeliveryJourney, ByElementFromTheMenuToTheExtraction) {
 // the controls of those codes alone; "Todos" generates and closes the selection, and the partial
 // extraction removes what it made.
 TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
-    data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL"});
+    data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL", "Qvdt:WinRPtDLE", "Wvdt:BrwDLC"});
+    // Rules of the trade kind left on an element delivered by element make it no control.
+    for (const char* code : {"ALM", "ELE", "MEC"}) {
+        suite::Drs stale{"DRIL", "Oficio", code, 0, 0, {}, "0", 0};
+        db::insert(data.db(), stale);
+    }
     qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
     app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
     app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
@@ -230,6 +252,11 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     app.press("?Button9").within(kSelection).expectWindow(kSelection);
     auto listed = app.rows("?List");
     ASSERT_FALSE(listed.empty());
+    std::vector<std::string> numbers;
+    for (const auto& c :
+         db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CNSDLC"))
+        numbers.push_back(c.cnsdlc);
+    EXPECT_EQ(app.rows("?List", 9), numbers) << "listed by control number, not by element";
     app.press("?Button6");  // "Todos": generates every control listed and closes the window
     app.within(kDevice).expectWindow(kDevice).press("Aceptar");
     app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
@@ -240,6 +267,7 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     EXPECT_EQ(controls.size(), listed.size());
     std::int64_t lines = 0;
     for (const auto& c : controls) {
+        EXPECT_NE(c.clase_dota, "DRIL") << c.cnsdlc;
         EXPECT_EQ(c.indice, "Oficio") << c.cnsdlc;
         EXPECT_TRUE(c.codindice >= "ALM" && c.codindice <= "MEC") << c.codindice;
         EXPECT_NE(c.cnsdlc.find("#Oficio" + c.codindice), std::string::npos) << c.cnsdlc;
@@ -249,6 +277,30 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
         }
     }
     EXPECT_GT(lines, 0);
+
+    // Another clerk's open control of the period for a trade outside the range.
+    suite::Dlc outside;
+    outside.cnsdlc = "00000001#OficioSUP";
+    outside.clase_dota = "CHALECO";
+    outside.indice = "Oficio";
+    outside.codindice = "SUP";
+    outside.fch_etg = outside.ffin = end;
+    outside.fini = start;
+    outside.nro_etg = "1";
+    db::insert(data.db(), outside);
+    // The delivery reports rebuild the classification queue and empty it when they close; the
+    // manager still shows its own range, and hands it to the browse of the period's controls.
+    app.press("Informes de Entregas").within("Informes de Entregas").expectWindow("Informes de Entregas");
+    app.press("Salir").within(kManager).expectNoWindow("Informes de Entregas");
+    EXPECT_EQ(app.text("?LOC:DESDE"), "ALM");
+    EXPECT_EQ(app.text("?LOC:HASTA"), "MEC");
+    constexpr const char* kBrowse = "Movimiento de Elementos de Dotacion";
+    app.press("?Button4").within(kBrowse).expectWindow(kBrowse);
+    auto codes = app.rows("?Browse:1", 7);
+    EXPECT_EQ(codes.size(), controls.size()) << "the controls of the range, and no other";
+    for (const auto& code : codes) EXPECT_TRUE(code >= "ALM" && code <= "MEC") << code;
+    app.press("Salir").within(kManager).expectNoWindow(kBrowse);
+    db::remove(data.db(), outside);
 
     // The partial extraction takes the controls of the chosen codes, with their lines.
     ASSERT_TRUE(app.enabled("?Button11"));
@@ -260,6 +312,132 @@ TEST_P(DeliveryJourney, ByStructureCodeThroughTheClassification) {
     EXPECT_TRUE(db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start).empty());
     EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
     app.press("Salir");
+}
+
+// A classification whose range holds no code of its level: the run goes by element, with no level
+// nor range left behind, so the selection lists the controls by element (in control-number order,
+// located by an element typed in lower case) and generates them. The closing's "Desmarcar" clears
+// the marks on screen; once one element's control is closed, the rest of the period can still
+// be extracted, and the closed control stays with its lines.
+TEST_P(DeliveryJourney, ARangeWithoutCodesGoesByElementAndAClosedControlBlocksNoOther) {
+    data.grant({"Qvdt:WinClaDLE", "Qvdt:FrmDTEQCL", "Qvdt:TagDLCc"});
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
+    app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
+    app.press("Aceptar");
+    constexpr const char* kClassification = "Clasificacion para Recibos de Dotacion";
+    app.within(kClassification).expectWindow(kClassification);
+    app.select("?List", 0).press("?IndicarClasificacion");
+    // "from" above "to": two trades on file, and none between them.
+    app.within("Asignar Clasificación").expectWindow("Asignar Clasificación");
+    app.type("?QCL:CNS", "1").type("?QCL:DESDE", "SUP").type("?QCL:HASTA", "ALM").press("?Button2");
+    app.within(kClassification).press("?ContinuarInforme");
+
+    app.within(kManager).expectWindow(kManager);
+    EXPECT_EQ(app.text("?GLO:CLAESTRU"), "0");
+    EXPECT_EQ(app.text("?LOC:CLASIFICA"), "") << "a delivery by element has no level";
+    EXPECT_EQ(app.text("?LOC:DESDE"), "");
+    EXPECT_EQ(app.text("?Button11"), "Extracción Total");
+    rangeAndPeriod("BLUSA", "CAMISA");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    auto made = db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start << " ORDER BY CNSDLC");
+    ASSERT_EQ(made.size(), 3u) << "one control by element for BLUSA, BOTAS and CAMISA";
+    std::vector<std::string> numbers;
+    for (const auto& c : made) {
+        EXPECT_EQ(c.indice, "") << c.cnsdlc;
+        numbers.push_back(c.cnsdlc);
+    }
+    EXPECT_EQ(app.rows("?List", 9), numbers) << "every control listed, by control number";
+    app.type("?DLC:CLASE_DOTA", "camisa");
+    EXPECT_EQ(app.rows("?List", 3).at(static_cast<std::size_t>(app.current("?List"))), "CAMISA");
+    app.press("?Button6");
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
+    app.within(kManager).expectNoWindow(kSelection).expectWindow(kManager);
+    const std::int64_t shirts = linesOfPeriod("CAMISA");
+    ASSERT_GT(shirts, 0);
+    ASSERT_GT(linesOfPeriod(), shirts);
+
+    // The shirts' control is closed in "Cierre de Entregas".
+    constexpr const char* kClosing = "Cierre de Entregas";
+    app.within("Dotación de Empleados").choose(kClosing);
+    app.within(kClosing).expectWindow(kClosing);
+    auto dates = app.rows("?List", 2), elements = app.rows("?List", 4);
+    int shirtRow = -1;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (elements[i] == "CAMISA" && dates[i] == values::format(values::Picture{"@d6."}, end))
+            shirtRow = static_cast<int>(i);
+    ASSERT_GE(shirtRow, 0);
+    app.activate("?List", 0).activate("?List", shirtRow);
+    auto marks = app.rows("?List", 1);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), "1"), 2);
+    app.press("Desmarcar");
+    for (const auto& mark : app.rows("?List", 1)) EXPECT_EQ(mark, "0") << "the marks are cleared on screen";
+    app.activate("?List", shirtRow).press("Procesar Marcados");
+    EXPECT_EQ(app.messageText(), "");
+    app.press("Salir").within(kManager).expectNoWindow(kClosing);
+    ASSERT_EQ(db::fetch<suite::Dlc>(data.db(), {made[2].cnsdlc})->estado, "1");
+
+    app.press("?GLO:VRF_EMR");  // the buttons follow what exists now
+    ASSERT_TRUE(app.enabled("?Button11")) << "the first control of the period is open";
+    app.press("?Button11")
+        .expectMessage("Existe Control de Entregas - Borrar y Continuar ?")
+        .answer("Aceptar");
+    app.within(kManager).settle();
+    auto left = db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].cnsdlc, made[2].cnsdlc) << "the closed control stays";
+    EXPECT_EQ(linesOfPeriod(), shirts) << "with its lines, and only its lines";
+    app.press("Salir");
+}
+
+// "Cancelar" while the generation waits on another clerk's work: the control in hand is
+// finished, the rest is not generated, and the result report still comes, with that control's
+// rows and every page noted as a cancelled run.
+TEST_P(DeliveryJourney, ACancelledGenerationReportsTheControlsItFinished) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    qvdt::startProcedure("Qvdtm:TreeApp", qvdt::shell::TreeApp);
+    app.expectWindow("Dotación de Empleados").choose("Generación de Entregas");
+    app.within("Seleccione la Forma de Entrega").expectWindow("Seleccione la Forma de Entrega");
+    app.pick("?LOC:FORMAETG", "Por Elemento").press("Aceptar");
+    rangeAndPeriod("BLUSA", "CAMISA");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    ASSERT_EQ(app.rows("?List", 3), (std::vector<std::string>{"BLUSA", "BOTAS", "CAMISA"}));
+    app.press("?Button4").press("?Button5");
+    app.within(kDevice).expectWindow(kDevice).press("Disco (PDF)").type("?BRF:TMPFILE", base);
+    // The settings of the run are on file, as after any earlier run, so that on either engine the
+    // run shows its progress before it waits.
+    qvdt::runProcedure("Prueba", [](qvdt::Context& ctx) { qvdt::generation::readGenerationSettings(ctx); });
+    {
+        // Another clerk holds the deliveries of the first element.
+        db::Transaction other{data.db()};
+        Sql lock = data.db().dialect().exclusiveLock("DLE BLUSA");
+        if (!lock.empty()) data.db().execute(lock);
+        app.pressAndLetWork("Aceptar");
+        // The run shows its progress, then waits for the other clerk.
+        for (int i = 0; i < 1000; ++i) {
+            auto titles = app.windowTitles();
+            if (std::find(titles.begin(), titles.end(), "Generando Reporte...") != titles.end()) break;
+            app.settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        }
+        app.within("Generando Reporte...").press("Cancelar");
+    }
+    app.awaitWork().within("").expectMessage("El informe se guardó").answer("Aceptar");
+    app.expectWindow(kReport).within(kReport).press("Cerrar");
+    app.within(kSelection).expectWindow(kSelection);
+    EXPECT_GT(linesOfPeriod("BLUSA"), 0) << "the control in hand was finished";
+    EXPECT_EQ(linesOfPeriod("BOTAS") + linesOfPeriod("CAMISA"), 0) << "the others were not generated";
+
+    std::string pages = pdfText(base + ".pdf");
+    EXPECT_NE(pages.find("Generación cancelada"), std::string::npos) << pages.substr(0, 1500);
+    EXPECT_NE(pages.find("BLUSA"), std::string::npos) << "the finished control's rows";
+    EXPECT_EQ(pages.find("BOTAS"), std::string::npos);
+    auto blouses = db::asInteger(data.db().single(Sql{"SELECT TOTALEMP FROM DLC WHERE CLASE_DOTA = "}
+                                                  << std::string{"BLUSA"} << " AND FINI = " << start));
+    EXPECT_EQ(blouses, linesOfPeriod("BLUSA")) << "its totals are written";
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("No");
+    app.within(kManager).press("Salir");
 }
 
 // While a generation waits on another clerk's work, the menu tree still answers: the clerk opens
@@ -379,6 +557,72 @@ TEST_P(DeliveryJourney, TheManagerByStructureSaysWhatItCannotDo) {
     app.press("Salir");
 }
 
+// A statement of the manager's extraction or cleaning that fails is told with the table it was
+// sent to: on the lines, that table and the driver's words; on the controls, the statement too.
+// Every statement of the cleaning that fails is left on the clipboard. Nothing is removed.
+TEST_P(DeliveryJourney, TheManagerTellsTheTableOfAFailedStatement) {
+    for (const char* key : {"Qvdt:MnjDteRls", "Qvdt:ValideCPDT"}) data.setting(key, "0");
+    data.setting("Qvdt:BorraNoasig", "S");
+    suite::Dlc control;
+    control.cnsdlc = end.digits8() + "00000001";
+    control.clase_dota = "CAMISA";
+    control.fch_etg = control.ffin = end;
+    control.fini = start;
+    control.nro_etg = "1";
+    db::insert(data.db(), control);
+    for (const char* size : {"M", ""}) {
+        suite::Dle line;
+        line.cnsdlc = control.cnsdlc;
+        line.clase_dota = "CAMISA";
+        line.empleado = std::string{"E00000"} + (*size ? "1" : "2");
+        line.tll_dte = size;
+        line.cnt_etg = 1;
+        db::insert(data.db(), line);
+    }
+    std::atomic<db::FaultPlan*> faults{nullptr};
+    qvdt::startProcedure("Wvdt:MnjDteRls", [&](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        ctx.glo.dte_d = ctx.glo.dte_h = "CAMISA";
+        faults = &ctx.db().faults();
+        qvdt::MnjDteRls(ctx);
+    });
+    const values::Picture d6{"@d6."};
+    app.within(kManager).expectWindow(kManager).type("?GLO:FCH_INI", values::format(d6, start));
+    app.type("?GLO:FCH_FNL", values::format(d6, end));
+    ASSERT_TRUE(app.enabled("?Button11"));
+    const std::string failed = std::string{qvdt::kStatementFailed} + " ";
+    const std::string provoked = "fallo de escritura provocado";
+    auto clipboard = [] { return QGuiApplication::clipboard()->text().toStdString(); };
+    QGuiApplication::clipboard()->clear();
+
+    // The extraction's first write deletes the lines.
+    faults.load()->failWrite(1);
+    app.press("?Button11").expectMessage("Existe Control de Entregas").answer("Aceptar");
+    EXPECT_EQ(app.messageText(), failed + "DLE " + provoked);
+    EXPECT_EQ(clipboard(), "") << "a statement on the lines is not copied";
+    app.answer("Continuar").within(kManager).settle();
+
+    // The cleaning deletes the unsized assignments, then the lines, then the controls left empty.
+    struct Case {
+        int write;
+        std::string table;
+        bool withStatement;
+    };
+    for (const Case& c : {Case{2, "DLE", false}, Case{3, "DLC", true}}) {
+        SCOPED_TRACE(c.table);
+        faults.load()->failWrite(c.write);
+        app.press("?Button12").expectMessage("Existe Control de Entregas").answer("Aceptar");
+        std::string said = app.messageText();
+        EXPECT_EQ(said.rfind(failed + c.table + " " + provoked, 0), 0u) << said;
+        EXPECT_EQ(said.find("DELETE") != std::string::npos, c.withStatement) << said;
+        EXPECT_EQ(clipboard().rfind("DELETE FROM " + c.table, 0), 0u) << clipboard();
+        app.answer("Continuar").within(kManager).settle();
+    }
+    faults.load()->failWrite(0);
+    EXPECT_EQ(db::select<suite::Dle>(data.db(), Sql{" WHERE CNSDLC = "} << control.cnsdlc).size(), 2u);
+    app.press("Salir");
+}
+
 // With the period validation on (in any case), a period that no open period of the calendar holds
 // is refused at once, with its dates, and nothing can run until the period fits.
 TEST_P(DeliveryJourney, TheManagerRefusesAPeriodOutsideTheCalendar) {
@@ -402,10 +646,12 @@ TEST_P(DeliveryJourney, TheManagerRefusesAPeriodOutsideTheCalendar) {
     app.press("Salir");
 }
 
-// A generation whose delivery year has no legal minimum salary, and no setting in its place,
-// warns twice once its output is chosen, and goes on.
+// A generation whose delivery year has no legal minimum salary, neither in the legal values nor
+// in the company's system variables, and no setting in its place, warns twice once its output is
+// chosen, and goes on; once the clerk fills the system variables as the warning says, it does not.
 TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
     data.setting("Qvdt:Salminimo", "");
+    data.db().execute(Sql{"DELETE FROM VSY"});
     qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
         ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
         ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
@@ -418,6 +664,19 @@ TEST_P(DeliveryJourney, AGenerationWithoutAMinimumSalaryWarnsTwice) {
            "Qvdt:Salminimo")
         .answer("Aceptar");
     app.expectWindow(kReport).within(kReport).press("Cerrar");
+    ui::waitForAllOptions();
+
+    suite::Vsy system{"01", 1300000, 0, 0};
+    db::insert(data.db(), system);
+    qvdt::startProcedure("Qvdt:RptGenDLE", [](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = ctx.glo.fch_etg = Date::fromYmd(1990, 1, 1);
+        ctx.glo.fch_fnl = Date::fromYmd(1990, 4, 30);
+        qvdt::RptGenDle(ctx);
+    });
+    app.within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport);
+    EXPECT_EQ(app.messageText(), "");
+    app.within(kReport).press("Cerrar");
     ui::waitForAllOptions();
 }
 

@@ -19,6 +19,7 @@
 #include "deliveries/generation/lines.hpp"
 #include "deliveries/generation/salary_cap.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/values/clock.hpp"
 #include "suite/demo/demo.hpp"
 #include "suite/services/article_stock.hpp"
@@ -27,6 +28,7 @@
 #include "suite/tables/inventory.hpp"
 #include "suite/tables/structure.hpp"
 #include "support/demo_generation.hpp"
+#include "support/invariants.hpp"
 #include "support/module_fixture.hpp"
 
 namespace {
@@ -225,6 +227,47 @@ TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
         EXPECT_EQ(extractOpenControls(ctx, false), 1);
         EXPECT_EQ(count("DLC", "00000002#OficioA10") + count("DLE", "00000002#OficioA10"), 0);
         EXPECT_EQ(count("DLC", "00000003#OficioA1") + count("DLE", "00000003#OficioA1"), 2);
+    });
+}
+
+// By structure, an element that is not delivered by structure gets no control from rules that it
+// still has of the manager's kind: each employee gets at most one line of an element in the
+// period, and a control of a structure code holds only that code's employees.
+TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoControl) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        ctx.glo.claestru = "1";
+        for (const char* code : {"OPE", "SOL", "ELE"}) {
+            suite::Drs rule{"CAMISA", "Oficio", code, 0, 0, {}, "0", 0};
+            db::insert(ctx.db(), rule);
+        }
+        ControlRequest byTrade{.byStructure = true, .kind = "Oficio", .codeFrom = "A", .codeTo = "ZZZ"};
+        EXPECT_GT(createControls(ctx, byTrade), 0);
+        auto controls = periodControls(ctx);
+        EXPECT_TRUE(db::select<Dlc>(ctx.db(), Sql{" WHERE CLASE_DOTA = "}
+                                                  << std::string{"CAMISA"}
+                                                  << " AND FINI = " << ctx.glo.fch_ini)
+                        .empty())
+            << "the shirt is delivered by element";
+        GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
+        EXPECT_GT(result.written, 0);
+
+        auto& conn = ctx.db();
+        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                                  "DLE.CNSDLC WHERE DLC.FINI = "}
+                              << ctx.glo.fch_ini
+                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                        .empty())
+            << "one line for an employee, element and period";
+        EXPECT_TRUE(
+            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                .empty())
+            << "a control of a trade holds only that trade's employees";
+        testsupport::InvariantScope scope;
+        scope.generated.insert(controls.begin(), controls.end());
+        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
     });
 }
 
@@ -452,6 +495,135 @@ TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
     }
 }
 
+// Each check writes its line when it runs, with its answer: an employee of the wrong sex never
+// reaches the count of earlier deliveries, and with a periodicity of 0 the days since the last
+// delivery are still asked and logged.
+TEST_P(Trace, EachCheckIsLoggedWhenItRunsWithItsAnswer) {
+    data.setting("Wvdt:GenDte", "1");
+    const Date first = Date::fromYmd(2026, 1, 1), last = Date::fromYmd(2026, 4, 30);
+    suite::Cdt blouse;
+    blouse.clase_dota = "BLU";
+    blouse.descripcion = "Blusa";
+    blouse.sexo = "F";
+    blouse.tp_asig = "Automatica";
+    blouse.indnrosalmin = "0";
+    db::insert(data.db(), blouse);
+    for (const char* code : {"E1", "E2"}) {
+        suite::Emp e;
+        e.empleado = code;
+        e.apellido = "Rojas";
+        e.nombre = code;
+        e.sexo = std::string{code} == "E1" ? "M" : "F";
+        e.f_antiguedad = Date::fromYmd(2020, 1, 1);
+        db::insert(data.db(), e);
+        suite::Dte a{code, "BLU", "M", 1};
+        db::insert(data.db(), a);
+    }
+    // E2 had the blouse in a period that ended ten days before this one began.
+    Dlc earlier;
+    earlier.cnsdlc = "2025122100000001";
+    earlier.clase_dota = "BLU";
+    earlier.fini = Date::fromYmd(2025, 9, 1);
+    earlier.fch_etg = earlier.ffin = Date::fromYmd(2025, 12, 22);
+    db::insert(data.db(), earlier);
+    suite::Dle had;
+    had.cnsdlc = earlier.cnsdlc;
+    had.empleado = "E2";
+    had.clase_dota = "BLU";
+    had.cnt_etg = 1;
+    db::insert(data.db(), had);
+    Dlc control;
+    control.cnsdlc = "2026043000000001";
+    control.clase_dota = "BLU";
+    control.fch_etg = control.ffin = last;
+    control.fini = first;
+    db::insert(data.db(), control);
+
+    std::vector<std::string> shown;
+    qvdt::RunLog::setViewer([&](qvdt::Context&, const std::string& path) {
+        std::ifstream in{path};
+        for (std::string l; std::getline(in, l);) shown.push_back(l);
+    });
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = first;
+        ctx.glo.fch_fnl = last;
+        ctx.glo.fch_etg = last;
+        qvdt::RunLog log{ctx, "Para El proceso qvdt:rptGenDLE"};
+        GenerationResult result = generateLines(ctx, {control.cnsdlc}, readGenerationSettings(ctx));
+        EXPECT_EQ(result.written, 1);
+        log.end();
+    });
+    qvdt::RunLog::setViewer({});
+    auto count = [&](const std::string& line) { return std::count(shown.begin(), shown.end(), line); };
+    EXPECT_EQ(count(" CONTEODLE# Adelantos0"), 1) << "E2 only: E1 left at the sex check";
+    EXPECT_EQ(count(" Dias desde ultima entrega"), 1) << "E1 never had it";
+    EXPECT_EQ(count(" Dias desde ultima entrega 10"), 1) << "E2's last period ended ten days before";
+}
+
+// The generation of controls with its trace on: the statement of the rules, and for each control
+// the routine that numbers it, its statement and each earlier control it counts.
+TEST_P(Trace, TheControlsTraceTheirStatementsAndEachEarlierControl) {
+    const Date first = Date::fromYmd(2026, 1, 1), last = Date::fromYmd(2026, 4, 30);
+    suite::Cdt vest;
+    vest.clase_dota = "CHA";
+    vest.descripcion = "Chaleco";
+    vest.indestruadm = "1";  // delivered by structure, so that its rule makes a control
+    vest.indice = "Oficio";
+    db::insert(data.db(), vest);
+    suite::Drs rule;
+    rule.clase_dota = "CHA";
+    rule.indice = "Oficio";
+    rule.codindice = "ALM";
+    db::insert(data.db(), rule);
+    Dlc before, after;
+    before.cnsdlc = "00000001#OficioALM";
+    before.fch_etg = Date::fromYmd(2025, 12, 31);
+    after.cnsdlc = "00000002#OficioALM";
+    after.fch_etg = Date::fromYmd(2026, 6, 30);
+    for (Dlc* c : {&before, &after}) {
+        c->clase_dota = "CHA";
+        c->indice = "Oficio";
+        c->codindice = "ALM";
+        c->fini = c->ffin = c->fch_etg;
+        db::insert(data.db(), *c);
+    }
+
+    std::vector<std::string> shown;
+    qvdt::RunLog::setViewer([&](qvdt::Context&, const std::string& path) {
+        std::ifstream in{path};
+        for (std::string l; std::getline(in, l);) shown.push_back(l);
+    });
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        ctx.glo.dte_d = ctx.glo.dte_h = "CHA";
+        ctx.glo.fch_ini = first;
+        ctx.glo.fch_fnl = ctx.glo.fch_etg = last;
+        ctx.glo.claestru = "1";
+        qvdt::RunLog log{ctx, "    Para la generacion Wvdt:MnjDteRls "};
+        EXPECT_EQ(createControls(ctx, {true, "Oficio", "ALM", "ALM", true}), 1);
+        log.end();
+    });
+    qvdt::RunLog::setViewer({});
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[2], " ENTRO A CREARDLC GLO:CLAESTRU 1");
+    EXPECT_EQ(shown[3], " POR ESTRUCTURA");  // a line of the log keeps no trailing blank
+    EXPECT_EQ(shown[4].rfind(" FILTRADO DRS =  SELECT ", 0), 0u) << shown[4];
+    EXPECT_NE(shown[4].find("FROM DRS WHERE CLASE_DOTA >= 'CHA'"), std::string::npos) << shown[4];
+    EXPECT_NE(shown[4].find("CODINDICE >= 'ALM'"), std::string::npos) << shown[4];
+    EXPECT_EQ(shown[5], " ENTRO RUTINA DLCNROENTREGA");
+    EXPECT_EQ(shown[6].rfind(" FILTRADO DLC =  SELECT ", 0), 0u) << shown[6];
+    EXPECT_NE(shown[6].find("FROM DLC WHERE CLASE_DOTA = 'CHA' AND INDICE = 'Oficio' AND CODINDICE = 'ALM'"),
+              std::string::npos)
+        << shown[6];
+    EXPECT_EQ(
+        shown[7],
+        " PARA EL ELEMENTO CHA DEL INDICE Oficio DEL CODIGO ALM DE LA FECHA 31.12.2025 FECHA REFERENCIA "
+        "30.04.2026 NROENTREGA 0")
+        << "the control dated after the delivery is not counted";
+    EXPECT_EQ(shown[8], " PARA EL ELEMENTO CHA DEL INDICE Oficio DEL CODIGO ALM NROENTREGA A ASIGNAR 2");
+    EXPECT_EQ(shown[9].rfind(" GRABA DLC PARA EL ELEMENTO CHA DEL INDICE Oficio DEL CODIGO ALM", 0), 0u)
+        << shown[9];
+}
+
 // The result report's two orders, each stable: rows alike in every key keep the order they were
 // judged in, and every row is there once.
 TEST(ResultOrder, ByEmployeeOrByElementAndStable) {
@@ -484,6 +656,55 @@ TEST(ResultOrder, ByEmployeeOrByElementAndStable) {
         sortResult(rows, c.byElement);
         EXPECT_EQ(reasons(rows), c.expected) << (c.byElement ? "by element" : "by employee");
     }
+}
+
+// Rows stored in several runs (one per group of controls), in memory or spilled, come back in
+// the order one stable sort of all of them gives, every field whole; a failure still reaches the
+// rows at hand.
+TEST(ResultOrder, RowsStoredRunByRunComeBackInOneStableOrder) {
+    std::size_t threshold = files::spoolThreshold();
+    for (bool byElement : {false, true})
+        for (std::size_t spill : {std::size_t{64} << 20, std::size_t{0}}) {
+            files::setSpoolThreshold(spill);
+            ResultRows stored{byElement};
+            std::vector<ResultRow> all;
+            for (int i = 0; i < 3000; ++i) {
+                ResultRow r;
+                r.estructura = i % 5 ? "" : "O " + std::to_string(i % 3);
+                r.clase_dota = "EL" + std::to_string(i % 7);
+                r.descripcion = "Camisa ñandú " + std::to_string(i % 7);
+                r.empleado = "E" + std::to_string(i % 40);
+                r.nombre = i % 2 ? "Zea" : "Ana";
+                r.f_antiguedad = i % 4 ? values::Date::fromYmd(2015, 3, 1 + i % 28) : values::Date{};
+                r.diasprd = i % 121;
+                r.talla = i % 3 ? "M" : "";
+                r.cnt_etg = i % 6 ? 1 + i % 2 : 0;
+                r.salario = 1300000.5 * (i % 4) - 1;
+                r.observacion = std::to_string(i);
+                stored.add(r);
+                all.push_back(std::move(r));
+                if (i % 700 == 699) stored.store();
+            }
+            // A rolled-back group gives its reason to the rows at hand alone.
+            for (ResultRow& r : stored.since(2800)) r.observacion += " fallo";
+            for (std::size_t i = 2800; i < all.size(); ++i) all[i].observacion += " fallo";
+            EXPECT_THROW(stored.since(0), std::logic_error);
+            stored.store();
+            sortResult(all, byElement);
+            ASSERT_EQ(stored.size(), all.size());
+            std::size_t at = 0;
+            for (const ResultRow& r : stored) {
+                ASSERT_LT(at, all.size());
+                const ResultRow& e = all[at++];
+                ASSERT_EQ(std::tie(r.estructura, r.clase_dota, r.descripcion, r.empleado, r.nombre,
+                                   r.f_antiguedad, r.diasprd, r.talla, r.cnt_etg, r.salario, r.observacion),
+                          std::tie(e.estructura, e.clase_dota, e.descripcion, e.empleado, e.nombre,
+                                   e.f_antiguedad, e.diasprd, e.talla, e.cnt_etg, e.salario, e.observacion))
+                    << "row " << at << (byElement ? " by element" : " by employee") << " spill " << spill;
+            }
+            EXPECT_EQ(at, all.size());
+        }
+    files::setSpoolThreshold(threshold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Trace, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -2,7 +2,8 @@
 // on both engines: what left for a deleted line comes back in the same change, so that the stock
 // issued stays what the remaining lines hold. A line's stock leaves at its generation (discharge
 // "G") or when its original voucher is printed (discharge "R"); either way its control may still
-// be open, and each delete below reaches it.
+// be open, and each delete below reaches it. The stock comes back to the company and warehouse
+// it left from, whatever company and warehouse the deleting option runs under.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,14 @@
 #include "common/inventory_movements.hpp"
 #include "deliveries/by_element/manager.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_employee/delivery_form.hpp"
+#include "deliveries/by_hand/control_form.hpp"
+#include "deliveries/by_hand/line_form.hpp"
 #include "deliveries/queries/control_details.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "runtime/values/clock.hpp"
+#include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
 #include "support/delivery_rows.hpp"
@@ -33,6 +38,9 @@ using values::Date;
 
 constexpr const char* kSelection = "Control de Entregas de Elementos de Dotacion";
 constexpr const char* kDetails = "Consultar Detalles de Entregas por Período";
+// Where the stock left from: neither the company nor the warehouse of the options that delete.
+constexpr const char* kIssueCompany = "07";
+constexpr const char* kIssueWarehouse = "09";
 
 struct Line {
     const char* control;
@@ -42,13 +50,14 @@ struct Line {
     bool issued;
 };
 
-// "A" is open and "C" closed, both of March and of the shirt, whose stock moves as ART-CAM.
+// "A" is open and "C" closed, both of March and of the shirt, whose stock moves as ART-CAM. Two
+// of its sizes share their first four characters, and each keeps its own stock.
 const std::vector<Line> kLines{
-    {"A", "E001", "M", 2, true},   // issued at its generation
-    {"A", "E002", "L", 1, true},   // issued at its original voucher
-    {"A", "E003", "", 1, true},    // without a size, issued at its original voucher
-    {"A", "E004", "M", 1, false},  // its stock is still in the warehouse
-    {"C", "E001", "M", 3, true},
+    {"A", "E001", "34/36", 2, true},   // issued at its generation
+    {"A", "E002", "34/38", 1, true},   // issued at its original voucher
+    {"A", "E003", "", 1, true},        // without a size, issued at its original voucher
+    {"A", "E004", "34/36", 1, false},  // its stock is still in the warehouse
+    {"C", "E001", "34/36", 3, true},
 };
 
 class DeletedLinesStock : public ::testing::TestWithParam<db::Engine> {
@@ -63,7 +72,8 @@ class DeletedLinesStock : public ::testing::TestWithParam<db::Engine> {
     void prepare() {
         data.reset();
         data.emplace(GetParam());
-        data->grant({"Qvdt:SlcDLE", "Qvdt:SlcTagDLC"});
+        data->grant({"Qvdt:SlcDLE", "Qvdt:SlcTagDLC", "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wndt:FrmDLEporEmp"});
+        data->setting("Qvdt:MnjInv", "S");
         auto& c = data->db();
         suite::Cdt shirt{"CAM01", "Camisa de dril"};
         shirt.articulo = "ART-CAM";
@@ -77,7 +87,8 @@ class DeletedLinesStock : public ::testing::TestWithParam<db::Engine> {
         db::insert(c, closed);
         qvdt::runProcedure("Prueba", [](qvdt::Context& ctx) {
             db::Transaction tx{ctx.db()};
-            qvdt::InventoryMovements issues{ctx, qvdt::MovementKind::Issue, ctx.glo.compania,
+            ctx.glo.bodega = kIssueWarehouse;
+            qvdt::InventoryMovements issues{ctx, qvdt::MovementKind::Issue, kIssueCompany,
                                             ctx.glo.traninvsalida};
             for (const Line& l : kLines) {
                 Dle line = testsupport::deliveryLine(l.control, l.employee, "CAM01", l.quantity);
@@ -100,9 +111,31 @@ class DeletedLinesStock : public ::testing::TestWithParam<db::Engine> {
             out.push_back(l.cnsdlc + ":" + l.empleado);
         return out;
     }
+    // What came back to where it left from; nothing may come back anywhere else.
     double returned() {
+        EXPECT_EQ(db::asInteger(data->db().single(Sql{"SELECT COUNT(*) FROM MVM WHERE DB_CR = "}
+                                                  << std::string{"DB"} << " AND (COMPANIA <> "
+                                                  << std::string{kIssueCompany} << " OR BODEGA <> "
+                                                  << std::string{kIssueWarehouse} << ")")),
+                  0)
+            << "stock came back to another company or warehouse";
         return db::asReal(data->db().single(Sql{"SELECT COALESCE(SUM(Q_MVMES), 0) FROM MVM WHERE DB_CR = "}
-                                            << std::string{"DB"}));
+                                            << std::string{"DB"}
+                                            << " AND COMPANIA = " << std::string{kIssueCompany}));
+    }
+    // One of the update forms opened on control A (and on E002's line) to delete it; `press`
+    // answers what it asks.
+    void deleteInForm(const qvdt::Procedure& form, const char* title, const std::function<void()>& press) {
+        qvdt::startProcedure("Prueba", [form](qvdt::Context& ctx) {
+            ctx.buffer<suite::Dlc>() = *db::fetch<suite::Dlc>(ctx.db(), {std::string{"A"}});
+            ctx.buffer<Dle>() = *db::fetch<Dle>(ctx.db(), {std::string{"A"}, std::string{"E002"}});
+            ctx.buffer<suite::Emp>().empleado = "E002";
+            ctx.globalRequest = suite::DeleteRecord;
+            form(ctx);
+        });
+        app.expectWindow(title);
+        press();
+        ui::waitForAllOptions();
     }
 
     // The delivery manager's range and period: the shirt in March.
@@ -182,6 +215,26 @@ TEST_P(DeletedLinesStock, EachDeleteGivesBackWhatLeftForItsLines) {
              });
          },
          onlyClosed, 4},
+        {"control form",
+         [&] {
+             deleteInForm(qvdt::FrmDlc, "Registro de Historia de Entregas",
+                          [&] { app.press("Aceptar").expectMessage("4 líneas de entrega").answer("Sí"); });
+         },
+         onlyClosed, 4},
+        {"line form",
+         [&] {
+             deleteInForm(qvdt::FrmDle, "Registro de Movimiento de Elementos", [&] { app.press("Aceptar"); });
+         },
+         {"A:E001", "A:E003", "A:E004", "C:E001"},
+         1},
+        {"per-employee delivery form",
+         [&] {
+             deleteInForm(qvdt::FrmDlePorEmp, "Está seguro de Borrar ?", [&] {
+                 app.press("Aceptar").expectMessage("Desea Devolver artículos a Bodega ?").answer("Sí");
+             });
+         },
+         {"A:E001", "A:E003", "A:E004", "C:E001"},
+         1},
         {"control details, one employee's line",
          [&] {
              details([&] {
@@ -209,7 +262,7 @@ TEST_P(DeletedLinesStock, EachDeleteGivesBackWhatLeftForItsLines) {
         if (!c.stockKeptOut) {
             EXPECT_EQ(violations, std::vector<std::string>{});
         } else {
-            // M is still held in part by the closed control; L and no size by no line at all.
+            // 34/36 is still held in part by the closed control; 34/38 and no size by no line at all.
             ASSERT_EQ(violations.size(), 3u) << "one for each size of the lines that went";
             for (const auto& v : violations) EXPECT_NE(v.find("left the warehouse"), std::string::npos) << v;
         }

@@ -19,10 +19,13 @@ class ArticleStock : public testsupport::SuiteDatabase {
         SuiteDatabase::SetUp();
         ctx->glo.bodega = "01";
         // Opening stock loaded by the inventory side for March 2026: 20 in M, 8 in L, 5 in a long
-        // size, and 50 of M in another warehouse and in another company.
+        // size, 10 in each of two sizes that share their first four characters, and 50 of M in
+        // another warehouse and in another company.
         add(suite::Sai{"C1", "01", "2026", "03", "CAMISA", "M", 20, 0, 0, 0, 20});
         add(suite::Sai{"C1", "01", "2026", "03", "CAMISA", "L", 8, 0, 0, 0, 8});
         add(suite::Sai{"C1", "01", "2026", "03", "CAMISA", "44-46", 5, 0, 0, 0, 5});
+        add(suite::Sai{"C1", "01", "2026", "03", "CAMISA", "34/36", 10, 0, 0, 0, 10});
+        add(suite::Sai{"C1", "01", "2026", "03", "CAMISA", "34/38", 10, 0, 0, 0, 10});
         add(suite::Sai{"C1", "02", "2026", "03", "CAMISA", "M", 50, 0, 0, 0, 50});
         add(suite::Sai{"C2", "01", "2026", "03", "CAMISA", "M", 50, 0, 0, 0, 50});
     }
@@ -40,6 +43,7 @@ class ArticleStock : public testsupport::SuiteDatabase {
         line.q_mvmes = quantity;
         line.und = "UND";
         line.undcial = size.substr(0, 4);
+        line.talla = size;
         line.db_cr = nature;
         db::insert(*conn, line);
         qvlqfi::Ptr ptr;
@@ -70,7 +74,8 @@ TEST_P(ArticleStock, IssuesAndReturnsKeepEachSizesBalanceAcrossMonths) {
     move("C1", "2026", "03", "M", 3, "CR");      // issued in March
     move("C1", "2026", "03", "M", 1, "DB");      // one returned in March
     move("C1", "2026", "4", "M", 2, "CR");       // April has no row yet; its month comes as one digit
-    move("C1", "2026", "03", "44-46", 2, "CR");  // the line carries the size cut to four characters
+    move("C1", "2026", "03", "44-46", 2, "CR");  // longer than the four characters of UNDCIAL
+    move("C1", "2026", "03", "34/38", 3, "CR");  // shares "34/3" with 34/36
 
     struct Case {
         const char* company;
@@ -86,11 +91,12 @@ TEST_P(ArticleStock, IssuesAndReturnsKeepEachSizesBalanceAcrossMonths) {
         {"C1", "2026", "02", "M", 0},      // before any balance
         {"C1", "", "", "M", 16},           // no month asked: the latest on record
         {"C1", "2026", "04", "L", 8},      // another size moved nothing
-        {"C1", "2026", "03", "44-46", 3},  // the cut size found its balance row
-        {"C1", "2026", "03", "44-4", 0},   // and made no row of its own
-        {"C1", "2026", "03", "X", 0},      // a size without balance
-        {"C2", "2026", "04", "M", 50},     // another company's stock is its own
-        {"C1", "2026", "13", "M", 0},      // no such month
+        {"C1", "2026", "03", "44-46", 3},  // the whole size kept its balance row
+        {"C1", "2026", "03", "44-4", 0},   // and the cut one made no row of its own
+        {"C1", "2026", "03", "34/38", 7},  // each of two sizes with the same four characters
+        {"C1", "2026", "03", "34/36", 10}, {"C1", "2026", "03", "X", 0},  // a size without balance
+        {"C2", "2026", "04", "M", 50},  // another company's stock is its own
+        {"C1", "2026", "13", "M", 0},   // no such month
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(stock(c.company, c.year, c.month, c.size), c.stock)
@@ -131,7 +137,7 @@ TEST_P(ArticleStock, TheBalanceIsRecalculatedFromTheLinesSoRunningItAgainChanges
     qvlqfi::saldoartab(*ctx, again, "01", "2026", "03");
     qvlqfi::saldoartab(*ctx, again, "01", "2026", "03");
     EXPECT_DOUBLE_EQ(stock("C1", "2026", "03", "M"), 15);
-    EXPECT_EQ(db::asInteger(conn->single(Sql{"SELECT COUNT(*) FROM SAI WHERE ARTICULO = 'CAMISA'"})), 5);
+    EXPECT_EQ(db::asInteger(conn->single(Sql{"SELECT COUNT(*) FROM SAI WHERE ARTICULO = 'CAMISA'"})), 7);
 }
 
 TEST_P(ArticleStock, TheStockOfAllWarehousesWhenNoneIsChosen) {

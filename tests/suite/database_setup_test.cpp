@@ -11,6 +11,7 @@
 #include "suite/database.hpp"
 #include "suite/service_context.hpp"
 #include "suite/services/brf55.hpp"
+#include "suite/tables/inventory.hpp"
 #include "suite/tables/system.hpp"
 
 namespace {
@@ -102,12 +103,48 @@ TEST_P(DatabaseSetup, TwoOpeningsOfANewDatabaseAtOnceCreateItOnce) {
     EXPECT_EQ(contents(*conn), "ESQ=1 VSV=1 USU=1 GRU=1 PRM=1 ");
 }
 
-TEST_P(DatabaseSetup, AnotherVersionIsRefusedUntouched) {
+TEST_P(DatabaseSetup, ALaterVersionIsRefusedUntouched) {
+    const std::int64_t later = suite::kSchemaVersion + 1;
     {
         auto conn = suite::openDatabase(database.target(), "ANA");
-        conn->execute(Sql{"UPDATE ESQ SET VERSION = 2"});
+        conn->execute(Sql{"UPDATE ESQ SET VERSION = "} << later);
     }
-    expectRefused("versión 2");
+    expectRefused("versión " + std::to_string(later));
+}
+
+// A database of the first version knew only the four characters of a movement's size: each of
+// its movement lines takes the size of the balance it counted for, and the next opening finds
+// the database of this version.
+TEST_P(DatabaseSetup, ADatabaseOfTheFirstVersionOpensWithTheWholeSizesOfItsMovements) {
+    {
+        auto conn = suite::openDatabase(database.target(), "ANA");
+        conn->execute(Sql{"ALTER TABLE MVM DROP COLUMN TALLA"});
+        conn->execute(Sql{"UPDATE ESQ SET VERSION = 1"});
+        for (const char* size : {"34/36", "XXXXS", "M", "MEDIANA"})
+            conn->execute(Sql{"INSERT INTO SAI (COMPANIA, BODEGA, ANO, MES, ARTICULO, TALLA) VALUES ("}
+                          << std::string{"01"} << ", " << std::string{"01"} << ", " << std::string{"2026"}
+                          << ", " << std::string{"03"} << ", " << std::string{"CAMISA"} << ", "
+                          << std::string{size} << ")");
+        for (const char* cut : {"34/3", "XXXX", "M", "Q", ""})
+            conn->execute(Sql{"INSERT INTO MVM (COMPANIA, BODEGA, ANO, MES, ARTICULO, UNDCIAL, DB_CR, "
+                              "Q_MVMES) VALUES ("}
+                          << std::string{"01"} << ", " << std::string{"01"} << ", " << std::string{"2026"}
+                          << ", " << std::string{"03"} << ", " << std::string{"CAMISA"} << ", "
+                          << std::string{cut} << ", " << std::string{"CR"} << ", " << 1 << ")");
+    }
+    auto conn = suite::openDatabase(database.target(), "LUIS");
+    std::vector<std::pair<std::string, std::string>> sizes;
+    for (const auto& m : db::select<suite::Mvm>(*conn, Sql{" ORDER BY CNSMVM"}))
+        sizes.emplace_back(m.undcial, m.talla);
+    EXPECT_EQ(sizes, (std::vector<std::pair<std::string, std::string>>{
+                         {"34/3", "34/36"}, {"XXXX", "XXXXS"}, {"M", "M"}, {"Q", "Q"}, {"", ""}}))
+        << "the balance of exactly that size, else the first that begins with it, else the cut size";
+    auto versions = db::select<suite::Esq>(*conn, Sql{" ORDER BY VERSION"});
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[1].version, suite::kSchemaVersion);
+    EXPECT_EQ(contents(*conn), "ESQ=2 VSV=1 USU=1 GRU=1 PRM=1 ");
+    suite::openDatabase(database.target(), "LUIS");
+    EXPECT_EQ(contents(*conn), "ESQ=2 VSV=1 USU=1 GRU=1 PRM=1 ") << "opening again writes nothing";
 }
 
 TEST_P(DatabaseSetup, TablesWithoutAVersionAreRefusedUntouched) {

@@ -228,6 +228,12 @@ TEST_P(Payroll, FactorsAreOneUnlessASettingGivesAPositiveNumber) {
     add(suite::Esso{"2026", "SALARIOS", 1423500});
     EXPECT_DOUBLE_EQ(qvlq::leeresso_p(*ctx, "2026", "SALARIOS"), 1423500);
     EXPECT_DOUBLE_EQ(qvlq::leeresso_p(*ctx, "2025", "SALARIOS"), 0);
+    // A year without a legal value takes the legal minimum salary of the company's system
+    // variables; only the minimum salary does.
+    add(suite::Vsy{"C1", 1300000, 0, 0});
+    EXPECT_DOUBLE_EQ(qvlq::leeresso_p(*ctx, "2025", "SALARIOS"), 1300000);
+    EXPECT_DOUBLE_EQ(qvlq::leeresso_p(*ctx, "2026", "SALARIOS"), 1423500);
+    EXPECT_DOUBLE_EQ(qvlq::leeresso_p(*ctx, "2025", "AUXILIO"), 0);
 }
 
 TEST_P(Payroll, EarlierEmploymentsCountInTheDeliveryCalendar) {

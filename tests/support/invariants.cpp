@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "runtime/db/records.hpp"
@@ -93,33 +94,22 @@ void balancesFollowMovements(db::Connection& db, std::vector<std::string>& out) 
         balances[item][*month] = std::move(row);
     }
 
-    // What moved, counted for the balance size that the movement's cut size stands for: exactly
-    // that size, else the first size of the article that begins with it.
+    // What moved, counted for the whole size that the movement carries.
     struct Moved {
         double in = 0, out = 0;
     };
     std::map<Item, std::map<int, Moved>> moved;
     for (const auto& row :
-         db.rows(Sql{"SELECT COMPANIA, BODEGA, ARTICULO, UNDCIAL, ANO, MES, DB_CR, SUM(Q_MVMES) FROM MVM "
-                     "GROUP BY COMPANIA, BODEGA, ARTICULO, UNDCIAL, ANO, MES, DB_CR"})) {
+         db.rows(Sql{"SELECT COMPANIA, BODEGA, ARTICULO, TALLA, ANO, MES, DB_CR, SUM(Q_MVMES) FROM MVM "
+                     "GROUP BY COMPANIA, BODEGA, ARTICULO, TALLA, ANO, MES, DB_CR"})) {
         std::string company = db::asText(row[0]), warehouse = db::asText(row[1]),
                     article = db::asText(row[2]);
-        std::string cut{values::clip(db::asText(row[3]))};
+        std::string size{values::clip(db::asText(row[3]))};
         auto month = monthOf(db::asText(row[4]), db::asText(row[5]));
         if (!month) {
             out.push_back("movement of " + article + " has no month");
             continue;
         }
-        std::string size = cut;
-        if (!balances.count({company, warehouse, article, cut}) && !cut.empty())
-            for (auto at = balances.lower_bound({company, warehouse, article, cut});
-                 at != balances.end() && std::get<0>(at->first) == company &&
-                 std::get<1>(at->first) == warehouse && std::get<2>(at->first) == article;
-                 ++at)
-                if (std::get<3>(at->first).starts_with(cut)) {
-                    size = std::get<3>(at->first);
-                    break;
-                }
         Moved& m = moved[{company, warehouse, article, size}][*month];
         std::string nature = values::upper(values::clip(db::asText(row[6])));
         if (nature == "DB") m.in += db::asReal(row[7]);
@@ -163,18 +153,25 @@ void noStockIssuedTwice(db::Connection& db, std::vector<std::string>& out) {
         out.push_back("line of employee " + db::asText(row[1]) + " in control " + db::asText(row[0]) +
                       " was issued by document " + db::asText(row[2]) + ", which does not exist");
 
-    // Quantities issued less returned, by article and cut size, against the quantities of the
-    // lines that hold their stock: a line issued twice, a line gone without its stock, or a line
-    // whose quantity or size changed without its stock each leave a difference.
-    using Key = std::pair<std::string, std::string>;
+    // Quantities issued less returned, by company, warehouse, article and size, against the
+    // quantities of the lines that hold their stock, counted where their issue took it from: a
+    // line issued twice, a line gone without its stock, a line whose quantity or size changed
+    // without its stock, or stock that came back to another company or warehouse than the one
+    // it left, each leave a difference.
+    using Key = std::tuple<std::string, std::string, std::string, std::string>;
+    auto describe = [](const Key& key) {
+        return "article " + std::get<2>(key) + " size '" + std::get<3>(key) + "' of company " +
+               std::get<0>(key) + " warehouse " + std::get<1>(key);
+    };
     std::map<Key, double> net;
     for (const auto& row :
-         db.rows(Sql{"SELECT ARTICULO, UNDCIAL, DB_CR, SUM(Q_MVMES) FROM MVM GROUP BY ARTICULO, "
-                     "UNDCIAL, DB_CR"})) {
-        std::string nature = values::upper(values::clip(db::asText(row[2])));
-        Key key{db::asText(row[0]), std::string{values::clip(db::asText(row[1]))}};
-        if (nature == "CR") net[key] += db::asReal(row[3]);
-        if (nature == "DB") net[key] -= db::asReal(row[3]);
+         db.rows(Sql{"SELECT COMPANIA, BODEGA, ARTICULO, TALLA, DB_CR, SUM(Q_MVMES) FROM MVM GROUP BY "
+                     "COMPANIA, BODEGA, ARTICULO, TALLA, DB_CR"})) {
+        std::string nature = values::upper(values::clip(db::asText(row[4])));
+        Key key{db::asText(row[0]), db::asText(row[1]), db::asText(row[2]),
+                std::string{values::clip(db::asText(row[3]))}};
+        if (nature == "CR") net[key] += db::asReal(row[5]);
+        if (nature == "DB") net[key] -= db::asReal(row[5]);
     }
     std::map<std::string, std::string> articleOf;  // element → the article its stock moves as
     for (const auto& element : db::select<suite::Cdt>(db)) {
@@ -183,23 +180,23 @@ void noStockIssuedTwice(db::Connection& db, std::vector<std::string>& out) {
             std::string{article.empty() ? values::clip(element.clase_dota) : article};
     }
     std::map<Key, double> held;
-    for (const auto& row :
-         db.rows(Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE MVI_SALIDA <> "}
-                 << 0 << " GROUP BY CLASE_DOTA, TLL_DTE")) {
-        std::string element = db::asText(row[0]);
+    for (const auto& row : db.rows(
+             Sql{"SELECT MVI.COMPANIA, MVI.BODEGA, DLE.CLASE_DOTA, DLE.TLL_DTE, SUM(DLE.CNT_ETG) FROM DLE "
+                 "JOIN MVI ON MVI.CNSMVI = DLE.MVI_SALIDA GROUP BY MVI.COMPANIA, MVI.BODEGA, DLE.CLASE_DOTA, "
+                 "DLE.TLL_DTE"})) {
+        std::string element = db::asText(row[2]);
         std::string article = articleOf.count(element) ? articleOf[element] : element;
-        Key key{article, std::string{values::cutToCharacters(values::clip(db::asText(row[1])), 4)}};
-        held[key] += db::asReal(row[2]);
+        Key key{db::asText(row[0]), db::asText(row[1]), article,
+                std::string{values::clip(db::asText(row[3]))}};
+        held[key] += db::asReal(row[4]);
     }
     for (const auto& [key, quantity] : held)
         if (!same(net[key], quantity))
-            out.push_back("lines of article " + key.first + " size '" + key.second + "' hold " +
-                          number(quantity) + " of issued stock, but " + number(net[key]) +
-                          " left the warehouse");
+            out.push_back("lines of " + describe(key) + " hold " + number(quantity) +
+                          " of issued stock, but " + number(net[key]) + " left the warehouse");
     for (const auto& [key, quantity] : net)
         if (!same(quantity, 0) && !held.count(key))
-            out.push_back(number(quantity) + " of article " + key.first + " size '" + key.second +
-                          "' left the warehouse for no line");
+            out.push_back(number(quantity) + " of " + describe(key) + " left the warehouse for no line");
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 //   - at most one line for an employee in a control;
 //   - a closed control, and each control named in `generated`, carries the quantity, the value and
 //     the number of its lines;
-//   - each balance row (SAI) closes with its opening stock plus what its month moved (MVM), and
-//     opens with the closing balance of the month before it;
+//   - each balance row (SAI) closes with its opening stock plus what its month moved (MVM) in its
+//     whole size, and opens with the closing balance of the month before it;
 //   - no line's stock left the warehouse twice: a line marked issued (DLE.MVI_SALIDA) names a
-//     document that exists, and for each article and size the quantity issued less the quantity
-//     returned is what the lines marked issued hold. This takes every line that goes away to take its stock
-//     back with it, which is what the runs under test do.
+//     document that exists, and for each company, warehouse, article and whole size the quantity
+//     issued less the quantity returned is what the lines issued from there hold. This takes
+//     every line that goes away to take its stock back with it, to where it left from, which is
+//     what the runs under test do.
 
 #include <set>
 #include <string>

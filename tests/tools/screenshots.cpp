@@ -179,6 +179,13 @@ std::function<void(qvdt::Context&)> deliveriesOfThePeriod(void (*window)(qvdt::C
     });
 }
 
+// The options window of the reports by administrative structure, over every element.
+void structureReports(qvdt::Context& ctx) {
+    ctx.glo.clase_dota_d = "0";
+    ctx.glo.clase_dota_h = "ZZZZ";
+    qvdt::WinRptDleDrs(ctx);
+}
+
 // Where the run sends the reports: to their previews for the pictures, or, in the second round,
 // to a PDF named after the shot's picture (set while that shot runs), for reading their pages.
 std::string gReportPdf;
@@ -417,6 +424,13 @@ std::vector<Shot> shots() {
          deliveriesOfThePeriod(qvdt::WinRptEntregaEmp), previewOf("Entregas Por Empleado")},
         {"vista_previa_entregas_clasificado.png", "Qvdt:WinRptDLCCla",
          deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Entregas por Clasificado", nullptr, true)},
+        {"vista_previa_entregas_estructura_empleados.png", "wndt:WinRptDleDrs",
+         deliveriesOfThePeriod(structureReports),
+         [](ui::Driver& app) {
+             app.pick("?LOC:TIPOESTRUC", "De Empleados").pick("?GLO:CLASIF_DTE", "Ccosto");
+             app.type("?glo:desde", "1010").type("?glo:hasta", "4010").press("?Button6");
+             showReport(app, "Entregas de Elementos");
+         }},
         {"vista_previa_dotacion_clasificado.png", "Qvdt:WinRptDLCCla",
          deliveriesOfThePeriod(qvdt::WinRptDlcCla), previewOf("Dotacion Clasificado", "Resumido", true)},
     };

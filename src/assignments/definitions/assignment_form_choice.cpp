@@ -6,6 +6,7 @@
 #include "assignments/definitions/element_marking.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
@@ -88,9 +89,8 @@ void SlcForDef(Context& ctx) {
         dts = suite::Dts{};
         dts.indice = kind;
         dts.codigo = code;
-        ctx.globalRequest = window.requestFor(suite::SelectRecord);
-        suite::callSibling(ctx, "HUNO0:SLCDTS");
-        if (ctx.globalResponse != suite::RequestCompleted) return false;
+        if (!openLookup(ctx, window.lookupRequest(), [&] { suite::callSibling(ctx, "HUNO0:SLCDTS"); }))
+            return false;
         code = ctx.buffer<suite::Dts>().codigo;
         return true;
     };

@@ -259,12 +259,10 @@ void BrwDefPorEstru(Context& ctx) {
         holders.reset();
     };
 
-    // Loads the element for the highlighted code's employees of the element's sex who lack it.
+    // Loads the element for the highlighted code's employees of the element's sex who lack it,
+    // whatever their state or company. Without a code there is nobody to load, and nothing is said.
     auto load = [&] {
-        if (values::clip(code.codigo).empty()) {
-            ui::message(ctx.option(), "Debe seleccionar un Codigo de la Estructura", "Atencion");
-            return;
-        }
+        if (values::clip(code.codigo).empty()) return;
         if (values::clip(element.clase_dota).empty()) {
             ui::message(ctx.option(), "Debe seleccionar un Elemento", "Atencion");
             return;
@@ -287,7 +285,7 @@ void BrwDefPorEstru(Context& ctx) {
             "Esta opción asignará el elemento " + std::string{values::clip(element.clase_dota)} +
                 " a los Empleados de la Estructura|Administrativa " + kind + " " +
                 std::string{values::clip(code.codigo)} + " que aún no lo tengan" + who +
-                ".|Está seguro de continuar ?",
+                ",|también a los retirados y a los de otras compañías.|Está seguro de continuar ?",
             "Confirmación", ui::Icon::Question, ui::Answer::Yes | ui::Answer::No, ui::Answer::Yes};
         if (ui::message(ctx.option(), confirm) != ui::Answer::Yes) return;
         std::int64_t added = 0;
@@ -328,9 +326,9 @@ void BrwDefPorEstru(Context& ctx) {
                 {ui::List{"?Browse:2", elements.headings(), elements, elements.current, 4}
                      .onSelected(followElement)
                      .onActivated(followElement),
-                 ui::Row{elementFamily.sheet(),
-                         ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}.withTip(
-                             "Nuevo elemento de la estructura"),
+                 ui::Row{elementFamily.sheet(
+                             ui::Button{"?NUEVO", "insertar", [&] { elementForm(suite::InsertRecord); }}
+                                 .withTip("Nuevo elemento de la estructura")),
                          ui::Buttons{
                              elementInsert,
                              ui::Button{"?Change:2", "&Cambiar", [&] { elementForm(suite::ChangeRecord); }},

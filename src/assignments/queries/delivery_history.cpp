@@ -235,6 +235,7 @@ void SlcEmpDte(Context& ctx) {
             .onActivated([&] {
                 if (lookup) choose();
             })
+            .standsFor("?Select:2")
             .onHeading([&](int column) {
                 if (employees.orderByColumn(column)) followEmployee();
             }),

@@ -65,9 +65,12 @@ void SlcDrsCdt(Context& ctx) {
     int rulesTab = 0;
 
     window.run(ui::Column{
-        ui::List{"?Browse:1", codes.headings(), codes, codes.current, 10}.onSelected(follow).onActivated([&] {
-            if (lookup) choose();
-        }),
+        ui::List{"?Browse:1", codes.headings(), codes, codes.current, 10}
+            .onSelected(follow)
+            .onActivated([&] {
+                if (lookup) choose();
+            })
+            .standsFor("?Select:2"),
         family.sheet(),
         ui::Buttons{selectButton(window, choose),
                     ui::Button{"?Help", "&Ayuda",

@@ -86,17 +86,19 @@ void RptCdt(Context& ctx) {
     if (!ctx.glo.filtrado.empty()) where << " WHERE " << ctx.glo.filtrado;
     long count = shell.countRows(Sql{"SELECT COUNT(*) FROM CDT"} << where);
     Run& run = shell.start(listingLayout(ctx.glo.boton[239] == 'P'), count);
-    shell.forEach<suite::Cdt>(Sql{where} << " ORDER BY DESCRIPCION, CLASE_DOTA", [&](const suite::Cdt&
-                                                                                         element) {
-        run.set("CDT:CLASE_DOTA", element.clase_dota)
-            .set("CDT:DESCRIPCION", element.descripcion)
-            .set("CDT:SEXO", element.sexo)
-            .set("CDT:VLR_UNIT", element.vlr_unit)
-            .set("CDT:TP_ASIG", element.tp_asig)
-            .set("CDT:IND_PER", element.ind_per);
-        shell.print("detalle");
-        shell.row({element.sexo, element.vlr_unit, element.clase_dota, element.descripcion, element.tp_asig});
-    });
+    shell.forEach<suite::Cdt>(
+        Sql{where} << " ORDER BY " << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", CLASE_DOTA",
+        [&](const suite::Cdt& element) {
+            run.set("CDT:CLASE_DOTA", element.clase_dota)
+                .set("CDT:DESCRIPCION", element.descripcion)
+                .set("CDT:SEXO", element.sexo)
+                .set("CDT:VLR_UNIT", element.vlr_unit)
+                .set("CDT:TP_ASIG", element.tp_asig)
+                .set("CDT:IND_PER", element.ind_per);
+            shell.print("detalle");
+            shell.row(
+                {element.sexo, element.vlr_unit, element.clase_dota, element.descripcion, element.tp_asig});
+        });
     shell.finish();
 }
 

@@ -30,8 +30,7 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {
     };
     auto lookupButton = [&](std::string& code, bool isFrom) {
         return [&, isFrom] {
-            if (lookUpElement(ctx, window.requestFor(suite::SelectRecord), code) && isFrom &&
-                values::clip(to).empty())
+            if (lookUpElement(ctx, window.lookupRequest(), code) && isFrom && values::clip(to).empty())
                 to = code;
             offerPrint();
         };
@@ -42,7 +41,7 @@ void elementOptionsWindow(Context& ctx, const ElementOptionsProfile& profile) {
             if (!values::clip(code).empty() &&
                 !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(code)}})) {
                 std::string chosen = code;
-                if (!lookUpElement(ctx, window.requestFor(suite::SelectRecord), chosen)) {
+                if (!lookUpElement(ctx, window.lookupRequest(), chosen)) {
                     window.focus(control);
                     return;
                 }

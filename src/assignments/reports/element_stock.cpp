@@ -3,6 +3,7 @@
 #include <map>
 
 #include "assignments/reports/element_options.hpp"
+#include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
 #include "runtime/values/text.hpp"
@@ -51,7 +52,7 @@ ElementStock StockOfElements::of(const suite::Cdt& element) const {
     if (found != delivered_.end()) sizes = found->second;
     if (!inventory_) return catalogueStock(element.cnt_exis, sizes.empty() ? 0 : sizes.front().quantity);
     return inventoryStock(sizes, [&](const std::string& size) {
-        return qvco9::verificaexistdte(ctx_, element.articulo, size);
+        return qvco9::verificaexistdte(ctx_, stockArticle(element), size);
     });
 }
 
@@ -144,7 +145,8 @@ void printStock(Context& ctx, const StockReport& report) {
     long count = shell.countRows(Sql{"SELECT COUNT(*) FROM CDT"} << where);
     Run& run = shell.start(stockLayoutOf(report, ctx.glo.boton[239] == 'P'), count);
     shell.forEach<suite::Cdt>(
-        Sql{where} << " ORDER BY DESCRIPCION, CLASE_DOTA", [&](const suite::Cdt& element) {
+        Sql{where} << " ORDER BY " << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", CLASE_DOTA",
+        [&](const suite::Cdt& element) {
             if (report.byRange && type != "Todos" && std::string{values::clip(element.tp_asig)} != type)
                 return;
             ElementStock figures = stock.of(element);

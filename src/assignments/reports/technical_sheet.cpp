@@ -187,9 +187,10 @@ void WndFichaCdt(Context& ctx) {
         ctx.glo.qtx.clear();
         policies.clear();
         for (auto& p : readOrStop(ctx, StopForm::Full, "CDTP", false, [&] {
-                 return db::select<suite::Cdtp>(ctx.db(), Sql{" WHERE CLASE_DOTA = "}
-                                                              << std::string{values::clip(element)}
-                                                              << " ORDER BY DESCRIPCION, POLITICA");
+                 return db::select<suite::Cdtp>(
+                     ctx.db(), Sql{" WHERE CLASE_DOTA = "}
+                                   << std::string{values::clip(element)} << " ORDER BY "
+                                   << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", POLITICA");
              }))
             policies.push_back({false, p.descripcion, p.politica});
         current = 0;
@@ -200,7 +201,7 @@ void WndFichaCdt(Context& ctx) {
         if (!values::clip(element).empty() &&
             !db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(element)}})) {
             std::string chosen = element;
-            if (!lookUpElement(ctx, window.requestFor(suite::SelectRecord), chosen)) {
+            if (!lookUpElement(ctx, window.lookupRequest(), chosen)) {
                 window.focus("?GLO:CLASE_DOTA_D");
                 return;
             }
@@ -209,7 +210,7 @@ void WndFichaCdt(Context& ctx) {
         load();
     };
     auto lookup = [&] {
-        lookUpElement(ctx, window.requestFor(suite::SelectRecord), element);
+        lookUpElement(ctx, window.lookupRequest(), element);
         load();
     };
     auto mark = [&](auto how) {

@@ -4,9 +4,11 @@
 
 #include "common/classification/levels.hpp"
 #include "common/classification/queue.hpp"
+#include "common/date_entry.hpp"
 #include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
@@ -86,6 +88,7 @@ class DefinitionsWindow {
                         ctx_.glo.hasta.clear();
                         update();
                     }),
+                    ui::Check{"?GLO:SALTO", " Salto de Pagina por Rompimiento", glo.salto},
                     ui::Drop{"?LOC:TIPO", "Informe de  :", report_, reports_},
                     ui::Row{
                         ui::Entry{"?glo:clase_dota_d", "&Elemento:", glo.clase_dota_d, "@s12"}
@@ -100,15 +103,13 @@ class DefinitionsWindow {
                                 [this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", false); })
                             .withLookup([this] { element(ctx_.glo.clase_dota_h, "?glo:clase_dota_h", true); },
                                         "?CallLookup:2")},
-                    ui::Row{ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}
-                                .withTip("Desde")
-                                .withLookup(
-                                    [this] { ctx_.glo.fch_ini = brf55::o_calendar(ctx_, ctx_.glo.fch_ini); },
-                                    "?Button7:2"),
-                            ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.withTip("Hasta").withLookup(
-                                [this] { ctx_.glo.fch_fnl = brf55::o_calendar(ctx_, ctx_.glo.fch_fnl); },
-                                "?Button7")},
-                    ui::Check{"?GLO:SALTO", " Salto de Pagina por Rompimiento", glo.salto},
+                    ui::Row{
+                        withCalendar(
+                            ctx_, ui::Entry{"?GLO:FCH_INI", "&Fecha :", glo.fch_ini, "@d6."}.withTip("Desde"),
+                            glo.fch_ini, "?Button7:2"),
+                        withCalendar(ctx_,
+                                     ui::Entry{"?GLO:FCH_FNL", "", glo.fch_fnl, "@d6."}.withTip("Hasta"),
+                                     glo.fch_fnl, "?Button7")},
                 },
                 codes,
                 ui::Buttons{ui::Button{"?Button6", "&Continuar", [this] { proceed(); }}.asDefault(),
@@ -189,12 +190,13 @@ class DefinitionsWindow {
         }
         window_.hide("?Button6");
         int level = levelNamed(glo.qcl, glo.clasif_dte);
-        window_.setCaption("?LOC:NIVEL",
-                           level >= 0
-                               ? std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)}
-                               : std::string{});
-        if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0)
+        // The prompt before "Desde" names the level only once the choices are complete; until
+        // then it keeps what it last said.
+        if (!values::clip(glo.desde).empty() && !values::clip(glo.hasta).empty() && level >= 0) {
             window_.showAllowed("?Button6", true);
+            window_.setCaption("?LOC:NIVEL",
+                               std::string{values::clip(glo.qcl[static_cast<std::size_t>(level)].clasifica)});
+        }
     }
 
     // An element bound: a typed code is looked up in the catalogue; the button always opens it.
@@ -203,10 +205,8 @@ class DefinitionsWindow {
             if (values::clip(code).empty() || db::fetch<suite::Cdt>(ctx_.db(), {code})) return;
         }
         ctx_.buffer<suite::Cdt>().clase_dota = code;
-        ctx_.globalRequest = window_.requestFor(suite::SelectRecord);
-        if (ctx_.globalRequest != suite::ViewOnly) suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        bool chosen = ctx_.globalRequest != suite::ViewOnly && ctx_.globalResponse == suite::RequestCompleted;
-        ctx_.globalRequest = suite::NoRequest;
+        bool chosen =
+            openLookup(ctx_, window_.lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); });
         ctx_.globalResponse = suite::NoResponse;
         if (chosen)
             code = ctx_.buffer<suite::Cdt>().clase_dota;
@@ -225,7 +225,7 @@ class DefinitionsWindow {
             LevelCodes codes{ctx_, level};
             bound = std::string{values::clip(bound)};
             if (always || (!bound.empty() && !codes.onFile(bound))) {
-                if (auto chosen = codes.choose(bound))
+                if (auto chosen = codes.choose(bound, window_.lookupRequest()))
                     bound = *chosen;
                 else if (!always) {
                     window_.focus(control);

@@ -23,7 +23,7 @@ void FrmDteQcl(Context& ctx) {
         if (code.empty()) return true;
         ctx.glo.indice = level.clasifica;
         if (codes.onFile(code)) return true;
-        if (auto chosen = codes.choose(code)) {
+        if (auto chosen = codes.choose(code, window.lookupRequest())) {
             code = *chosen;
             return true;
         }
@@ -34,7 +34,7 @@ void FrmDteQcl(Context& ctx) {
         if (level.hasta < level.desde) level.hasta = level.desde;
     };
     auto lookup = [&](std::string& code) {
-        if (auto chosen = codes.choose(std::string{values::clip(code)})) {
+        if (auto chosen = codes.choose(std::string{values::clip(code)}, window.lookupRequest())) {
             code = *chosen;
             return true;
         }

@@ -1,5 +1,7 @@
 #include "common/classification/queue.hpp"
 
+#include "common/sibling_lookup.hpp"
+
 #include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/values/text.hpp"
@@ -31,7 +33,7 @@ bool LevelCodes::onFile(const std::string& code) {
     return db::fetch<suite::Dts>(db, {level_.clasifica, code}).has_value();
 }
 
-std::optional<std::string> LevelCodes::choose(const std::string& code) {
+std::optional<std::string> LevelCodes::choose(const std::string& code, int request) {
     std::string lookup;
     if (employees()) {
         ctx_.buffer<suite::Emp>() = suite::Emp{};
@@ -47,11 +49,8 @@ std::optional<std::string> LevelCodes::choose(const std::string& code) {
             lookup = "HUNO0:SLCDTS";
         }
     }
-    ctx_.globalRequest = suite::SelectRecord;
-    ctx_.globalResponse = suite::NoResponse;
-    bool ran = suite::callSibling(ctx_, lookup);
-    bool chosen = ran && ctx_.globalResponse == suite::RequestCompleted;
-    ctx_.globalRequest = suite::NoRequest;
+    bool ran = false;
+    bool chosen = openLookup(ctx_, request, [&] { ran = suite::callSibling(ctx_, lookup); }) && ran;
     ctx_.globalResponse = suite::NoResponse;
     if (!chosen) return std::nullopt;
     if (employees()) return ctx_.buffer<suite::Emp>().empleado;

@@ -28,8 +28,9 @@ class LevelCodes {
     // `level` must outlive this object.
     LevelCodes(Context& ctx, const suite::QclEntry& level) : ctx_{ctx}, level_{level} {}
     bool onFile(const std::string& code);
-    // Opens the level's lookup on `code`: the code chosen, or nothing when it was cancelled.
-    std::optional<std::string> choose(const std::string& code);
+    // Opens the level's lookup on `code` with `request` (see openLookup): the code chosen, or
+    // nothing when none was.
+    std::optional<std::string> choose(const std::string& code, int request);
 
   private:
     bool employees() const;

@@ -1,6 +1,7 @@
 #include "deliveries/by_element/choice.hpp"
 
 #include "common/classification/queue.hpp"
+#include "common/date_entry.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
 #include "deliveries/by_element/manager.hpp"
@@ -75,6 +76,9 @@ void WinSlcForEtg(Context& ctx) {
                 return;
             }
             classification::fillStructureCodes(ctx);
+            // No code of the level in its range: the run goes by element, and a delivery by
+            // element carries no level nor range for the windows after it to filter by.
+            if (glo.claestru != "1") glo.qcl.clear();
         }
         MnjDteRls(ctx);
         window.close();
@@ -83,6 +87,8 @@ void WinSlcForEtg(Context& ctx) {
         ui::Column{
             ui::Row{ui::Label{"Validar Periodos en Entregas de Dotacion ===> Qvdt:ValideCPDT"},
                     ui::Label{"?LOC:VALIDE", "", validate, "@s5"}},
+            // "Aceptar" comes straight after the setting, before the choices it acts on.
+            ui::Buttons{ui::Button{"?Button1", "&Aceptar", accept}.asDefault()},
             ui::Group{
                 "",
                 {ui::Form{ui::Drop{"?LOC:FORMAETG", "Forma Entrega :", form, {"Por Elemento", "Por Empleado"}}
@@ -90,18 +96,13 @@ void WinSlcForEtg(Context& ctx) {
                                   structureLock();
                                   visibility();
                               })}}},
-            ui::Form{ui::Entry{"?GLO:FCH_ETG", "Fecha de Entrega :", glo.fch_etg, "@d6."}
-                         .withTip("Fecha de Entrega")
-                         .onAccepted(visibility)
-                         .withLookup(
-                             [&] {
-                                 glo.fch_etg = brf55::o_calendar(ctx, glo.fch_etg);
-                                 visibility();
-                             },
-                             "?Button3")},
+            ui::Form{withCalendar(ctx,
+                                  ui::Entry{"?GLO:FCH_ETG", "Fecha de Entrega :", glo.fch_etg, "@d6."}
+                                      .withTip("Fecha de Entrega")
+                                      .onAccepted(visibility),
+                                  glo.fch_etg, "?Button3", visibility)},
             ui::Check{"?GLO:CLAESTRU", "Se entrega por Estructura Administrativa ?", glo.claestru, "1", "0"},
-            ui::Buttons{ui::Button{"?Button1", "&Aceptar", accept}.asDefault(),
-                        ui::Close{"&Salir", "?Close"}},
+            ui::Buttons{ui::Close{"&Salir", "?Close"}},
         },
         [&] {
             structureLock();

@@ -5,7 +5,9 @@
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_element/selection.hpp"
+#include "deliveries/by_hand/control_browse.hpp"
 #include "deliveries/generation/controls.hpp"
 #include "deliveries/generation/lines.hpp"
 #include "deliveries/generation/period_validation.hpp"
@@ -24,6 +26,18 @@ using db::Sql;
 using suite::Dlc;
 
 namespace {
+
+// Runs the statements of one table, naming it in a failure that names none, so that the stop
+// dialog shows the table the failed statement was sent to.
+template <typename Work>
+auto onTable(std::string_view table, Work&& work) {
+    try {
+        return work();
+    } catch (db::Error& error) {
+        if (error.table.empty()) error.table = table;
+        throw;
+    }
+}
 
 class Manager {
   public:
@@ -51,7 +65,9 @@ class Manager {
                                     20)};
         debug_ = static_cast<std::uint8_t>(generation::settingNumber(
             qvlq::leervsv(ctx_, "Qvdt:MnjDteRls", 0, "Visualizar wvdt:MnjDteRls", "Numerica", "0")));
-        level_ = currentLevel(ctx_);
+        // The level and range shown, handed to the browse and the selection whatever another window
+        // does to the classification queue meanwhile; a delivery by element has none.
+        if (byStructure_) level_ = currentLevel(ctx_);
         glo.fch_fnl = {};
 
         window.run(
@@ -92,8 +108,7 @@ class Manager {
                          ui::Check{"?GLO:VRF_EMR", "Verificar Retiros", glo.vrf_emr}.onAccepted(
                              [&] { refresh(); })},
                 ui::Buttons{ui::Button{"?Button9", "&Generacion del Período", [&] { generate(); }},
-                            ui::Button{"?Button4", "&Consulta / Modificación",
-                                       [&] { callProcedure(ctx_, "WVDT:BRWDLC"); }},
+                            ui::Button{"?Button4", "&Consulta / Modificación", [&] { BrwDlc(ctx_, level_); }},
                             ui::Button{"?Button10", "Informes de Entregas",
                                        [&] { callProcedure(ctx_, "QVDT:WINRPTDLE"); }},
                             ui::Button{"?Button11", byStructure_ ? "Extracción Parcial" : "Extracción Total",
@@ -117,13 +132,14 @@ class Manager {
 
     Existing existing(bool tell) {
         Existing found;
+        // The first control of each selection (the earliest delivery) tells whether the period is
+        // closed: a later closed one leaves the rest of the period to be extracted or cleaned,
+        // and those never touch a closed control.
         auto look = [&](const Sql& where) {
-            auto first = db::first<Dlc>(ctx_.db(), Sql{where} << " ORDER BY FCH_ETG");
+            auto first = db::first<Dlc>(ctx_.db(), Sql{where} << " ORDER BY FCH_ETG, CNSDLC");
             if (!first) return;
             found.any = true;
-            auto closed =
-                ctx_.db().firstRow(Sql{"SELECT 1 FROM DLC"} << where << " AND ESTADO <> " << std::string{});
-            if (closed) found.closed = true;
+            if (!values::clip(first->estado).empty()) found.closed = true;
         };
         const auto& glo = ctx_.glo;
         if (byStructure_) {
@@ -177,10 +193,7 @@ class Manager {
             if (db::fetch<suite::Cdt>(ctx_.db(), {code})) return true;
         }
         ctx_.buffer<suite::Cdt>().clase_dota = code;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (ctx_.globalRequest == suite::ViewOnly) return false;
-        suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
             window_->focus(control);
             return false;
         }
@@ -222,7 +235,10 @@ class Manager {
                 made = generation::createControls(
                     ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0});
             } catch (const db::Error& error) {
-                stopForStatement(ctx_, error, StopForm::Short, "DLC");
+                // The element, rule and numbering statements name their table; the rule statement
+                // is also left on the clipboard.
+                stopForStatement(ctx_, error, error.table.empty() ? StopForm::Short : StopForm::Labelled,
+                                 error.table, error.table == "DRS");
             }
             if (made == 0)
                 ui::message(ctx_.option(), "No se genero el Control de Entregas", "Atencion");
@@ -244,18 +260,35 @@ class Manager {
         return false;
     }
 
+    // Runs `work` in one transaction. A failed statement on the controls stops with its table,
+    // the driver's words and the statement, which goes to the clipboard; one on another table
+    // with its table and the driver's words, its statement on the clipboard only when
+    // `copyEvery`. Everything is rolled back.
+    template <typename Work>
+    void inOneUnit(bool copyEvery, Work&& work) {
+        try {
+            db::Transaction tx{ctx_.db()};
+            work();
+            tx.commit();
+        } catch (const db::Error& error) {
+            std::string table = error.table.empty() ? "DLC" : error.table;
+            bool controls = table == "DLC";
+            stopForStatement(ctx_, error, controls ? StopForm::Full : StopForm::Labelled, table,
+                             controls || copyEvery);
+        }
+    }
+
     // Every open control of the range and period, with its lines, in one transaction.
     void extract() {
         if (!confirm("Generacion de Entregas")) return;
-        unitOfWork(ctx_, StopForm::Full, "DLC",
-                   [&] { delivery_manager::extractOpenControls(ctx_, byStructure_); });
+        inOneUnit(false, [&] { delivery_manager::extractOpenControls(ctx_, byStructure_); });
         refresh();
     }
 
+    // Each statement of the cleaning that fails is left on the clipboard.
     void removeUnsized() {
         if (!confirm("Borrar Elementos No Asigandos")) return;
-        unitOfWork(ctx_, StopForm::Full, "DLC",
-                   [&] { delivery_manager::removeUnsizedLines(ctx_, byStructure_); });
+        inOneUnit(true, [&] { delivery_manager::removeUnsizedLines(ctx_, byStructure_); });
         refresh();
     }
 
@@ -296,9 +329,11 @@ std::int64_t extractOpenControls(Context& ctx, bool byStructure) {
     InventoryMovements returns{ctx, MovementKind::Return, ctx.glo.compania, ctx.glo.traninvdevolu};
     for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
         Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"} << where << ")";
-        giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
-        ctx.db().execute(Sql{"DELETE FROM DLE"} << ofControls);
-        removed += ctx.db().execute(Sql{"DELETE FROM DLC"} << where);
+        onTable("DLE", [&] {
+            giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
+            ctx.db().execute(Sql{"DELETE FROM DLE"} << ofControls);
+        });
+        removed += onTable("DLC", [&] { return ctx.db().execute(Sql{"DELETE FROM DLC"} << where); });
     }
     return removed;
 }
@@ -312,18 +347,25 @@ std::int64_t removeUnsizedLines(Context& ctx, bool byStructure) {
     for (const Sql& where : controlsOfPeriod(ctx, byStructure, true)) {
         Sql ofControls = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC"}
                          << where << ") AND TLL_DTE = " << std::string{};
-        conn.execute(Sql{"DELETE FROM DTE WHERE TALLA = "}
-                     << std::string{} << " AND EXISTS (SELECT 1 FROM DLE" << ofControls
-                     << " AND DLE.EMPLEADO = DTE.EMPLEADO AND DLE.CLASE_DOTA = DTE.CLASE_DOTA)");
+        onTable("DTE", [&] {
+            conn.execute(Sql{"DELETE FROM DTE WHERE TALLA = "}
+                         << std::string{} << " AND EXISTS (SELECT 1 FROM DLE" << ofControls
+                         << " AND DLE.EMPLEADO = DTE.EMPLEADO AND DLE.CLASE_DOTA = DTE.CLASE_DOTA)");
+        });
         std::vector<std::string> touched;
-        for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
-            touched.push_back(db::asText(row[0]));
-        giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
-        removed += conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
+        removed += onTable("DLE", [&] {
+            for (const auto& row : conn.rows(Sql{"SELECT DISTINCT CNSDLC FROM DLE"} << ofControls))
+                touched.push_back(db::asText(row[0]));
+            giveBackBeforeDeleting(ctx, returns, ofControls, values::Clock::today());
+            return conn.execute(Sql{"DELETE FROM DLE"} << ofControls);
+        });
         // Only the controls that lost lines here, once they have none left.
-        for (const auto& number : touched)
-            conn.execute(Sql{"DELETE FROM DLC WHERE CNSDLC = "}
-                         << number << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
+        onTable("DLC", [&] {
+            for (const auto& number : touched)
+                conn.execute(Sql{"DELETE FROM DLC WHERE CNSDLC = "}
+                             << number
+                             << " AND NOT EXISTS (SELECT 1 FROM DLE WHERE DLE.CNSDLC = DLC.CNSDLC)");
+        });
     }
     return removed;
 }

@@ -103,7 +103,7 @@ class Selection {
     // A table that cannot be read is told, and the list is empty.
     void load() {
         controls_ = readOrStop(ctx_, StopForm::Full, "DLC", false, [&] {
-            return db::select<Dlc>(ctx_.db(), Sql{listed()} << " ORDER BY CLASE_DOTA, CNSDLC");
+            return db::select<Dlc>(ctx_.db(), Sql{listed()} << " ORDER BY CNSDLC");
         });
         marks_.assign(controls_.size(), 0);
         refreshRows();
@@ -135,12 +135,24 @@ class Selection {
     void invert() {
         for (std::size_t i = 0; i < marks_.size(); ++i) rows_[i].cells[0] = std::to_string(marks_[i] ^= 1);
     }
+    // The list is in control-number order: the locator goes to the first control of the element
+    // typed, in any case, or else of the nearest element after it.
     void locate(const std::string& element) {
-        for (std::size_t i = 0; i < controls_.size(); ++i)
-            if (controls_[i].clase_dota >= values::clip(element)) {
+        const std::string typed = values::upper(values::clip(element));
+        int nearest = -1;
+        std::string nearestCode;
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            std::string code = values::upper(values::clip(controls_[i].clase_dota));
+            if (code == typed) {
                 current_ = static_cast<int>(i);
                 return;
             }
+            if (code > typed && (nearest < 0 || code < nearestCode)) {
+                nearest = static_cast<int>(i);
+                nearestCode = code;
+            }
+        }
+        if (nearest >= 0) current_ = nearest;
     }
 
     void processMarked() {
@@ -190,7 +202,7 @@ class Selection {
                                                    << control.clase_dota << " AND CNSDLC = " << control.cnsdlc
                                                    << " ORDER BY EMPLEADO");
         } catch (const db::Error& error) {
-            stopForStatement(ctx_, error, StopForm::Short, "DLE", false);
+            stopForStatement(ctx_, error, StopForm::Labelled, "DLE", false);
             return;
         }
         // Every question first: which lines give their stock back. It is asked of each line whose
@@ -268,7 +280,7 @@ Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<D
     } catch (const db::Error&) {
         return Extraction::NotStarted;
     }
-    const bool headerBefore = returns && returns->header() != 0;
+    const std::size_t headersBefore = returns ? returns->mark() : 0;
     try {
         // Another user may have closed the control meanwhile.
         auto now = db::fetch<Dlc>(conn, {cnsdlc});
@@ -290,10 +302,7 @@ Extraction extractControl(Context& ctx, const std::string& cnsdlc, std::vector<D
         return Extraction::Done;
     } catch (const db::Error&) {
         tx.reset();
-        if (returns) {
-            returns->discardPending();
-            if (!headerBefore) returns->forgetHeader();
-        }
+        if (returns) returns->rollBackTo(headersBefore);
         return Extraction::Failed;
     }
 }

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "common/audited_form.hpp"
+#include "common/date_entry.hpp"
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/run_log.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_employee/stock.hpp"
 #include "deliveries/generation/control_numbers.hpp"
@@ -102,8 +104,10 @@ class DeliveryForm {
                                 "Cantidad Entregada"),
                             ui::Entry{"?DLE:TLL_DTE", "Talla :", record_.tll_dte, "@s12"}.withTip(
                                 "Talla de la Dotacion"),
-                            ui::Entry{"?DLE:FCH_ETG", "Fecha de Entrega :", record_.fch_etg, "@d6."}.withTip(
-                                "Fecha de Entrega"),
+                            withCalendar(ctx_,
+                                         ui::Entry{"?DLE:FCH_ETG", "Fecha de Entrega :", record_.fch_etg, "@d6."}
+                                             .withTip("Fecha de Entrega"),
+                                         record_.fch_etg, "?Button5"),
                             ui::Entry{"?DLE:ESTADO", "Estado :", record_.estado, "@s1"}.withTip(
                                 "Estado de La entrega"),
                             ui::Entry{"?DLE:VALOR", "Valor Dotacion :", record_.valor, "@n10.2"},
@@ -148,11 +152,9 @@ class DeliveryForm {
         if (!lookup && values::clip(record_.clase_dota).empty()) return;
         auto cdt = lookup ? std::nullopt : db::fetch<Cdt>(ctx_.db(), {record_.clase_dota});
         if (!cdt) {
-            if (form_->viewOnly()) return;
             ctx_.buffer<Cdt>().clase_dota = record_.clase_dota;
-            ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-            suite::callSibling(ctx_, "QVCO9:BRWCDT");
-            if (ctx_.globalResponse != suite::RequestCompleted) {
+            if (!openLookup(ctx_, window_->lookupRequest(),
+                            [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
                 if (!lookup) window_->focus("?DLE:CLASE_DOTA");
                 return;
             }
@@ -194,6 +196,7 @@ class DeliveryForm {
         const int request = form_->request();
         const bool inserting = request == suite::InsertRecord;
         const bool deleting = request == suite::DeleteRecord;
+        if (!inserting && !controlStillOpen()) return;
         std::optional<Cdt> cdt;
         std::optional<Dte> assignment;
         try {
@@ -208,6 +211,7 @@ class DeliveryForm {
             window_->focus("?DLE:CNT_ETG");
             return;
         }
+        if (inserting && alreadyDelivered(*cdt)) return;
         const std::string article = stockArticle(*cdt);
         if (inventory_ && !deleting && !stockSuffices(article)) return;
 
@@ -246,6 +250,14 @@ class DeliveryForm {
         const Dle before = record_;
         bool done = form_->complete([&] {
             auto& conn = ctx_.db();
+            // Again as stored now, under lock: another user may have closed the control since.
+            if (!inserting) {
+                auto control = db::first<Dlc>(
+                    conn, Sql{" WHERE CNSDLC = "} << record_.cnsdlc << conn.dialect().lockRows());
+                if (!control || !values::clip(control->estado).empty())
+                    throw db::Error{"el control de entregas " + record_.cnsdlc + " ya no está abierto", "",
+                                    "DLC"};
+            }
             keepAssignment(*cdt, assignment, updateAssignment, deleting);
             if (inserting) placeUnderControl(*cdt);
             if (movements) {
@@ -266,6 +278,11 @@ class DeliveryForm {
                     // As stored now: another user may have issued or changed it since it was read.
                     auto stored = db::fetch<Dle>(conn, {record_.cnsdlc, record_.empleado});
                     if (!stored) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+                    // A new quantity or size revalues the line, unless the clerk typed its value.
+                    if (record_.valor == stored_.valor &&
+                        (record_.cnt_etg != stored->cnt_etg ||
+                         values::clip(record_.tll_dte) != values::clip(stored->tll_dte)))
+                        record_.valor = by_employee::revaluedLine(*stored, record_.cnt_etg, cdt->vlr_unit);
                     record_.mvi_salida = stored->mvi_salida;
                     changedStock.move(*stored, record_, article, values::Clock::today(), record_.cnsdlc);
                     db::update(conn, record_);
@@ -286,6 +303,53 @@ class DeliveryForm {
             }
         }
         if (log) log->end();
+    }
+
+    // A line of a control that is no longer open (closed, or gone) is neither changed nor
+    // deleted; the clerk is told before anything is asked.
+    bool controlStillOpen() {
+        std::optional<Dlc> control;
+        try {
+            control = db::fetch<Dlc>(ctx_.db(), {record_.cnsdlc});
+        } catch (const db::Error& error) {
+            stopForStatement(ctx_, error, StopForm::Full, "DLC");
+            return false;
+        }
+        if (control && values::clip(control->estado).empty()) return true;
+        ui::message(ctx_.option(),
+                    "El control de entregas " + std::string{values::clip(record_.cnsdlc)} +
+                        " ya no está abierto: su entrega no se puede cambiar ni borrar.",
+                    "Revise");
+        return false;
+    }
+
+    // The employee's line of the element in a control of the window's period, open or closed,
+    // if there is one: its control number. Under the caller's lock inside a transaction.
+    std::optional<std::string> deliveredIn(db::Connection& conn, const Cdt& cdt) {
+        const auto& glo = ctx_.glo;
+        auto row = conn.firstRow(Sql{"SELECT DLE.CNSDLC FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
+                                     " WHERE DLE.EMPLEADO = "}
+                                 << employee_.empleado << " AND DLC.CLASE_DOTA = " << cdt.clase_dota
+                                 << " AND DLC.FINI = " << glo.fch_ini << " AND DLC.FFIN = " << glo.fch_fnl);
+        if (!row) return std::nullopt;
+        return db::asText(row->at(0));
+    }
+    std::string deliveredText(const Cdt& cdt) const {
+        return "El empleado " + std::string{values::clip(employee_.empleado)} + " ya tiene su entrega de " +
+               std::string{values::clip(cdt.clase_dota)} + " en este período.";
+    }
+    // An employee gets one line of an element in a period: a second one is refused before
+    // anything is asked or written, and the form keeps what was typed.
+    bool alreadyDelivered(const Cdt& cdt) {
+        try {
+            if (!deliveredIn(ctx_.db(), cdt)) return false;
+        } catch (const db::Error& error) {
+            stopForStatement(ctx_, error, StopForm::Full, "DLE");
+            return true;
+        }
+        ui::message(ctx_.option(), deliveredText(cdt), "Revise");
+        window_->focus("?DLE:CLASE_DOTA");
+        return true;
     }
 
     // The stock of the line's size, counting on a change what the line itself already took.
@@ -345,6 +409,8 @@ class DeliveryForm {
                        .value_or(std::string{});
         Sql lock = conn.dialect().exclusiveLock("DLC");
         if (!lock.empty()) conn.execute(lock);
+        // Another user may have delivered it meanwhile.
+        if (deliveredIn(conn, cdt)) throw db::Error{deliveredText(cdt), "", "DLE"};
         Sql same = Sql{" WHERE CLASE_DOTA = "} << cdt.clase_dota;
         if (byStructure) same << " AND INDICE = " << cdt.indice << " AND CODINDICE = " << code;
         same << " AND FINI = " << glo.fch_ini << " AND FFIN = " << glo.fch_fnl

@@ -15,7 +15,11 @@
 // of the stock); then the employee's assignment, the line's delivery control, the stock
 // movement, the line and its audit entries commit together, or none of them does. A new line
 // joins the open control of its element and period with the earliest delivery date, or a new
-// control; its value is the element's unit value times the quantity.
+// control; its value is the element's unit value times the quantity. An employee has at most
+// one line of an element in a period: a second one is refused before anything is written. A
+// line whose control is no longer open is neither changed nor deleted (checked when "Aceptar" is
+// pressed and again inside the transaction). A change of quantity or size revalues the line at
+// its own unit value, unless the clerk typed its value.
 
 #include "common/context.hpp"
 

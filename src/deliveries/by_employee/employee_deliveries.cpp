@@ -227,8 +227,10 @@ class EmployeeDeliveries {
             ui::Sheet{"?Sheet2",
                       linesTab_,
                       {ui::Tab{"Elementos",
-                               {ui::List{"?LIST", lines_.headings(), lines_, lines_.current, 8}.onSelected(
-                                   [&] { generationCaption(); })}}}},
+                               {ui::List{"?LIST", lines_.headings(), lines_, lines_.current, 8}
+                                    .onSelected([&] { generationCaption(); })
+                                    .onActivated([&] { openForm(suite::ChangeRecord); })
+                                    .standsFor("?Change")}}}},
             ui::Buttons{insert, change, remove,
                         ui::Button{"?Button7", "Generar Entregas", [&] { generate(); }},
                         ui::Button{"?Recibo", "Recibo", [&] { voucher(); }},

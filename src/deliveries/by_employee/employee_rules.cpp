@@ -141,4 +141,9 @@ std::string rejection(const AssignmentCase& c) {
     return {};
 }
 
+double revaluedLine(const suite::Dle& before, double quantity, double elementUnit) {
+    double unit = before.cnt_etg != 0 ? before.valor / before.cnt_etg : elementUnit;
+    return unit * quantity;
+}
+
 }  // namespace qvdt::by_employee

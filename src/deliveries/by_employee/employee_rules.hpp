@@ -74,6 +74,10 @@ struct AssignmentCase {
 // The first check that fails, as its rejection text; blank when the assignment passes.
 std::string rejection(const AssignmentCase& c);
 
+// The value of a line whose quantity becomes `quantity`: the line's own unit value (its value
+// over its quantity) times the new quantity, or `elementUnit` times it for a line that held none.
+double revaluedLine(const suite::Dle& before, double quantity, double elementUnit);
+
 }  // namespace qvdt::by_employee
 
 namespace qvdt::by_employee {

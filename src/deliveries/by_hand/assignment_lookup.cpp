@@ -63,9 +63,11 @@ void BrwDte(Context& ctx) {
     ui::Button select{"?Select", "&Seleccionar", choose};
     select.hidden = !selecting;
     window.run(ui::Column{
-        ui::List{"?Browse:1", assignments.headings(), assignments, assignments.current, 14}.onActivated([&] {
-            if (selecting) choose();
-        }),
+        ui::List{"?Browse:1", assignments.headings(), assignments, assignments.current, 14}
+            .onActivated([&] {
+                if (selecting) choose();
+            })
+            .standsFor("?Select"),
         ui::Buttons{select,
                     ui::Button{"?Help", "A&yuda",
                                [&] {

@@ -28,21 +28,20 @@ std::string cut(const std::string& text, std::size_t characters) {
     return std::string{values::cutToCharacters(text, characters)};
 }
 
-// The open controls of the manager's element range and period, within the classification's
-// structure-code range when one is set.
-Sql openControls(const Context& ctx) {
+// The open controls of the manager's element range and period, within the structure-code range
+// of `level` when one is set.
+Sql openControls(const Context& ctx, const LevelRange& level) {
     const auto& glo = ctx.glo;
     Sql where = Sql{"ESTADO = "} << std::string{} << " AND CLASE_DOTA >= " << glo.dte_d
                                  << " AND CLASE_DOTA <= " << glo.dte_h << " AND FINI = " << glo.fch_ini
                                  << " AND FFIN = " << glo.fch_fnl;
-    LevelRange level = currentLevel(ctx);
     if (level.set()) where << " AND CODINDICE >= " << level.desde << " AND CODINDICE <= " << level.hasta;
     return where;
 }
 
 }  // namespace
 
-void BrwDlc(Context& ctx) {
+void BrwDlc(Context& ctx, const LevelRange& level) {
     SecuredWindow window{ctx,
                          "Wvdt:BrwDLC",
                          "Movimiento de Elementos de Dotacion",
@@ -85,7 +84,7 @@ void BrwDlc(Context& ctx) {
          {"Cns", 18, &Dlc::cnsdlc},
          {"Estado de La entrega", 8, &Dlc::estado}}};
     controls.setOrder(Sql{"CLASE_DOTA"});
-    controls.setFilter(openControls(ctx));
+    controls.setFilter(openControls(ctx, level));
 
     Browse<Dle> lines{ctx,
                       {{"Empleado", 14, &Dle::empleado},
@@ -178,9 +177,10 @@ void BrwDlc(Context& ctx) {
                                     .onActivated([&] {
                                         if (lookup)
                                             choose();
-                                        else if (mayChange)
+                                        else
                                             controlForm(suite::ChangeRecord);
-                                    }),
+                                    })
+                                    .standsFor(lookup ? "?Select" : "?Change"),
                                 ui::Buttons{
                                     updateButton("?Insert", "&Insertar", mayAdd,
                                                  [&] { controlForm(suite::InsertRecord); }),
@@ -196,9 +196,9 @@ void BrwDlc(Context& ctx) {
                     "Detalles por Empleado",
                     {ui::Form{ui::Entry{"?DLE:EMPLEADO", "E&mpleado :", employeeTyped, "@s20"}.onAccepted(
                          [&] { lines.locate(Sql{"EMPLEADO"}, std::string{values::clip(employeeTyped)}); })},
-                     ui::List{"?Browse:2", lines.headings(), lines, lines.current, 8}.onActivated([&] {
-                         if (mayChange) lineForm(suite::ChangeRecord);
-                     }),
+                     ui::List{"?Browse:2", lines.headings(), lines, lines.current, 8}
+                         .onActivated([&] { lineForm(suite::ChangeRecord); })
+                         .standsFor("?Change:2"),
                      ui::Buttons{
                          updateButton("?Insert:2", "I&nsertar", mayAdd,
                                       [&] { lineForm(suite::InsertRecord); }),
@@ -217,6 +217,10 @@ void BrwDlc(Context& ctx) {
         [&] { follow(); });
     ctx.globalResponse =
         window.response == suite::RequestCompleted ? suite::RequestCompleted : suite::RequestCancelled;
+}
+
+void BrwDlc(Context& ctx) {
+    BrwDlc(ctx, currentLevel(ctx));
 }
 
 }  // namespace qvdt

@@ -6,9 +6,13 @@
 // every form opens to view only.
 
 #include "common/context.hpp"
+#include "deliveries/by_element/selection.hpp"
 
 namespace qvdt {
 
+// The controls within `level`'s code range when it is set: the delivery manager hands its own.
+void BrwDlc(Context& ctx, const LevelRange& level);
+// The exported procedure: the level of the classification queue.
 void BrwDlc(Context& ctx);
 
 }  // namespace qvdt

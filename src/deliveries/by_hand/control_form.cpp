@@ -1,9 +1,11 @@
 #include "deliveries/by_hand/control_form.hpp"
 
 #include "common/audited_form.hpp"
+#include "common/date_entry.hpp"
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/generation/control_numbers.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -82,9 +84,18 @@ class ControlForm {
                                  .onAccepted([&] { codeEntered(); }),
                              ui::Entry{"?DLC:VALOR", "Costo &Unitario:", control_.valor, "@n10.2"}},
                          ui::Group{"De la Entrega",
-                                   {ui::Form{ui::Entry{"?DLC:FINI", "Fecha &Inicial :", control_.fini, "@d6."},
-                                             ui::Entry{"?DLC:FFIN", "Fecha &Final :", control_.ffin, "@d6."},
-                                             ui::Entry{"?DLC:FCH_ETG", "F&echa :", control_.fch_etg, "@d6."},
+                                   {ui::Form{withCalendar(ctx_,
+                                                          ui::Entry{"?DLC:FINI", "Fecha &Inicial :",
+                                                                    control_.fini, "@d6."},
+                                                          control_.fini, "?Button1"),
+                                             withCalendar(ctx_,
+                                                          ui::Entry{"?DLC:FFIN", "Fecha &Final :",
+                                                                    control_.ffin, "@d6."},
+                                                          control_.ffin, "?Button2"),
+                                             withCalendar(ctx_,
+                                                          ui::Entry{"?DLC:FCH_ETG", "F&echa :",
+                                                                    control_.fch_etg, "@d6."},
+                                                          control_.fch_etg, "?Button3"),
                                              ui::Entry{"?DLC:NRO_ETG", "&Nro :", control_.nro_etg, "@s2"}}}}}}}},
                 ui::Label{"?Status", "", form.statusLine, "@s40"},
                 ui::Buttons{ui::Button{"?OK", "&Aceptar", [&] { accept(); }}.asDefault(),
@@ -110,10 +121,8 @@ class ControlForm {
     bool chooseElement() {
         ctx_.buffer<Cdt>() = Cdt{};
         ctx_.buffer<Cdt>().clase_dota = control_.clase_dota;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (!editable() || ctx_.globalRequest == suite::ViewOnly) return false;
-        suite::callSibling(ctx_, "QVCO9:BRWCDT");
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (form_->request() == suite::DeleteRecord) return false;
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QVCO9:BRWCDT"); })) {
             window_->focus("?DLC:CLASE_DOTA");
             return false;
         }
@@ -233,8 +242,8 @@ class ControlForm {
         }
     }
 
-    // The stock that left the warehouse for the control's lines comes back with them, under the
-    // user's company in today's month, as one return document.
+    // The stock that left the warehouse for the control's lines comes back with them, to where
+    // each line's issue took it from, in today's month.
     void giveBackIssuedLines() {
         InventoryMovements returns{ctx_, MovementKind::Return, ctx_.glo.ciausr, ctx_.glo.traninvdevolu};
         giveBackBeforeDeleting(ctx_, returns, Sql{" WHERE CNSDLC = "} << control_.cnsdlc,

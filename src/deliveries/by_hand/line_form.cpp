@@ -4,6 +4,7 @@
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
 #include "deliveries/by_hand/assignment_lookup.hpp"
 #include "deliveries/closing/control_totals.hpp"
@@ -134,13 +135,7 @@ class LineForm {
     bool chooseAssignment() {
         ctx_.buffer<Dte>() = Dte{};
         ctx_.buffer<Dte>().empleado = line_.empleado;
-        ctx_.globalRequest = window_->requestFor(suite::SelectRecord);
-        if (form_->viewOnly() || ctx_.globalRequest == suite::ViewOnly) {
-            window_->focus("?DLE:EMPLEADO");
-            return false;
-        }
-        BrwDte(ctx_);
-        if (ctx_.globalResponse != suite::RequestCompleted) {
+        if (!openLookup(ctx_, window_->lookupRequest(), [&] { BrwDte(ctx_); })) {
             window_->focus("?DLE:EMPLEADO");
             return false;
         }
@@ -199,10 +194,9 @@ class LineForm {
                 if (!before) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
                 // A new quantity at the line's own unit value (the element's, for a line without one).
                 if (line_.cnt_etg != before->cnt_etg) {
-                    double unit = before->cnt_etg != 0 ? before->valor / before->cnt_etg : 0;
-                    if (before->cnt_etg == 0)
-                        if (auto element = db::fetch<Cdt>(conn, {line_.clase_dota})) unit = element->vlr_unit;
-                    line_.valor = unit * line_.cnt_etg;
+                    auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
+                    line_.valor =
+                        by_employee::revaluedLine(*before, line_.cnt_etg, element ? element->vlr_unit : 0);
                 }
                 // What left the warehouse for the line follows its new quantity or size.
                 line_.mvi_salida = before->mvi_salida;

@@ -110,7 +110,10 @@ class Closing {
                                             .onAccepted([&] { applyFilter(); }),
                                         ui::Stretch{}}}}}},
             ui::Buttons{ui::Button{"?Button8", "&Consultar Detalles", [&] { details(); }},
-                        ui::Button{"?Button3", "&Desmarcar", [&] { marked_.clear(); }},
+                        ui::Button{"?Button3", "&Desmarcar", [&] {
+                                       marked_.clear();
+                                       reload();
+                                   }},
                         ui::Button{"?Button4", "&Invertir Marcas", [&] { invert(); }},
                         ui::Button{"?Button5", "&Procesar Marcados", [&] { walk(false, false); }},
                         ui::Button{"?Button6", "&Todos", [&] { walk(true, false); }},
@@ -147,7 +150,7 @@ class Closing {
         auto control = controls_.highlighted();
         if (!control) return;
         if (!marked_.erase(control->cnsdlc)) marked_.insert(control->cnsdlc);
-        window_->enable("?Deshacer", closed(*control));
+        window_->enableAllowed("?Deshacer", closed(*control));
         reload();
     }
 

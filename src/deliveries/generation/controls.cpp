@@ -26,28 +26,61 @@ void trace(const ControlRequest& request, const std::string& text) {
     if (RunLog* log = RunLog::current()) log->line(text);
 }
 
+// A failed statement names the table it was sent to.
+template <typename Work>
+auto onTable(std::string_view table, Work&& work) {
+    try {
+        return work();
+    } catch (db::Error& error) {
+        if (error.table.empty()) error.table = table;
+        throw;
+    }
+}
+
+// The delivery number of a new control: one more than the element's controls (of the same
+// structure code) dated on or before the new delivery date. With the trace on, the controls are
+// read, and each one counted is written to the run log.
+int deliveryNumber(Context& ctx, const ControlRequest& request, const std::string& element, const Drs* rule) {
+    auto& conn = ctx.db();
+    const auto& glo = ctx.glo;
+    Sql ofElement = Sql{" WHERE CLASE_DOTA = "} << element;
+    if (rule) ofElement << " AND INDICE = " << rule->indice << " AND CODINDICE = " << rule->codindice;
+    if (!request.debug) {
+        Sql earlier = Sql{"SELECT COUNT(*) FROM DLC"} << ofElement << " AND FCH_ETG <= " << glo.fch_etg;
+        return static_cast<int>(db::asInteger(conn.single(earlier))) + 1;
+    }
+    Sql statement = Sql{db::selectAll<Dlc>()} << ofElement << " ORDER BY FCH_ETG, CNSDLC";
+    trace(request, " FILTRADO DLC =  " + statement.render(conn.dialect()));
+    int number = 0;
+    for (const Dlc& earlier : db::select<Dlc>(conn, Sql{ofElement} << " ORDER BY FCH_ETG, CNSDLC")) {
+        if (earlier.fch_etg > glo.fch_etg) continue;
+        trace(request, " PARA EL ELEMENTO " + earlier.clase_dota + " DEL INDICE " + earlier.indice +
+                           " DEL CODIGO " + earlier.codindice + " DE LA FECHA " + d6(earlier.fch_etg) +
+                           " FECHA REFERENCIA " + d6(glo.fch_etg) + " NROENTREGA " + std::to_string(number));
+        ++number;
+    }
+    return number + 1;
+}
+
 // Makes the control of `element` (and of the rule's code, by structure) unless the period has
 // one already; true when it made it.
 bool makeControl(Context& ctx, const ControlRequest& request, const std::string& element, const Drs* rule) {
     auto& conn = ctx.db();
     db::Transaction tx{conn};
-    Sql lock = conn.dialect().exclusiveLock("DLC");
-    if (!lock.empty()) conn.execute(lock);
-
+    trace(request, " ENTRO RUTINA DLCNROENTREGA");
     const auto& glo = ctx.glo;
-    Sql samePeriod = Sql{" WHERE CLASE_DOTA = "} << element << " AND FINI = " << glo.fch_ini
-                                                 << " AND FFIN = " << glo.fch_fnl;
-    if (rule)
-        samePeriod << " AND (INDICE = " << std::string{} << " OR (INDICE = " << rule->indice
-                   << " AND CODINDICE = " << rule->codindice << "))";
-    if (conn.firstRow(Sql{"SELECT 1 FROM DLC"} << samePeriod)) return false;
-
-    // The delivery number counts the element's controls (of the same structure code) dated on
-    // or before the new delivery date.
-    Sql earlier = Sql{"SELECT COUNT(*) FROM DLC WHERE CLASE_DOTA = "} << element
-                                                                      << " AND FCH_ETG <= " << glo.fch_etg;
-    if (rule) earlier << " AND INDICE = " << rule->indice << " AND CODINDICE = " << rule->codindice;
-    int number = static_cast<int>(db::asInteger(conn.single(earlier))) + 1;
+    int number = onTable("DLC", [&] {
+        Sql lock = conn.dialect().exclusiveLock("DLC");
+        if (!lock.empty()) conn.execute(lock);
+        Sql samePeriod = Sql{" WHERE CLASE_DOTA = "} << element << " AND FINI = " << glo.fch_ini
+                                                     << " AND FFIN = " << glo.fch_fnl;
+        if (rule)
+            samePeriod << " AND (INDICE = " << std::string{} << " OR (INDICE = " << rule->indice
+                       << " AND CODINDICE = " << rule->codindice << "))";
+        if (conn.firstRow(Sql{"SELECT 1 FROM DLC"} << samePeriod)) return 0;
+        return deliveryNumber(ctx, request, element, rule);
+    });
+    if (number == 0) return false;
     trace(request, " PARA EL ELEMENTO " + element + " DEL INDICE " + (rule ? rule->indice : "") +
                        " DEL CODIGO " + (rule ? rule->codindice : "") + " NROENTREGA A ASIGNAR " +
                        std::to_string(number));
@@ -93,9 +126,11 @@ int createControls(Context& ctx, const ControlRequest& request) {
     int made = 0;
     trace(request, " ENTRO A CREARDLC GLO:CLAESTRU " + ctx.glo.claestru.substr(0, 1));
     if (!request.byStructure) {
-        auto elements = db::select<Cdt>(
-            ctx.db(), Sql{" WHERE CLASE_DOTA >= "} << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h
-                                                   << " ORDER BY CLASE_DOTA");
+        auto elements = onTable("CDT", [&] {
+            return db::select<Cdt>(ctx.db(), Sql{" WHERE CLASE_DOTA >= "}
+                                                 << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h
+                                                 << " ORDER BY CLASE_DOTA");
+        });
         for (const Cdt& element : elements) {
             ++ctx.glo.treg;
             if (makeControl(ctx, request, element.clase_dota, nullptr)) ++made;
@@ -104,11 +139,16 @@ int createControls(Context& ctx, const ControlRequest& request) {
     }
     trace(request, " POR ESTRUCTURA ");
     std::string kind{values::cutToCharacters(request.kind, 20)};
-    auto rules = db::select<Drs>(
-        ctx.db(), Sql{" WHERE CLASE_DOTA >= "}
-                      << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h << " AND INDICE = " << kind
-                      << " AND CODINDICE >= " << request.codeFrom << " AND CODINDICE <= " << request.codeTo
-                      << " ORDER BY CODINDICE, CLASE_DOTA");
+    // Only the rules of elements delivered by structure: the generation reads an element that is
+    // not as a control by element, all of its assignments, so a control per rule of such an
+    // element would deliver each of them once per rule.
+    Sql ofRange = Sql{" WHERE CLASE_DOTA >= "}
+                  << ctx.glo.dte_d << " AND CLASE_DOTA <= " << ctx.glo.dte_h << " AND INDICE = " << kind
+                  << " AND CODINDICE >= " << request.codeFrom << " AND CODINDICE <= " << request.codeTo
+                  << " AND CLASE_DOTA IN (SELECT CLASE_DOTA FROM CDT WHERE INDESTRUADM = " << std::string{"1"}
+                  << ") ORDER BY CODINDICE, CLASE_DOTA";
+    trace(request, " FILTRADO DRS =  " + (Sql{db::selectAll<Drs>()} << ofRange).render(ctx.db().dialect()));
+    auto rules = onTable("DRS", [&] { return db::select<Drs>(ctx.db(), ofRange); });
     for (const Drs& rule : rules) {
         ++ctx.glo.treg;
         if (makeControl(ctx, request, rule.clase_dota, &rule)) ++made;

@@ -1,6 +1,7 @@
 #pragma once
 // The delivery controls of a period: one per element of the range, or, by structure, one per
-// rule of those elements for the structure kind and code range. Each gets its delivery number
+// rule of those elements for the structure kind and code range (of the elements delivered by
+// structure only: the rules of any other element give no control). Each gets its delivery number
 // within the element (and structure code) and a control number; an element (or rule) that
 // already has a control of the period, made meanwhile by another user, gets no second one.
 

@@ -17,7 +17,7 @@ Verdict judge(const AssignmentCase& c) {
     } else if (c.elementSex != "U" &&
                values::upper(values::clip(c.employeeSex)) != values::upper(values::clip(c.elementSex))) {
         reason = kWrongSex;
-    } else if (c.earlierInPeriod > 0) {
+    } else if (c.earlierInPeriod && c.earlierInPeriod() > 0) {
         reason = kAlreadyDelivered;
     } else if (!c.member) {
         member = false;

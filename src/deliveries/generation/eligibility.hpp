@@ -29,13 +29,13 @@ bool failsPeriodicity(double periodLength, std::int32_t periodicity, std::option
 // only when the earlier ones passed.
 struct AssignmentCase {
     bool employeeFound = true;
-    std::string elementSex;         // CDT:SEXO: "U" (exactly) for either
-    std::string employeeSex;        // EMP:SEXO
-    int earlierInPeriod = 0;        // the employee's lines of this element, structure code and period
-    bool member = true;             // in the control's structure code (always, by element)
-    bool stockChecked = false;      // discharge at generation with inventory handling
-    std::function<double()> stock;  // the stock of the article in the assigned size
-    double quantity = 0;            // DTE:CANTIDAD
+    std::string elementSex;                // CDT:SEXO: "U" (exactly) for either
+    std::string employeeSex;               // EMP:SEXO
+    std::function<int()> earlierInPeriod;  // the employee's lines of this element, structure code and period
+    bool member = true;                    // in the control's structure code (always, by element)
+    bool stockChecked = false;             // discharge at generation with inventory handling
+    std::function<double()> stock;         // the stock of the article in the assigned size
+    double quantity = 0;                   // DTE:CANTIDAD
     std::function<std::string()> salaryCap;  // blank or the reason (only its first 40 characters count)
     std::function<bool()> shortOfDays;       // true: fewer days worked than the minimum
     values::Date retirement;                 // EMP:F_RETIRO

@@ -15,6 +15,8 @@ namespace generation {
 
 namespace {
 
+constexpr const char* kCancelledNote = "Generación cancelada";
+
 // What the report tells the output shell: its key, title, page index line and export columns.
 const ReportProfile& resultProfile() {
     static const ReportProfile profile{
@@ -35,6 +37,8 @@ const ReportProfile& resultProfile() {
                           {"TALLA", "@s12"},
                           {"CANTIDAD DE ENTREGA", "@n-7.0"},
                           {"OBSERVACION", "@s40"}},
+        // The lines of the controls finished before a "Cancelar" stay written: the report shows them.
+        .deliversCancelledRun = true,
     };
     return profile;
 }
@@ -62,7 +66,8 @@ report::Layout resultLayout() {
         commonHeader(
             "Generacion de Entregas", "Ref - Qvdt:RptGenDLE", 1240,
             {Text{"Detallado", 900, 660}.withWidth(5300).center().withFont(captions),
-             Text{"Del :", 2600, 830}, Value{"GLO:FCH_INI", 3000, 830, "@d6."}, Text{"Al ", 4000, 830},
+             Value{"LOC:NOTA", 0, 830, "@s30"}.withWidth(2500).withFont(captions), Text{"Del :", 2600, 830},
+             Value{"GLO:FCH_INI", 3000, 830, "@d6."}, Text{"Al ", 4000, 830},
              Value{"GLO:FCH_FNL", 4300, 830, "@d6."}, Rule{0, 1010, 7896},
              Text{"Empleado:", 0, 1040}.withFont(captions), Text{"Elemento", 0, 1190}.withFont(captions),
              Text{"Descripcion", 1400, 1040}.withFont(captions),
@@ -89,7 +94,7 @@ report::Layout resultLayout() {
     return layout;
 }
 
-void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+void printResult(report::Run& run, const ResultRows& rows, bool byElement,
                  const std::function<void(const ResultRow&)>& each) {
     for (const ResultRow& row : rows) {
         run.set("LOC:ESTRUCTURA", row.estructura)
@@ -134,7 +139,9 @@ void RptGenDle(Context& ctx) {
     settings.minimumSalary = runMinimumSalary(ctx);
 
     report::Run& run = shell.start(resultLayout());
-    run.set("GLO:FCH_INI", ctx.glo.fch_ini).set("GLO:FCH_FNL", ctx.glo.fch_fnl);
+    run.set("GLO:FCH_INI", ctx.glo.fch_ini)
+        .set("GLO:FCH_FNL", ctx.glo.fch_fnl)
+        .set("LOC:NOTA", std::string{});
     overLogoRow(ctx, [&] {
         RunLog log{ctx, "Para El proceso qvdt:rptGenDLE " +
                             values::format(values::Picture{"@d6."}, values::Clock::today())};
@@ -148,7 +155,9 @@ void RptGenDle(Context& ctx) {
             log.line(" Debe Verificar el RRU y el INforme ");
             log.line(" Extraer y volver a Generar ");
         }
-        sortResult(result.rows, settings.orderByElement);
+        // Every page of a cancelled run says so: it holds only the controls finished before.
+        if (result.cancelled && shell.progress().cancelled())
+            run.set("LOC:NOTA", std::string{kCancelledNote});
         printResult(run, result.rows, settings.orderByElement,
                     [&](const ResultRow& row) { shell.row(exportCells(row)); });
         ctx.glo.treg = 0;

@@ -4,7 +4,8 @@
 // result report (every assignment examined, with its reason) where the clerk chose in the output
 // device dialog; its preview exports the rows, and its text file holds one line per row with the
 // export's columns. GLO:QTX is emptied at the end. The run is on the option's thread, with a
-// progress window whose "Cancelar" stops it between controls; a cancelled run shows no report.
+// progress window whose "Cancelar" stops it between controls; a cancelled run reports the
+// controls it finished, every page noted "Generación cancelada".
 
 #include <vector>
 
@@ -20,10 +21,10 @@ void RptGenDle(Context& ctx);
 namespace generation {
 // The result report's layout.
 report::Layout resultLayout();
-// Feeds the rows, already in the report's order, to `run`: the first code of a row is the
+// Feeds the rows, in the report's order, to `run`: the first code of a row is the
 // element when `byElement`, else the employee. `each` (when given) is called after each row is
 // printed.
-void printResult(report::Run& run, const std::vector<ResultRow>& rows, bool byElement,
+void printResult(report::Run& run, const ResultRows& rows, bool byElement,
                  const std::function<void(const ResultRow&)>& each = {});
 // The minimum salary of the run: the legal one of the delivery year, else "Qvdt:Salminimo";
 // tells the clerk when there is none.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
@@ -156,16 +157,16 @@ class Generation {
         result_.writeFailed = true;
         std::string reason{values::cutToCharacters(error.driverMessage, 40)};
         bool told = false;
-        for (std::size_t i = point.firstRow; i < result_.rows.size(); ++i)
-            if (result_.rows[i].observacion.empty()) {
-                result_.rows[i].observacion = reason;
-                result_.rows[i].cnt_etg = 0;
+        for (ResultRow& row : result_.rows.since(point.firstRow))
+            if (row.observacion.empty()) {
+                row.observacion = reason;
+                row.cnt_etg = 0;
                 told = true;
             }
         if (!told) {
             shownAlone.observacion = reason;
             shownAlone.cnt_etg = 0;
-            result_.rows.push_back(std::move(shownAlone));
+            result_.rows.add(std::move(shownAlone));
         }
         // The result's column keeps the first 40 characters; the whole message goes to the run
         // log whenever they are not all of it.
@@ -180,6 +181,7 @@ class Generation {
         groupStarted_ = std::chrono::steady_clock::now();
     }
     std::int64_t linesInGroup() const { return result_.written - groupUndo_.written; }
+    // Once committed or rolled back, the group's rows are final and leave memory.
     void commitGroup() {
         if (!group_) return;
         try {
@@ -188,6 +190,7 @@ class Generation {
             undo(std::move(groupUndo_), error);
         }
         group_.reset();
+        result_.rows.store();
     }
 
     bool tracing() const { return s_.debug && log_; }
@@ -198,9 +201,15 @@ class Generation {
         if (log_) log_->line(text);
     }
 
-    // The employees of the control's assignments, read once per run: controls of the same
-    // employees read none again.
+    // The employees of the control's assignments. Those of the control before that this one has
+    // too are kept, so controls of the same employees read none again; the others are dropped,
+    // so that what is held is one control's, however many controls the run has.
     void loadEmployees(const std::vector<Dte>& dtes, const Sql& ofControl) {
+        std::unordered_set<std::string_view> ofThis;
+        ofThis.reserve(dtes.size());
+        for (const Dte& d : dtes) ofThis.insert(d.empleado);
+        std::erase_if(employees_, [&](const auto& kept) { return !ofThis.count(kept.first); });
+        std::erase_if(absent_, [&](const std::string& code) { return !ofThis.count(code); });
         std::vector<std::string> missing;
         for (const Dte& d : dtes)
             if (!employees_.count(d.empleado) && !absent_.count(d.empleado)) missing.push_back(d.empleado);
@@ -284,7 +293,9 @@ class Generation {
         const auto& glo = ctx_.glo;
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
         std::unordered_map<std::string, values::Date> lastEnd;
-        if (rules.periodicity > 0 && periodLength >= rules.periodicity) {
+        // Asked whenever the period is long enough; with a periodicity of 0 it decides nothing,
+        // and only the detailed log shows it.
+        if ((rules.periodicity > 0 || tracing()) && periodLength >= rules.periodicity) {
             for (const auto& row : conn.rows(
                      Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
                          " WHERE DLE.CLASE_DOTA = "}
@@ -386,14 +397,16 @@ class Generation {
         DaysWorked days;
         const std::string article = stockArticle(cdt);
         bool stockChecked = s_.inventory && s_.dischargeAtGeneration;
-        int earlierCount = delivered.count(dte.empleado) ? 1 : 0;
-        if (emp && tracing()) trace(" CONTEODLE# Adelantos" + std::to_string(earlierCount));
 
         AssignmentCase c;
         c.employeeFound = emp != nullptr;
         c.elementSex = cdt.sexo;
         c.employeeSex = e.sexo;
-        c.earlierInPeriod = earlierCount;
+        c.earlierInPeriod = [&] {
+            int count = delivered.count(dte.empleado) ? 1 : 0;
+            trace(" CONTEODLE# Adelantos" + std::to_string(count));
+            return count;
+        };
         c.member = !column || up(db::asText(Emp::table().get(e, column->memberField))) == up(code);
         c.stockChecked = stockChecked;
         c.stock = [&] {
@@ -447,7 +460,7 @@ class Generation {
                           " DTE.CLASE_DOTA = " + std::string{values::clip(dte.clase_dota)};
             if (s_.debug) always(reason);
             trace("SALIDA  1");
-            result_.rows.push_back(std::move(row));
+            result_.rows.add(std::move(row));
             return;
         }
 
@@ -469,7 +482,7 @@ class Generation {
         // The row goes in before the writes: when the stock issue or the line's insert fails,
         // the undo finds it and gives it the failure as its reason.
         row.cnt_etg = line.cnt_etg;
-        result_.rows.push_back(std::move(row));
+        result_.rows.add(std::move(row));
         if (issues_ && !values::clip(line.tll_dte).empty()) {
             issues_->move(line, article, glo.fch_etg, dlc.cnsdlc);
             stock_[{article, std::string{values::clip(line.tll_dte)}}] -= line.cnt_etg;
@@ -595,9 +608,18 @@ GenerationSettings readGenerationSettings(Context& ctx) {
 
 GenerationResult generateLines(Context& ctx, const std::vector<std::string>& controls,
                                const GenerationSettings& settings, const GenerationStep& step) {
-    GenerationResult result;
+    GenerationResult result{ResultRows{settings.orderByElement}};
     Generation{ctx, settings, result, step}.run(controls);
+    result.rows.store();
     return result;
+}
+
+bool comesBefore(const ResultRow& a, const ResultRow& b, bool byElement) {
+    if (byElement)
+        return std::tie(a.estructura, a.clase_dota, a.nombre, a.empleado) <
+               std::tie(b.estructura, b.clase_dota, b.nombre, b.empleado);
+    return std::tie(a.estructura, a.empleado, a.clase_dota) <
+           std::tie(b.estructura, b.empleado, b.clase_dota);
 }
 
 void sortResult(std::vector<ResultRow>& rows, bool byElement) {
@@ -606,13 +628,7 @@ void sortResult(std::vector<ResultRow>& rows, bool byElement) {
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&rows, byElement](std::size_t i, std::size_t j) {
-        const ResultRow& a = rows[i];
-        const ResultRow& b = rows[j];
-        if (byElement)
-            return std::tie(a.estructura, a.clase_dota, a.nombre, a.empleado) <
-                   std::tie(b.estructura, b.clase_dota, b.nombre, b.empleado);
-        return std::tie(a.estructura, a.empleado, a.clase_dota) <
-               std::tie(b.estructura, b.empleado, b.clase_dota);
+        return comesBefore(rows[i], rows[j], byElement);
     });
     // Row order[k] belongs at k: follow each cycle of the permutation with one row in hand.
     for (std::size_t start = 0; start < order.size(); ++start) {
@@ -628,6 +644,157 @@ void sortResult(std::vector<ResultRow>& rows, bool byElement) {
         rows[at] = std::move(held);
         order[at] = at;
     }
+}
+
+}  // namespace qvdt::generation
+
+namespace qvdt::generation {
+
+namespace {
+
+// Stored rows go in blocks of about this many bytes: one read of the spill file gives many rows.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+void encode(files::Encoder& e, const ResultRow& row) {
+    for (const std::string* text : {&row.clase_dota, &row.descripcion, &row.estructura, &row.descripest,
+                                    &row.empleado, &row.nombre, &row.talla, &row.observacion})
+        e.text(*text);
+    e.integer(row.f_antiguedad.day());
+    e.integer(row.diasprd);
+    e.number(row.cnt_etg);
+    e.number(row.salario);
+}
+
+void decode(files::Decoder& d, ResultRow& row) {
+    for (std::string* text : {&row.clase_dota, &row.descripcion, &row.estructura, &row.descripest,
+                              &row.empleado, &row.nombre, &row.talla, &row.observacion})
+        text->assign(d.text());
+    row.f_antiguedad = values::Date{static_cast<std::int32_t>(d.integer())};
+    row.diasprd = static_cast<std::int32_t>(d.integer());
+    row.cnt_etg = d.number();
+    row.salario = d.number();
+}
+
+}  // namespace
+
+// The ordered runs read side by side: the next row is the least of their heads, the earlier run's
+// first among equals, so the whole is in the order one stable sort of all the rows would give.
+struct ResultRows::Merge {
+    struct Cursor {
+        std::size_t next = 0, end = 0;  // the run's blocks still to read
+        std::size_t run = 0;
+        std::string block;
+        files::Decoder rest{{}};
+        ResultRow row;
+    };
+    const files::Spool& spool;
+    bool byElement;
+    std::vector<Cursor> cursors;
+    std::vector<std::size_t> heap;  // cursors that still have a row, the least on top
+
+    struct Later {
+        const Merge* merge;
+        bool operator()(std::size_t i, std::size_t j) const {
+            const Cursor& a = merge->cursors[i];
+            const Cursor& b = merge->cursors[j];
+            if (comesBefore(b.row, a.row, merge->byElement)) return true;
+            if (comesBefore(a.row, b.row, merge->byElement)) return false;
+            return a.run > b.run;
+        }
+    };
+    Later later() const { return Later{this}; }
+
+    Merge(const files::Spool& s, bool element, const std::vector<std::size_t>& runs)
+        : spool{s}, byElement{element} {
+        cursors.resize(runs.size());
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            Cursor& c = cursors[r];
+            c.next = runs[r];
+            c.end = r + 1 < runs.size() ? runs[r + 1] : spool.size();
+            c.run = r;
+            if (load(c)) heap.push_back(r);
+        }
+        std::make_heap(heap.begin(), heap.end(), later());
+    }
+    bool load(Cursor& c) {
+        if (c.rest.done()) {
+            if (c.next == c.end) return false;
+            spool.read(c.next++, c.block);
+            c.rest = files::Decoder{c.block};
+        }
+        decode(c.rest, c.row);
+        return true;
+    }
+    bool done() const { return heap.empty(); }
+    const ResultRow& top() const { return cursors[heap.front()].row; }
+    void advance() {
+        std::pop_heap(heap.begin(), heap.end(), later());
+        std::size_t at = heap.back();
+        heap.pop_back();
+        if (load(cursors[at])) {
+            heap.push_back(at);
+            std::push_heap(heap.begin(), heap.end(), later());
+        }
+    }
+};
+
+ResultRows::ResultRows(bool byElement) : byElement_{byElement} {}
+ResultRows::~ResultRows() = default;
+ResultRows::ResultRows(ResultRows&&) noexcept = default;
+ResultRows& ResultRows::operator=(ResultRows&&) noexcept = default;
+
+void ResultRows::add(ResultRow row) {
+    open_.push_back(std::move(row));
+}
+
+std::span<ResultRow> ResultRows::since(std::size_t first) {
+    if (first < stored_) throw std::logic_error{"the result rows asked for are stored already"};
+    return std::span<ResultRow>{open_}.subspan(std::min(first - stored_, open_.size()));
+}
+
+void ResultRows::store() {
+    if (open_.empty()) return;
+    sortResult(open_, byElement_);
+    runs_.push_back(spool_.size());
+    files::Encoder e;
+    for (const ResultRow& row : open_) {
+        encode(e, row);
+        if (e.bytes().size() >= kBlockBytes) {
+            spool_.append(e.bytes());
+            e.clear();
+        }
+    }
+    if (!e.bytes().empty()) spool_.append(e.bytes());
+    stored_ += open_.size();
+    open_.clear();
+    open_.shrink_to_fit();
+}
+
+ResultRows::const_iterator ResultRows::begin() const {
+    if (!open_.empty()) throw std::logic_error{"the result rows are read before they are stored"};
+    return const_iterator{std::make_shared<Merge>(spool_, byElement_, runs_)};
+}
+
+ResultRows::const_iterator ResultRows::end() const {
+    return const_iterator{};
+}
+
+ResultRows::const_iterator::const_iterator(std::shared_ptr<Merge> merge) : merge_{std::move(merge)} {}
+
+const ResultRow& ResultRows::const_iterator::operator*() const {
+    return merge_->top();
+}
+
+ResultRows::const_iterator& ResultRows::const_iterator::operator++() {
+    merge_->advance();
+    return *this;
+}
+
+bool ResultRows::const_iterator::operator==(const const_iterator& other) const {
+    bool atEnd = !merge_ || merge_->done();
+    bool otherAtEnd = !other.merge_ || other.merge_->done();
+    if (atEnd || otherAtEnd) return atEnd == otherAtEnd;
+    return merge_ == other.merge_;
 }
 
 }  // namespace qvdt::generation

@@ -12,11 +12,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "common/context.hpp"
 #include "deliveries/generation/days_worked.hpp"
+#include "runtime/files/spool.hpp"
 
 namespace qvdt::generation {
 
@@ -53,8 +57,63 @@ struct ResultRow {
     double salario = 0;
 };
 
+// The result rows of a run. The rows of the controls being generated stay in memory, where a
+// failed commit can still give them its reason; once their controls are committed (or rolled
+// back) they are put in the report's order and stored compactly in a spool, which spills to a
+// temporary file past its threshold (files::Spool). So a run holds in memory the rows of the
+// controls at hand, whatever its length, and gives all of them back in the report's order,
+// merging the ordered runs as it reads.
+class ResultRows {
+  public:
+    explicit ResultRows(bool byElement = false);
+    ~ResultRows();
+    ResultRows(ResultRows&&) noexcept;
+    ResultRows& operator=(ResultRows&&) noexcept;
+
+    std::size_t size() const { return stored_ + open_.size(); }
+    bool empty() const { return size() == 0; }
+    // A row of the controls at hand.
+    void add(ResultRow row);
+    // The rows from the `first`-th on (counted over the whole run), all of them still at hand.
+    std::span<ResultRow> since(std::size_t first);
+    // Puts the rows at hand in the report's order and stores them. Throws files::FileError when
+    // the spill file cannot be written.
+    void store();
+    // The rows in the report's order, for reading from start to end; every row must be stored
+    // (generateLines stores them before it returns), else begin() throws std::logic_error.
+    class const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+  private:
+    struct Merge;
+    bool byElement_;
+    std::vector<ResultRow> open_;
+    std::size_t stored_ = 0;
+    files::Spool spool_;
+    std::vector<std::size_t> runs_;  // where each ordered run starts in the spool
+};
+
+class ResultRows::const_iterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = ResultRow;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const ResultRow*;
+    using reference = const ResultRow&;
+    const_iterator() = default;
+    explicit const_iterator(std::shared_ptr<Merge> merge);
+    const ResultRow& operator*() const;
+    const ResultRow* operator->() const { return &**this; }
+    const_iterator& operator++();
+    bool operator==(const const_iterator& other) const;
+
+  private:
+    std::shared_ptr<Merge> merge_;
+};
+
 struct GenerationResult {
-    std::vector<ResultRow> rows;
+    ResultRows rows;
     std::int64_t examined = 0;  // assignments that passed the periodicity
     std::int64_t written = 0;   // lines stored
     bool cancelled = false;
@@ -72,7 +131,9 @@ GenerationResult generateLines(Context& ctx, const std::vector<std::string>& con
                                const GenerationSettings& settings, const GenerationStep& step = {});
 
 // The result rows in the report's order: by structure, then employee code and element, or by
-// structure, element, employee name and code.
+// structure, element, employee name and code. Rows of the same place keep their order.
 void sortResult(std::vector<ResultRow>& rows, bool byElement);
+// Whether `a` comes before `b` in the report's order.
+bool comesBefore(const ResultRow& a, const ResultRow& b, bool byElement);
 
 }  // namespace qvdt::generation

@@ -140,10 +140,30 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
         }
         refresh();
     };
+    // A closed control keeps the totals of its lines, so none of its lines goes alone: the clerk
+    // is told, before and again inside the delete.
+    const std::string notOpen = "El control de entregas " + number + " ya no está abierto: no se borró nada.";
+    auto closed = [&](db::Connection& conn, bool lock) {
+        auto control = db::first<Dlc>(
+            conn, Sql{" WHERE CNSDLC = "} << number << (lock ? conn.dialect().lockRows() : Sql{}));
+        return control && !values::clip(control->estado).empty();
+    };
     auto deleteLine = [&] {
         auto line = lines.highlighted();
         if (!line) return;
+        bool refused = false;
+        try {
+            refused = closed(ctx.db(), false);
+        } catch (const db::Error& error) {
+            stopForStatement(ctx, error, StopForm::WithoutTable);
+            return;
+        }
+        if (refused) {
+            ui::message(ctx.option(), notOpen, "Atencion");
+            return;
+        }
         unitOfWork(ctx, StopForm::WithoutTable, {}, [&] {
+            if (closed(ctx.db(), true)) throw db::Error{notOpen, "", "DLC"};
             Sql ofLine = Sql{" WHERE CNSDLC = "} << number << " AND EMPLEADO = " << line->empleado
                                                  << " AND CLASE_DOTA = " << line->clase_dota;
             giveBack(ofLine);
@@ -185,7 +205,8 @@ void details(Context& ctx, const Variant& variant, const std::string& parameter)
                                 .onSelected(follow)
                                 .onActivated([&] {
                                     if (lookup) choose();
-                                })}}}},
+                                })
+                                .standsFor("?Select:2")}}}},
         ui::Sheet{
             "?Sheet2",
             lineTab,

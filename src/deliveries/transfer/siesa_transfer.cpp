@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "common/date_entry.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "runtime/db/records.hpp"
@@ -195,7 +196,8 @@ void ExpDleSiesa(Context& ctx) {
     using namespace ui;
     window.run(Column{
         Group{"Fechas de Transferencia",
-              {Form{Entry{"?loc:F_i", "&Del :", from, "@d6."}, Entry{"?loc:F_f", "&Al :", to, "@d6."}}}},
+              {Form{withCalendar(ctx, Entry{"?loc:F_i", "&Del :", from, "@d6."}, from, "?Button6"),
+                    withCalendar(ctx, Entry{"?loc:F_f", "&Al :", to, "@d6."}, to, "?Button7")}}},
         Group{
             "Datos Variables",
             // The codes share one width, so that the setting each comes from reads in a column.

@@ -16,8 +16,8 @@ namespace {
 // code in `code` when the clerk chose one. A window opened to view only opens no lookup.
 bool chooseElement(Context& ctx, const SecuredWindow& window, std::string& code) {
     if (window.request() == suite::ViewOnly) return false;
-    bool chosen = lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                         &suite::Cdt::clase_dota, code);
+    bool chosen =
+        lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.lookupRequest(), &suite::Cdt::clase_dota, code);
     ctx.globalResponse = suite::NoResponse;
     return chosen;
 }

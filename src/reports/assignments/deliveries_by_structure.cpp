@@ -7,7 +7,6 @@
 #include "common/group_break.hpp"
 #include "common/one_row_report.hpp"
 #include "common/report_shell.hpp"
-#include "reports/assignments/report_pages.hpp"
 #include "reports/assignments/structure_descriptions.hpp"
 #include "reports/assignments/structure_selection.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -117,62 +116,106 @@ const DeliveriesReport& byEmployeeStructure() {
     return report;
 }
 
-// Columns of the figures, shared by the detail line and the footers so that totals stand under
-// their column.
-constexpr int kQuantityX = 4750, kQuantityWidth = 650;
-constexpr int kValueX = 5480, kValueWidth = 1070;
-constexpr int kDateX = 7000, kDateWidth = 900;
+// Where each report puts what tells it apart on its pages: its page header's own lines, the
+// columns of its detail line and the figures of its footers.
+struct Places {
+    HeaderPlaces header;
+    int elementX, descriptionX, quantityX, valueX, dateX;  // the detail line
+    int employeeQuantityX, employeeValueX;                 // the employee block's totals
+    int structureQuantityX, structureValueX;               // the structure group's totals
+};
+
+const Places& placesOf(bool byEmployeeStructure) {
+    static const Places byRule{
+        .header = {.numbering = PageNumbering::Running,
+                   .width = 7906,
+                   .system = {42, 792},
+                   .reference = Spot{31, 948}},
+        .elementX = 1542,
+        .descriptionX = 2417,
+        .quantityX = 5021,
+        .valueX = 5646,
+        .dateX = 7135,
+        .employeeQuantityX = 0,
+        .employeeValueX = 5646,
+        .structureQuantityX = 0,
+        .structureValueX = 5573,
+    };
+    // The company and the title stand right of "Sistema - Kestrova", which shares their line.
+    static const Places byEmployee{
+        .header = {.numbering = PageNumbering::OfTotal,
+                   .width = 7906,
+                   .centredFrom = 2100,
+                   .system = {1167, 250},
+                   .reference = Spot{1167, 458}},
+        .elementX = 1188,
+        .descriptionX = 2063,
+        .quantityX = 4885,
+        .valueX = 5490,
+        .dateX = 7115,
+        .employeeQuantityX = 4885,
+        .employeeValueX = 5500,
+        .structureQuantityX = 4885,
+        .structureValueX = 5427,
+    };
+    return byEmployeeStructure ? byEmployee : byRule;
+}
+
 constexpr const char* kQuantity = "@n-7";
 constexpr const char* kValue = "@n10.2";
 
 // A group's totals under a rule: its caption at (x, y), then, by the employees' structure, the
 // group's name and its quantity, then its value.
 Band totalsFooter(bool byEmployeeStructure, int height, Field rule, const char* caption, int x, int y,
-                  Field name) {
+                  Field name, int quantityX, int valueX) {
     Band band{"", height, {std::move(rule), Text{caption, x, y}.withFont(Font{"Arial", 8, true})}};
     if (byEmployeeStructure) {
         band.fields.push_back(std::move(name));
-        band.fields.push_back(Sum{"DLE:CNT_ETG", kQuantityX, y, kQuantity}.withWidth(kQuantityWidth).bold());
+        band.fields.push_back(Sum{"DLE:CNT_ETG", quantityX, y, kQuantity}.bold());
     }
-    band.fields.push_back(Sum{"DLE:VALOR", kValueX, y, kValue}.withWidth(kValueWidth).bold());
+    band.fields.push_back(Sum{"DLE:VALOR", valueX, y, kValue}.bold());
     return band;
 }
 
 Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) {
     const bool emp = report.byEmployeeStructure;
+    const Places& at = placesOf(emp);
     const Font bold{"Arial", 8, true};
     Layout layout;
     layout.paper = Paper::letter();
     layout.area = {333, 1542, 7927, 8844};
     std::vector<Field> headings{
-        Text{report.subtitle, 900, 720}.withWidth(5300).center().withFont(Font{"Arial", 9, true}),
-        Text{"Elemento", emp ? 1188 : 1531, 1010}.withFont(bold),
-        Text{"Cantidad", kQuantityX, 1010}.withWidth(kQuantityWidth).right().withFont(bold),
-        Text{"Valor", kValueX, 1010}.withWidth(kValueWidth).right().withFont(bold),
-        Text{"Fecha", kDateX, 900}.withWidth(kDateWidth).right().withFont(bold),
-        Text{"Entregado", kDateX, 1010}.withWidth(kDateWidth).right().withFont(bold),
-        Rule{emp ? 94 : 1531, 1160, emp ? 7833 : 6396}};
-    if (emp) headings.push_back(Text{"Estructura Administrativa", 94, 900}.withFont(bold));
-    Band header =
-        commonHeader("Entregas de Elementos", "Ref - " + report.profile.key, 1200, headings).at(333, 300);
-    if (!emp) header = withEnginePageNumber(std::move(header));
-    layout.pageHeader = header;
+        Text{report.subtitle, 900, 583}.withWidth(5300).center().withFont(Font{"Arial", 9, true}),
+        Text{"Elemento", 1531, 906}.withFont(bold),
+        Text{"Cantidad", 5010, 906}.withFont(bold),
+        Text{"Valor", 5979, 906}.withFont(bold),
+        Text{"Fecha", 7125, 771}.withFont(bold),
+        Text{"Entregado", 7125, 906}.withFont(bold),
+        Rule{1531, 1083, 6115}};
+    if (emp) headings.push_back(Text{"Estructura Administrativa", 115, 927}.withFont(bold));
+    layout.pageHeader =
+        commonHeader("Entregas de Elementos", "Ref - " + report.profile.key, 1250, headings, at.header)
+            .at(344, 271);
 
     Band structureHeader =
         emp ? Band{"",
                    313,
                    {Value{"GLO:RPMTO", 94, 10, "@s255"}.withWidth(2800),
-                    Value{"GLO:DESCPMTO", 2958, 10, "@s255"}.withWidth(4900), Rule{83, 200, 7510}}}
+                    Value{"GLO:DESCPMTO", 2958, 10, "@s255"}.withWidth(4900), Rule{83, 188, 7510}}}
             : Band{"",
                    313,
                    {Text{"Estructura Administrativa", 94, 10}.withFont(bold),
                     Value{"DLE:INDICE", 1510, 10, "@s20"}, Value{"DLE:CODINDICE", 2823, 10, "@s20"},
-                    Value{"LOC:DESCRIPCION", 4135, 10, "@s50"}.box(3700, 177), Rule{83, 200, 7510}}};
+                    Value{"LOC:DESCRIPCION", 4135, 10, "@s50"}.box(2875, 177), Rule{83, 188, 7510}}};
     structureHeader.pageBreakBefore(pageBreakPerGroup);
-    Band structureFooter = totalsFooter(emp, 438, Rule{94, 135, 7833}, "Total Estructura", 94, 156,
-                                        Value{"GLO:DESCPMTO", 1300, 156, "@s255"}.withWidth(3350).bold());
-    Band employeeFooter = totalsFooter(emp, 375, Rule{531, 104, 7396}, "Total Empleado", 542, 125,
-                                       Value{"DLE:APELLIDO", 1500, 125, "@s45"}.withWidth(3150).bold());
+    Band structureFooter =
+        totalsFooter(emp, 438, Rule{94, 135, 6927}, "Total Estructura", 94, 156,
+                     Value{"GLO:DESCPMTO", 2531, 156, "@s255"}.withWidth(at.structureQuantityX - 2600).bold(),
+                     at.structureQuantityX, at.structureValueX);
+    Band employeeFooter =
+        totalsFooter(emp, 375, Rule{531, 104, 6479}, "Total Empleado", 542, 125,
+                     Value{"DLE:APELLIDO", 1927, 125, "@s45"}.withWidth(at.employeeQuantityX - 2000).bold(),
+                     at.employeeQuantityX, at.employeeValueX);
     layout.groups = {
         Group{"estructura", emp ? "LOC:GRUPO" : "DLE:CODINDICE"}
             .withHeader(std::move(structureHeader))
@@ -182,19 +225,16 @@ Layout deliveriesLayout(const DeliveriesReport& report, bool pageBreakPerGroup) 
                 Band{"",
                      313,
                      {Text{"Empleado:", 542, 21}.withFont(bold), Value{"DLE:EMPLEADO", 1146, 21, "@s20"},
-                      Value{"DLE:APELLIDO", 2521, 21, "@s45"}.box(4000, 177), Rule{542, 210, 7385}}})
+                      Value{"DLE:APELLIDO", 2521, 21, "@s45"}.box(2906, 177), Rule{542, 198, 7052}}})
             .withFooter(std::move(employeeFooter)),
     };
-    const int elementX = emp ? 1188 : 1542;
-    const int descriptionX = emp ? 2063 : 2417;
     layout.details = {
         Band{"detalle",
              188,
-             {Value{"DLE:CLASE_DOTA", elementX, 10, "@s12"},
-              Value{"CDT:DESCRIPCION", descriptionX, 10, "@s40"}.box(kQuantityX - 80 - descriptionX, 177),
-              Value{"DLE:CNT_ETG", kQuantityX, 10, kQuantity}.withWidth(kQuantityWidth),
-              Value{"DLE:VALOR", kValueX, 10, kValue}.withWidth(kValueWidth),
-              Value{"DLE:FCH_ETG", kDateX, 10, "@d6."}.withWidth(kDateWidth).right()}}};
+             {Value{"DLE:CLASE_DOTA", at.elementX, 10, "@s12"},
+              Value{"CDT:DESCRIPCION", at.descriptionX, 10, "@s40"}.box(2396, 177),
+              Value{"DLE:CNT_ETG", at.quantityX, 10, kQuantity}, Value{"DLE:VALOR", at.valueX, 10, kValue},
+              Value{"DLE:FCH_ETG", at.dateX, 10, "@d6."}.right()}}};
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/inventory_movements.hpp"
 #include "common/one_row_report.hpp"
 #include "common/pass_through.hpp"
 #include "runtime/values/text.hpp"
@@ -118,7 +119,7 @@ long feedNeeds(Context& ctx, Run& run, Output& output) {
     const bool withRetired = glo.retirados != 0;
 
     NeedsTotals totals;
-    std::map<std::string, std::pair<std::string, std::string>> elements;  // description, article
+    std::map<std::string, std::pair<std::string, std::string>> elements;  // description, stock article
     Sql assignments = Sql{"SELECT DTE.EMPLEADO, DTE.CLASE_DOTA, DTE.TALLA, DTE.CANTIDAD, EMP.APELLIDO, "
                           "EMP.NOMBRE, EMP.ESTADO, CDT.DESCRIPCION, CDT.ARTICULO FROM DTE"
                           " LEFT JOIN EMP ON EMP.EMPLEADO = DTE.EMPLEADO"
@@ -143,7 +144,13 @@ long feedNeeds(Context& ctx, Run& run, Output& output) {
                 output.progressText(glo.apenmb);
             }
             totals.add(element, size, quantity, counts);
-            elements.try_emplace(element, db::asText(row.at(7)), db::asText(row.at(8)));
+            if (!elements.count(element)) {
+                // The article the stock of the element is kept under, as everywhere that moves it.
+                suite::Cdt known;
+                known.clase_dota = element;
+                known.articulo = db::asText(row.at(8));
+                elements.try_emplace(element, db::asText(row.at(7)), stockArticle(known));
+            }
         }
     } catch (const db::Error& error) {
         stopForStatement(ctx, error, StopForm::Full, "DTE");

@@ -2,7 +2,6 @@
 
 #include "common/one_row_report.hpp"
 #include "common/report_shell.hpp"
-#include "reports/assignments/report_pages.hpp"
 #include "reports/assignments/structure_descriptions.hpp"
 #include "reports/assignments/structure_selection.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -37,34 +36,35 @@ Layout rulesLayout(bool pageBreakPerGroup) {
     Layout layout;
     layout.paper = Paper::letter();
     layout.area = {333, 1521, 7927, 8854};
+    // The title stands right of "Sistema - Kestrova" and the reference, which share its lines.
     layout.pageHeader =
-        withEnginePageNumber(
-            commonHeader(
-                rulesProfile().title, "Ref - Wndt:RptDrsCdt", 1180,
-                {Text{"Clasificado por Estructura Administrativa", 900, 720}
-                     .withWidth(5300)
-                     .center()
-                     .withFont(Font{"Arial", 9, true}),
-                 Text{"Elemento", 1094, 990}.withFont(bold), Text{"Descripción", 2208, 990}.withFont(bold),
-                 Text{"Sexo", 6083, 990}.withFont(bold),
-                 Text{"Periodicidad (días)", 6400, 990}.withWidth(1500).right().withFont(bold),
-                 Rule{1094, 1150, 6806}}))
-            .at(333, 300);
+        commonHeader(
+            rulesProfile().title, "Ref - Wndt:RptDrsCdt", 1229,
+            {Text{"Clasificado por Estructura Administrativa", 900, 583}.withWidth(5300).center().withFont(
+                 Font{"Arial", 9, true}),
+             Text{"Elemento", 1094, 906}.withFont(bold), Text{"Descripción", 2208, 906}.withFont(bold),
+             Text{"Sexo", 6083, 906}.withFont(bold), Text{"Periodicidad (días)", 6542, 906}.withFont(bold),
+             Rule{1094, 1083, 6229}},
+            {.numbering = PageNumbering::Running,
+             .width = 7906,
+             .centredFrom = 2050,
+             .system = {958, 198},
+             .reference = Spot{958, 365}})
+            .at(344, 271);
     layout.groups = {Group{"estructura", "DRS:CODINDICE"}
                          .withHeader(Band{"",
                                           302,
                                           {Text{"Estructura Administrativa", 385, 21}.withFont(bold),
                                            Value{"DRS:INDICE", 1865, 21, "@s20"}.box(1021, 177),
                                            Value{"DRS:CODINDICE", 3010, 21, "@s20"}.box(1073, 177),
-                                           Value{"LOC:DESCRIPCION", 4208, 21, "@s50"}.box(3700, 177),
-                                           Rule{385, 210, 7515}}})
+                                           Value{"LOC:DESCRIPCION", 4208, 21, "@s50"}.box(2875, 177),
+                                           Rule{385, 198, 6958}}})
                          .withFooter(Band{"", 125, {}}.pageBreakBefore(pageBreakPerGroup))};
     layout.details = {Band{
         "detalle",
         188,
         {Value{"DRS:CLASE_DOTA", 1104, 21, "@s12"}, Value{"CDT:DESCRIPCION", 2219, 21, "@s60"}.box(3833, 177),
-         Value{"LOC:SEXO", 6156, 21, "@s1"}.bold(),
-         Value{"DRS:PERIODICIDAD", 6400, 21, "@n4"}.withWidth(1500)}}};
+         Value{"LOC:SEXO", 6156, 10, "@s1"}.bold(), Value{"DRS:PERIODICIDAD", 6552, 31, "@n4"}}}};
     return layout;
 }
 

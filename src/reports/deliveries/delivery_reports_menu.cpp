@@ -35,8 +35,8 @@ void WinRptDle(Context& ctx) {
 
     auto lookUpElement = [&](std::string& code) {
         if (window.request() == suite::ViewOnly) return false;
-        return lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                      &suite::Cdt::clase_dota, code);
+        return lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.lookupRequest(), &suite::Cdt::clase_dota,
+                                      code);
     };
     auto follow = [&] {
         if (!blank(glo.dte_d) && std::string{values::clip(glo.dte_h)} < std::string{values::clip(glo.dte_d)})

@@ -39,49 +39,59 @@ Layout layoutOf(const Variant& v) {
     const int headerHeight = v.area.y - 271 - 20;
 
     // The lines under the title keep to the foot of the page header: where the bands start
-    // higher (the report without a subtitle), the period and the headings rise with them, so
-    // that the lower headings never run into the first group's header.
+    // higher (the report without a subtitle), the period, the reference and the headings rise
+    // with them, so that the lower headings never run into the first group's header.
     const int fullHeader = 1729 - 271 - 20;
     const int lift = std::max(0, fullHeader - headerHeight);
     std::vector<Field> below;
-    if (*v.subtitle) below.push_back(Text{v.subtitle, 900, 760}.withWidth(5300).center().withFont(bold));
-    const int period = 930 - lift;
+    if (*v.subtitle) below.push_back(Text{v.subtitle, 3646, 375}.withFont(bold));
+    const int period = 573 - lift;
     below.push_back(Text{"Del :", 2490, period});
-    below.push_back(Value{"GLO:FCH_INI", 2900, period, "@d6."});
+    below.push_back(Value{"GLO:FCH_INI", 3135, period, "@d6."});
     below.push_back(Text{v.betweenDates, 4010, period});
-    below.push_back(Value{"GLO:FCH_FNL", 4300, period, "@d6."});
-    const int upper = 1110 - lift, lower = upper + 150;
+    below.push_back(Value{"GLO:FCH_FNL", 4542, period, "@d6."});
+    // The lower row of headings just clears the upper one, so that neither cuts the other short.
+    const int upper = 1083 - lift, lower = upper + 130;
     auto caption = [&](const char* text, int x, int y) { below.push_back(Text{text, x, y}.withFont(bold)); };
     if (v.employee == EmployeeHeader::Short) {
-        caption("Empleado", 21, upper);
-        caption("Apellidos   Nombre", 1333, upper);
-        caption("Ingreso", 3604, upper);
-        below.push_back(Text{"Dias", 4300, upper}.withWidth(365).right().withFont(bold));
-        caption("Firma", 5583, upper);
+        caption("Empleado", 271, upper);
+        caption("Apellidos   Nombre", 1479, upper);
+        caption("Ingreso", 3594, upper);
+        caption("Dias", 4427, upper);
+        caption("Firma", 5573, upper);
     } else {
         caption("Empleado", 21, upper);
         caption("Apellidos   Nombre", 900, upper);
         caption("Ingreso", 2850, upper);
         caption("Retiro", 3520, upper);
-        below.push_back(Text{"Dias ", 4150, upper}.withWidth(340).right().withFont(bold));
+        caption("Dias ", 4150, upper);
         caption("CCosto", 4560, upper);
         caption("Oficio", 5050, upper);
         caption("Firma", 5900, upper);
     }
-    caption("Elemento", 906, lower);
-    caption("Talla", 3969, lower);
-    below.push_back(Text{"Cantidad", 4594, lower}.withWidth(600).right().withFont(bold));
-    if (v.rule) below.push_back(Rule{0, lower + 160, 7375});
-    layout.pageHeader = commonHeader(v.heading, v.reference, headerHeight, std::move(below)).at(365, 271);
+    caption("Elemento", 896, lower);
+    caption("Talla", 4063, lower);
+    caption("Cantidad", 4906, lower);
+    if (v.rule) below.push_back(Rule{167, 1385 - lift, 7375});
+    layout.pageHeader = commonHeader(v.heading, v.reference, headerHeight, std::move(below),
+                                     {.numbering = PageNumbering::Running,
+                                      .width = 7813,
+                                      .centredFrom = 1979,
+                                      .centredWidth = 3865,
+                                      .titleY = 198,
+                                      .system = {21, 740 - lift},
+                                      .reference = Spot{31, 917 - lift}})
+                            .at(365, 271);
     layout.pageFooter = Band{"", 156, {}};
 
+    // The captions of the group headers are in the report's font, as wide as their places allow.
     Band costCentre{"",
                     v.outer == Outer::RetiredCostCentre ? 240 : 188,
-                    {Text{"Centro de Costo :", 21, 10}.withFont(bold), Value{"DLE:CCOSTO", 1313, 10, "@s20"},
+                    {Text{"Centro de Costo :", -63, 10}, Value{"DLE:CCOSTO", 1813, 10, "@s20"},
                      Value{"LOC:CCOSTO", 2750, 10, "@s30"}}};
     if (v.outer == Outer::CostCentre) {
-        costCentre.fields.push_back(Text{"Centro de Costo Equivalente: ", 4400, 10}.withFont(bold));
-        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 6300, 10, "@s20"});
+        costCentre.fields.push_back(Text{"Centro de Costo Equivalente: ", 4990, 10});
+        costCentre.fields.push_back(Value{"LOC:CCO_EQV", 6510, 10, "@s20"});
     } else if (v.outer == Outer::RetiredCostCentre) {
         costCentre.fields.push_back(Value{"LOC:CCO_EQV", 5200, 10, "@s20"});
     }
@@ -90,7 +100,7 @@ Layout layoutOf(const Variant& v) {
             layout.groups.push_back(Group{"oficio", "DLE:OFICIO"}.withHeader(
                 Band{"",
                      208,
-                     {Text{"Oficio :", 21, 21}.withFont(bold), Value{"DLE:OFICIO", 1313, 21, "@s12"},
+                     {Text{"Oficio :", -63, 21}, Value{"DLE:OFICIO", 1813, 21, "@s12"},
                       Value{"OFI:DESCRIPCION", 2750, 21, "@s40"}}}));
             [[fallthrough]];
         case Outer::CostCentre:
@@ -113,8 +123,8 @@ Layout layoutOf(const Variant& v) {
             Band{"",
                  208,
                  {Value{"DLE:EMPLEADO", 21, 21, "@s20"}, Value{"GLO:NMBEMP", 1333, 21, "@s30"},
-                  Value{"EMP:F_ANTIGUEDAD", 3604, 21, "@d6."},
-                  Value{"DLE:DIA_PRD", 4300, 21, "@n-4.0"}.withWidth(365), Text{signature, 5583, 21}}}));
+                  Value{"EMP:F_ANTIGUEDAD", 3604, 21, "@d6."}, Value{"DLE:DIA_PRD", 4365, 21, "@n-4.0"},
+                  Text{signature, 5583, 21}}}));
     } else {
         layout.groups.push_back(Group{"empleado", "DLE:EMPLEADO"}.withHeader(Band{
             "",
@@ -124,11 +134,11 @@ Layout layoutOf(const Variant& v) {
              Value{"DLE:DIA_PRD", 4150, 21, "@n-4.0"}.withWidth(340), Value{"DLE:CCOSTO", 4560, 21, "@s6"},
              Value{"DLE:OFICIO", 5050, 21, "@s12"}, Text{signature, 5900, 21}}}));
     }
-    layout.details = {Band{
-        "detalle",
-        219,
-        {Value{"DLE:CLASE_DOTA", 906, 21, "@s12"}, Value{"CDT:DESCRIPCION", 1823, 21, "@s30"},
-         Value{"DLE:TLL_DTE", 3969, 21, "@s12"}, Value{"DLE:CNT_ETG", 4594, 21, "@n-7.0"}.withWidth(600)}}};
+    layout.details = {
+        Band{"detalle",
+             219,
+             {Value{"DLE:CLASE_DOTA", 906, 21, "@s12"}, Value{"CDT:DESCRIPCION", 1823, 21, "@s30"},
+              Value{"DLE:TLL_DTE", 3969, 21, "@s12"}, Value{"DLE:CNT_ETG", 4594, 21, "@n-7.0"}}}};
     return layout;
 }
 

@@ -224,8 +224,8 @@ class OptionsWindow {
 
     // The request of a lookup: none when the window itself is view-only.
     std::optional<int> request() const {
-        if (window_->request() == suite::ViewOnly) return std::nullopt;
-        return window_->requestFor(suite::SelectRecord);
+        if (window_->lookupRequest() == suite::NoRequest) return std::nullopt;
+        return window_->lookupRequest();
     }
 
     // The cost-centre level of GLO:QCL, as the delivery reports menu built it.

@@ -60,12 +60,12 @@ Layout layoutOf(const Variant& v) {
                      {Text{"Resumido", 900, 760}.withWidth(width - 2620).center().withFont(bold),
                       Text{"Del :", 2490 + shift, 900}, Value{"GLO:FCH_INI", 2900 + shift, 900, "@d6."},
                       Text{"Al ", 4010 + shift, 900}, Value{"GLO:FCH_FNL", 4300 + shift, 900, "@d6."}},
-                     PageNumbering::OfTotal, width)
+                     {.numbering = PageNumbering::Running, .width = width})
             .at(333, 120);
     layout.pageFooter = Band{"", 156, {}};
 
     const int cellsAt = 3100, cellWidth = 375;
-    Band header{"", 420, {}};
+    Band header{"", 400, {}};
     if (v.byCostCentre) {
         header.fields = {Text{"Centro de Costo :", 0, 20}.withFont(bold),
                          Value{"SAV:CDGCCO", 1250, 20, "@s20"}, Value{"SAV:DSCCCO", 2700, 20, "@s30"},
@@ -76,14 +76,11 @@ Layout layoutOf(const Variant& v) {
                          Value{"GLO:DESCPMTO", 2700, 20, "@s255"}.withWidth(6000)};
     }
     header.fields.push_back(Value{"LOC:PARTE", 9000, 20, "@s30"}.withWidth(2300).right());
-    header.fields.push_back(Text{"Elemento", 0, 220}.withFont(bold));
-    header.fields.push_back(Text{"Descripción", 900, 220}.withFont(bold));
     for (int i = 0; i < kCells; ++i)
         header.fields.push_back(Value{cellName("TBL:CDG_TLL", i), cellsAt + i * cellWidth, 220, "@s3"}
                                     .withWidth(cellWidth - 20)
                                     .right()
                                     .withFont(bold));
-    header.fields.push_back(Rule{0, 400, 11354});
     layout.groups = {Group{"bloque", "LOC:BLOQUE"}.withHeader(std::move(header))};
 
     Band detail{

@@ -70,13 +70,12 @@ void Nom02866(Context& ctx) {
     };
     const bool noLookups = window.request() == suite::ViewOnly;
     auto employee = [&](std::string& code) {
-        return !noLookups && lookUpCode<suite::Emp>(ctx, "CO2:SLCEMP", window.requestFor(suite::SelectRecord),
-                                                    &suite::Emp::empleado, code);
+        return !noLookups &&
+               lookUpCode<suite::Emp>(ctx, "CO2:SLCEMP", window.lookupRequest(), &suite::Emp::empleado, code);
     };
     auto element = [&](std::string& code) {
-        return !noLookups &&
-               lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.requestFor(suite::SelectRecord),
-                                      &suite::Cdt::clase_dota, code);
+        return !noLookups && lookUpCode<suite::Cdt>(ctx, "QVCO9:BRWCDT", window.lookupRequest(),
+                                                    &suite::Cdt::clase_dota, code);
     };
     // A typed code must be on file; one that is not opens the lookup, and without a choice the
     // entry is refused. After the "Desde" code, a blank "Hasta" takes it.

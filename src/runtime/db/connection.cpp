@@ -238,6 +238,28 @@ bool tableExists(Connection& connection, const std::string& name) {
     return asInteger(connection.single(probe)) > 0;
 }
 
+bool columnExists(Connection& connection, const std::string& table, const std::string& column) {
+    if (connection.engine() == Engine::Postgres)
+        return asInteger(connection.single(Sql{"SELECT COUNT(*) FROM information_schema.columns WHERE "
+                                               "table_schema = current_schema() "
+                                               "AND UPPER(table_name) = "}
+                                           << values::upper(table)
+                                           << " AND UPPER(column_name) = " << values::upper(column))) > 0;
+    for (const auto& row : connection.rows(Sql{"PRAGMA table_info("} << Sql::identifier(table) << ")"))
+        if (values::upper(asText(row.at(1))) == values::upper(column)) return true;
+    return false;
+}
+
+void addMissingColumn(Connection& connection, const TableInfo& table, const std::string& column) {
+    const ColumnInfo* c = table.column(column);
+    if (!c) throw std::logic_error{"table " + table.name() + " declares no column " + column};
+    if (columnExists(connection, table.name(), c->name)) return;
+    Sql add = Sql{"ALTER TABLE "} << Sql::identifier(table.name()) << " ADD COLUMN "
+                                  << Sql::identifier(c->name) << " " << columnType(connection.engine(), *c);
+    if (c->kind == ColumnKind::Real || c->kind == ColumnKind::Integer) add << numberDefault(*c);
+    connection.execute(add);
+}
+
 bool hasTables(Connection& connection) {
     Sql probe =
         connection.engine() == Engine::Postgres

@@ -34,6 +34,10 @@ class Dialect {
     virtual std::string literal(const Value& value) const;
     // The expression lower-cased without accents, for description searches.
     virtual Sql folded(const Sql& expression) const = 0;
+    // The expression as an order item by which descriptions sort as a clerk reads them
+    // (values::readingKey), compared by byte: both engines give the same order. Codes keep
+    // their own order, by byte.
+    virtual Sql readingOrder(const Sql& expression) const = 0;
     // The suffix that locks the selected rows for the rest of the transaction ("" where the whole
     // database is locked by the transaction itself).
     virtual Sql lockRows() const = 0;

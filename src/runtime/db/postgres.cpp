@@ -25,6 +25,16 @@ class PostgresDialect final : public Dialect {
     Engine engine() const override { return Engine::Postgres; }
     std::string placeholder(int index) const override { return "$" + std::to_string(index + 1); }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
+    // values::readingKey letter by letter, written out so that it needs nothing of the server but
+    // translate(): a database made before it orders as well.
+    Sql readingOrder(const Sql& expression) const override {
+        return Sql{"translate("} << expression
+                                 << ", "
+                                    "'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÀÁÂÃÄÅàáâãäåÈÉÊËèéê"
+                                    "ëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿ', "
+                                    "'abcdefghijklmnpqrstuvwxyz{abcdefghijklmnpqrstuvwxyz{"
+                                    "aaaaaaaaaaaaeeeeeeeeiiiiiiiippppppppppvvvvvvvvoocczzz') COLLATE \"C\"";
+    }
     Sql lockRows() const override { return Sql{" FOR UPDATE"}; }
     // Advisory locks are counted per database of the server; the schema in use is part of the
     // name, so that databases kept as schemas of one server database do not wait on each other.

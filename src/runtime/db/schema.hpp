@@ -17,6 +17,14 @@ void createTables(Connection& connection, const std::vector<const TableInfo*>& t
 
 bool tableExists(Connection& connection, const std::string& name);
 
+// Whether the table `table` has the column `column` (names compared without regard to case).
+bool columnExists(Connection& connection, const std::string& table, const std::string& column);
+
+// Adds the declared column `column` of `table` to a table created before it was declared, as
+// createStatements() declares it (a text column blank, a number its default, in every row that
+// is there). Nothing when the column is there already.
+void addMissingColumn(Connection& connection, const TableInfo& table, const std::string& column);
+
 // Whether the database holds any table at all (of the schema in use, on PostgreSQL).
 bool hasTables(Connection& connection);
 

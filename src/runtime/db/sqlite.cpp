@@ -25,6 +25,7 @@ class SqliteDialect final : public Dialect {
     // "?N" up among the ones before it, which makes a statement of many values slow to prepare.
     std::string placeholder(int) const override { return "?"; }
     Sql folded(const Sql& expression) const override { return Sql{"qv_fold("} << expression << ")"; }
+    Sql readingOrder(const Sql& expression) const override { return Sql{"qv_order("} << expression << ")"; }
     Sql lockRows() const override { return {}; }
     // BEGIN IMMEDIATE already takes the file's one write lock.
     Sql exclusiveLock(std::string_view) const override { return {}; }
@@ -38,6 +39,16 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     std::string folded = values::fold(reinterpret_cast<const char*>(text));
     sqlite3_result_text(context, folded.c_str(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+void readingKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string key = values::readingKey(reinterpret_cast<const char*>(text));
+    sqlite3_result_text(context, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
 class SqliteCursor final : public Cursor {
@@ -121,6 +132,8 @@ class SqliteConnection final : public Connection {
         sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
         sqlite3_create_function(handle_, "qv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 foldFunction, nullptr, nullptr);
+        sqlite3_create_function(handle_, "qv_order", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                readingKeyFunction, nullptr, nullptr);
         try {
             // Reading the schema proves the file is a database before anything is written.
             raw("SELECT COUNT(*) FROM sqlite_master");

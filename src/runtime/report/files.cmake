@@ -12,5 +12,5 @@ add_library(runtime_report_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mail.cpp)
 target_include_directories(runtime_report_files PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(runtime_report_files
-  PUBLIC runtime_files runtime_values
+  PUBLIC runtime_files runtime_values runtime_report_pages
   PRIVATE Qt6::Gui CURL::libcurl PkgConfig::XLSXWRITER)

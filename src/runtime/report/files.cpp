@@ -69,7 +69,7 @@ void writePdf(const Document& document, const std::string& path) {
         QPainter painter;
         if (!painter.begin(&writer)) throw std::runtime_error{"No se pudo crear el archivo " + path};
         for (std::size_t i = 0; i < document.pages.size(); ++i) {
-            const Page& page = document.pages[i];
+            const Page page = document.pages[i];
             if (i > 0) {
                 writer.setPageLayout(pageLayout(page, true));
                 writer.newPage();

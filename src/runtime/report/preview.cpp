@@ -13,19 +13,27 @@
 namespace report {
 namespace {
 
+// The pages are read back one at a time as they come on screen; the last one read is kept, since
+// the window paints a page in several pieces as it scrolls.
 class DocumentPages final : public ui::PageSource {
   public:
     explicit DocumentPages(std::shared_ptr<const Document> document) : document_{std::move(document)} {}
     int pageCount() const override { return static_cast<int>(document_->pages.size()); }
-    int pageWidth(int page) const override { return at(page).width; }
-    int pageHeight(int page) const override { return at(page).height; }
+    int pageWidth(int page) const override { return sheet(page).width; }
+    int pageHeight(int page) const override { return sheet(page).height; }
     void paint(QPainter& painter, int page, const QRectF& exposed) const override {
-        drawPage(painter, at(page), exposed);
+        if (page != held_) {
+            shown_ = document_->pages.at(static_cast<std::size_t>(page));
+            held_ = page;
+        }
+        drawPage(painter, shown_, exposed);
     }
 
   private:
-    const Page& at(int page) const { return document_->pages.at(static_cast<std::size_t>(page)); }
+    const Sheet& sheet(int page) const { return document_->pages.sheet(static_cast<std::size_t>(page)); }
     std::shared_ptr<const Document> document_;
+    mutable Page shown_;
+    mutable int held_ = -1;
 };
 
 QString settingsGroup(const std::string& key) {
@@ -55,8 +63,15 @@ void preview(ui::Option& option, std::shared_ptr<const Document> document, const
     std::string title = !options.title.empty()     ? options.title
                         : !document->title.empty() ? document->title
                                                    : "Vista previa";
-    std::vector<std::string> zooms = {Pages::kFitWidth, Pages::kFitPage, "50 %",  "75 %", "100 %",
-                                      "125 %",          "150 %",         "200 %", "300 %"};
+    std::vector<std::string> zooms = {ui::Pages::kFitWidth,
+                                      ui::Pages::kFitPage,
+                                      "50 %",
+                                      "75 %",
+                                      "100 %",
+                                      "125 %",
+                                      "150 %",
+                                      "200 %",
+                                      "300 %"};
     int page = 0;
     int typed = count > 0 ? 1 : 0;  // the page number shown, from 1
     std::string zoom = savedZoom(options.settingsKey);
@@ -99,7 +114,7 @@ void preview(ui::Option& option, std::shared_ptr<const Document> document, const
     auto source = std::make_shared<DocumentPages>(document);
     window.onOpened(showPage);
     if (options.help) window.onKey(KeyCode::AltF11, options.help);
-    window.run(Column{tools, Pages{"?Paginas", source, page, zoom}.onTurned(showPage)});
+    window.run(Column{tools, ui::Pages{"?Paginas", source, page, zoom}.onTurned(showPage)});
     saveZoom(options.settingsKey.empty() ? title : options.settingsKey, zoom);
 }
 

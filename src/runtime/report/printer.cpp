@@ -46,7 +46,7 @@ bool printPages(QPrinter& printer, const Document& document, int from, int to) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     for (int i = from; i <= to; ++i) {
-        const Page& page = document.pages[static_cast<std::size_t>(i - 1)];
+        const Page page = document.pages[static_cast<std::size_t>(i - 1)];
         if (i > from) {
             printer.setPageLayout(pageLayout(page, false));
             printer.newPage();

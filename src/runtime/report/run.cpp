@@ -88,10 +88,6 @@ struct Accumulator {
     double total = 0;
 };
 
-struct Placeholder {
-    std::size_t page, op;
-};
-
 bool overlapsVertically(const Compiled& a, const Compiled& b) {
     return a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -221,7 +217,10 @@ struct Run::Impl {
         bool open = false;
         int used = 0, y = 0, height = 0;
     } row;
-    std::vector<Placeholder> placeholders;
+    // The page being laid out, and the positions of its "Pagina 3 de 12" texts: both go to the
+    // document's pages when the page closes.
+    Page page;
+    std::vector<std::size_t> ofTotal;
     std::unordered_map<std::string, std::string> images;
 
     // Per band printed: the wrapped lines of each field, from measuring to drawing.
@@ -483,7 +482,7 @@ std::string Run::Impl::shown(const Compiled& f, const Values& v) const {
         case Field::Kind::PageOfTotal:  // its placeholder, until finish() knows the last page
             return f.text;
         case Field::Kind::PageNumber:
-            return collapseBlanks(values::format(f.picture, static_cast<double>(document.pages.size())));
+            return collapseBlanks(values::format(f.picture, static_cast<double>(document.pages.size() + 1)));
         case Field::Kind::Sum:
         case Field::Kind::Count:
             return trimmedBoth(values::format(f.picture, sums[static_cast<std::size_t>(f.sum)].total));
@@ -520,11 +519,11 @@ int Run::Impl::measure(const CompiledBand& band, const Values& v) {
 }
 
 void Run::Impl::startPage(const Values& v) {
-    Page page;
     page.width = pageWidth;
     page.height = pageHeight;
     page.landscape = landscape;
-    document.pages.push_back(std::move(page));
+    page.ops.clear();
+    ofTotal.clear();
     pageOpen = true;
     pageHasBands = false;
     cursorY = top;
@@ -544,6 +543,7 @@ void Run::Impl::endPage() {
         measure(*pageFooter, last);
         emit(*pageFooter, footerX, footerY, last);
     }
+    document.pages.push_back(page, ofTotal);
     pageOpen = false;
 }
 
@@ -614,7 +614,7 @@ void Run::Impl::emit(const CompiledBand& band, int atX, int atY, const Values& v
             if (from < g.bottom && to >= g.bottom) by = std::max(by, g.by);
         return by;
     };
-    std::vector<Op>& ops = document.pages.back().ops;
+    std::vector<Op>& ops = page.ops;
     for (std::size_t i = 0; i < band.fields.size(); ++i) {
         const Compiled& f = band.fields[i];
         if (f.visibility >= 0 && !visible[static_cast<std::size_t>(f.visibility)]) continue;
@@ -656,7 +656,7 @@ void Run::Impl::emit(const CompiledBand& band, int atX, int atY, const Values& v
 }
 
 void Run::Impl::emitText(const Compiled& f, std::size_t index, int atX, int atY, int shift, const Values& v) {
-    std::vector<Op>& ops = document.pages.back().ops;
+    std::vector<Op>& ops = page.ops;
     TextOp op;
     op.font = f.font;
     op.align = f.align;
@@ -709,7 +709,7 @@ void Run::Impl::emitText(const Compiled& f, std::size_t index, int atX, int atY,
     if (op.text.empty()) return;
     op.x = atX + left;
     op.width = right - left;
-    if (f.kind == Field::Kind::PageOfTotal) placeholders.push_back({document.pages.size() - 1, ops.size()});
+    if (f.kind == Field::Kind::PageOfTotal) ofTotal.push_back(ops.size());
     ops.emplace_back(std::move(op));
 }
 
@@ -809,18 +809,7 @@ Document Run::finish() {
             if (r.groupFooters[g]) r.printBand(*r.groupFooters[g], r.last);
     if (r.anyBand && r.reportEnd) r.printBand(*r.reportEnd, r.last);
     r.endPage();
-    // "Pagina xxxxx de xxxxx": the first run of x's takes the page's number, the second the total.
-    std::string total = std::to_string(r.document.pages.size());
-    for (const Placeholder& p : r.placeholders) {
-        auto& op = std::get<TextOp>(r.document.pages[p.page].ops[p.op]);
-        std::string number = std::to_string(p.page + 1);
-        for (const std::string* fill : {&number, &total}) {
-            auto start = op.text.find("xxx");
-            if (start == std::string::npos) break;
-            auto end = op.text.find_first_not_of('x', start);
-            op.text.replace(start, (end == std::string::npos ? op.text.size() : end) - start, *fill);
-        }
-    }
+    // The "Pagina 3 de 12" texts are numbered as the pages are read back, once the count is known.
     r.document.title = r.title;
     return std::move(r.document);
 }

@@ -33,10 +33,15 @@ std::string metafileName(std::string_view base, int number) {
     return std::string{values::clip(base)} + digits + ".wmf";
 }
 
-PageSet writePageSet(std::span<const Page> pages, std::string_view base, std::string_view geometry) {
+namespace {
+
+// The pages are read one at a time, so that a long report's set is written without holding it.
+PageSet writeEach(std::size_t count, const std::function<Page(std::size_t)>& pageAt, std::string_view base,
+                  std::string_view geometry) {
     PageSet set;
     const std::string index = std::string{values::clip(base)} + ".wsy";
-    for (const Page& page : pages) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const Page page = pageAt(at);
         if (page.ops.empty()) continue;
         std::string name = metafileName(base, static_cast<int>(set.metafiles.size()) + 1);
         writeMetafile(page, name);
@@ -50,6 +55,18 @@ PageSet writePageSet(std::span<const Page> pages, std::string_view base, std::st
     writer.close();
     set.index = index;
     return set;
+}
+
+}  // namespace
+
+PageSet writePageSet(const Pages& pages, std::string_view base, std::string_view geometry) {
+    return writeEach(
+        pages.size(), [&](std::size_t at) { return pages[at]; }, base, geometry);
+}
+
+PageSet writePageSet(std::span<const Page> pages, std::string_view base, std::string_view geometry) {
+    return writeEach(
+        pages.size(), [&](std::size_t at) { return pages[at]; }, base, geometry);
 }
 
 PageIndex readPageIndex(const std::filesystem::path& index) {

@@ -14,6 +14,7 @@
 // same files.
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ struct PageSet {
 // Once the first metafile is written, the index of an earlier run is removed, so an index never
 // lists pages of two runs. Metafiles numbered beyond this run's pages are left as they are.
 // Throws files::FileError; files written before the failure stay.
+PageSet writePageSet(const Pages& pages, std::string_view base, std::string_view geometry);
 PageSet writePageSet(std::span<const Page> pages, std::string_view base, std::string_view geometry);
 
 // An index read back: its geometry line and its metafile names, in order.

@@ -4,6 +4,7 @@
 
 #include "runtime/ui/gui.hpp"
 #include "runtime/ui/option.hpp"
+#include "runtime/values/clock.hpp"
 
 namespace ui {
 namespace {
@@ -53,7 +54,8 @@ int popup(Option& option, const std::vector<std::string>& items) {
 
 std::optional<values::Date> calendar(Option& option, values::Date start) {
     if (gWithoutScreen) return std::nullopt;
-    gui::showCalendar(&option, option.topWindowId(), start);
+    // No date yet: the calendar opens on the program's today, which tests and the clock share.
+    gui::showCalendar(&option, option.topWindowId(), start.isNull() ? values::Clock::today() : start);
     Event e = awaitAnswer(option);
     if (e.index < 0) return std::nullopt;
     return values::Date{e.index};

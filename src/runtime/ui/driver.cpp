@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -386,6 +387,7 @@ std::string Driver::text(const std::string& control) {
     if (auto* label = qobject_cast<QLabel*>(w)) return s(label->text());
     if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return s(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return s(group->title());
     if (auto* tree = qobject_cast<QTreeWidget*>(w))
         return tree->currentItem() ? s(tree->currentItem()->text(0)) : "";
     return {};

@@ -68,7 +68,7 @@ class Driver {
     // popup menu, or else the enabled and visible controls of the calendar or the newest window.
     std::vector<Control> controls();
 
-    std::string text(const std::string& control);  // what the control shows
+    std::string text(const std::string& control);  // what the control shows (a group: its title)
     bool enabled(const std::string& control);
     bool checked(const std::string& control);  // a check box or an option button is ticked
     bool visible(const std::string& control);

@@ -204,6 +204,11 @@ struct Node {
     // The control name of that button, for rights rules, the security definition and tests;
     // empty = the entry's name with ":buscar" after it.
     std::string lookupName;
+    // Of a list whose double click or Enter does what a button of its window does: that button's
+    // name. The row's activation then runs only while the button is shown and enabled, so that
+    // whatever hides or disables the button (a right, a rule, the window's own state) takes its
+    // action away from the list too.
+    std::string activatesAs;
     Handler selected;                               // the current row or tab changed
     std::function<void(int)> heading;               // a list's column heading clicked (the column, from 0)
     std::function<void(const std::string&)> typed;  // letters typed in a list (a step locator)
@@ -460,6 +465,11 @@ struct List : Node {
     }
     List& onActivated(Handler h) {
         accepted = std::move(h);
+        return *this;
+    }
+    // The row's activation stands for the button `button` (see Node::activatesAs); empty for none.
+    List& standsFor(std::string button) {
+        activatesAs = std::move(button);
         return *this;
     }
     // Runs with the column whose heading the user clicked.

@@ -414,7 +414,8 @@ void Window::handle(const Event& received) {
             if (c->node.kind == Kind::List || c->node.kind == Kind::Tree) {
                 if (c->node.current && event.index >= -1) *c->node.current = c->current = event.index;
             }
-            if (c->node.accepted && (event.type == Event::Accepted || c->node.kind != Kind::Entry))
+            if (c->node.accepted && (event.type == Event::Accepted || c->node.kind != Kind::Entry) &&
+                buttonAvailable(c->node.activatesAs))
                 c->node.accepted();
             break;
         }
@@ -445,7 +446,7 @@ void Window::handle(const Event& received) {
             break;
         case Event::Activated:
             if (c->node.current) *c->node.current = c->current = event.index;
-            if (c->node.accepted) c->node.accepted();
+            if (c->node.accepted && buttonAvailable(c->node.activatesAs)) c->node.accepted();
             break;
         case Event::Heading:
             if (c->node.heading) c->node.heading(event.index);
@@ -475,6 +476,12 @@ void Window::handle(const Event& received) {
             break;
     }
     pushChanges(false);
+}
+
+bool Window::buttonAvailable(const std::string& button) const {
+    if (button.empty()) return true;
+    const ControlState* c = find(button);
+    return c && c->enabled && c->visible;
 }
 
 void Window::refresh() {

@@ -74,6 +74,9 @@ class Window {
     // (the click that left it) is dropped, as for a value that the entry's picture refuses.
     void refuse(const std::string& control);
     bool has(const std::string& control) const;
+    // Whether the user could press the button `button` now: it is in the window, shown and
+    // enabled (an empty name stands for no button and is always available).
+    bool buttonAvailable(const std::string& button) const;
     void setTitle(std::string title);
     void setCaption(const std::string& control, std::string caption);
     // Replaces the choices of a drop list; it goes on showing its variable's value.

@@ -124,6 +124,24 @@ std::string fold(std::string_view text) {
     });
 }
 
+std::string readingKey(std::string_view text) {
+    return mapCodePoints(text, [](char32_t cp, std::string& out) {
+        // "ñ" takes the place of "o", and every letter from "o" on moves one up to make room.
+        if (cp == U'ñ' || cp == U'Ñ') {
+            out += 'o';
+            return;
+        }
+        char32_t letter = baseLetter(cp);
+        if (!letter && cp >= 'A' && cp <= 'Z') letter = cp + 32;
+        if (!letter && cp >= 'a' && cp <= 'z') letter = cp;
+        if (!letter) {
+            appendUtf8(cp, out);
+            return;
+        }
+        out += static_cast<char>(letter >= 'o' ? letter + 1 : letter);
+    });
+}
+
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;

@@ -26,6 +26,11 @@ std::string upper(std::string_view text);
 // Lower case without accents: the form in which description searches compare ("Ñandú" -> "nandu").
 std::string fold(std::string_view text);
 
+// The key by which descriptions sort as a clerk reads them: letters without regard to case or
+// accents, "ñ" after "n" and before "o"; other characters as they are. Compared by byte, the keys
+// give the order of the Spanish alphabet ("Ácido" among the a, "ñame" after every n).
+std::string readingKey(std::string_view text);
+
 // True when the bytes form valid UTF-8.
 bool isValidUtf8(std::string_view text);
 

@@ -78,38 +78,23 @@ void saldoartab(suite::Context& ctx, const Ptr& movement, std::string_view wareh
         std::sort(months.begin(), months.end(),
                   [](const suite::Sai& a, const suite::Sai& b) { return monthOf(a) < monthOf(b); });
 
-    // What came in and went out in the month, by company and the size as the lines carry it. Lines
-    // carry the month in two digits; one written with a single digit counts for the same month.
+    // What came in and went out in the month, by company and the whole size that the lines
+    // carry. Lines carry the month in two digits; one written with a single digit counts for the
+    // same month.
     struct Moved {
         double in = 0;
         double out = 0;
     };
-    std::map<std::pair<std::string, std::string>, Moved> moved;
+    std::map<std::pair<std::string, std::string>, Moved> bySize;
     for (const auto& row :
-         conn.rows(Sql{"SELECT COMPANIA, UNDCIAL, DB_CR, SUM(Q_MVMES) FROM MVM WHERE BODEGA = "}
+         conn.rows(Sql{"SELECT COMPANIA, TALLA, DB_CR, SUM(Q_MVMES) FROM MVM WHERE BODEGA = "}
                    << bodega << " AND ANO = " << ano << " AND MES IN (" << mes << ", "
                    << std::to_string(*asked % 100) << ")"
-                   << " AND ARTICULO = " << article << " GROUP BY COMPANIA, UNDCIAL, DB_CR")) {
+                   << " AND ARTICULO = " << article << " GROUP BY COMPANIA, TALLA, DB_CR")) {
         std::string nature = values::upper(values::clip(db::asText(row[2])));
-        Moved& m = moved[{db::asText(row[0]), std::string{values::clip(db::asText(row[1]))}}];
+        Moved& m = bySize[{db::asText(row[0]), std::string{values::clip(db::asText(row[1]))}}];
         if (nature == "DB") m.in += db::asReal(row[3]);
         if (nature == "CR") m.out += db::asReal(row[3]);
-    }
-
-    // The size a line's cut size stands for: exactly it, else the first balance size it begins.
-    std::map<std::pair<std::string, std::string>, Moved> bySize;
-    for (const auto& [key, m] : moved) {
-        const auto& [company, cut] = key;
-        std::string size = cut;
-        if (!balances.count({company, cut}))
-            for (const auto& [balanceKey, months] : balances)
-                if (balanceKey.first == company && balanceKey.second.starts_with(cut) && !cut.empty()) {
-                    size = balanceKey.second;
-                    break;
-                }
-        Moved& total = bySize[{company, size}];
-        total.in += m.in;
-        total.out += m.out;
     }
     std::set<std::pair<std::string, std::string>> keys;
     for (const auto& [key, months] : balances)

@@ -41,10 +41,9 @@ struct Ptr {
 // `year` (digits) and `month` (one or two digits), after a movement line (MVM) of that month was
 // written. The month is recalculated from its movement lines, for every company and size that has
 // a balance row or a movement there: the lines marked "DB" come in, those marked "CR" go out, and
-// each line counts for the size of its MVM:UNDCIAL (the first four characters of a size: the
-// balance row whose size is exactly that, else the first whose size starts with it, else a new
-// row of that size). A month without a row opens with the previous month's closing balance; a
-// month that has one keeps its opening stock. The later months of the same article and size then
+// each line counts for its whole size (MVM:TALLA), so that two sizes that share their first four
+// characters keep balances of their own. A month without a row opens with the previous month's closing
+// balance; a month that has one keeps its opening stock. The later months of the same article and size then
 // open with the closing balance before them. The routine keeps nothing between calls, so a writer
 // needs no work records of its own for it.
 void saldoartab(suite::Context& ctx, const Ptr& movement, std::string_view warehouse, std::string_view year,

@@ -52,6 +52,16 @@ double leeresso_p(suite::Context& ctx, std::string_view year, std::string_view k
     std::string_view digits = values::clip(year);
     while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
     auto row = db::fetch<suite::Esso>(ctx.db(), {std::string{digits}, std::string{kind}});
+    if (row && row->valor > 0) return row->valor;
+    // The legal minimum salary of a year that the table of legal values does not hold is the one
+    // the clerk keeps in the system variables of the company ("Variables del Sistema"), which is
+    // where the generation's warning sends them.
+    if (kind == "SALARIOS") {
+        const suite::Glo& glo = ctx.suiteGlo();
+        std::string company = values::clip(glo.compania).empty() ? glo.ciausr : glo.compania;
+        if (auto system = db::fetch<suite::Vsy>(ctx.db(), {company}); system && system->sal_min_lega > 0)
+            return system->sal_min_lega;
+    }
     return row ? row->valor : 0;
 }
 

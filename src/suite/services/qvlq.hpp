@@ -65,7 +65,8 @@ bool o_verselfsv(suite::Context& ctx, std::uint8_t mode1, std::uint8_t mode2);
 std::optional<db::Sql> selfServiceCondition(suite::Context& ctx, std::string_view table);
 
 // LEERESSO_P: the legal value of `kind` ("SALARIOS" = the minimum salary) for the year, from
-// ESSO; 0 when the year has none.
+// ESSO; for the minimum salary of a year that ESSO holds none above 0 for, the legal minimum
+// salary of the company's system variables (VSY); 0 when neither has one.
 double leeresso_p(suite::Context& ctx, std::string_view year, std::string_view kind);
 
 // O_CREARQCL: fills the (emptied) classification queue with one entry per structure kind of the

@@ -97,12 +97,14 @@ class List {
         }
 
         ui::List list{"?Browse", rows_->headings(), rows_->source(), rows_->current(), 15};
-        list.onActivated([this, lookup, changes] {
-            if (lookup || d_.alwaysChooses)
+        const bool chooses = lookup || d_.alwaysChooses;
+        list.onActivated([this, chooses] {
+            if (chooses)
                 choose();
-            else if (changes && rights_.change)
+            else
                 edit(ChangeRecord);
         });
+        list.standsFor(chooses ? "?Select" : "?Change");
         ui::Node layout = ui::Column{list};
         if (!d_.tabs.empty()) layout.children.push_back(sheet);
         layout.children.push_back(buttons);

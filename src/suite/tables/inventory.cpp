@@ -110,6 +110,8 @@ const db::Table<Mvm>& Mvm::table() {
             db::real("Q_MVMES", &Mvm::q_mvmes),
             db::text("UND", &Mvm::und, 5),
             db::text("UNDCIAL", &Mvm::undcial, 5),
+            // Ours: the whole size, as the sizes of delivery lines and balances.
+            db::text("TALLA", &Mvm::talla, 13),
             db::text("DB_CR", &Mvm::db_cr, 3),
             db::text("UBICACION", &Mvm::ubicacion, 21),
             db::text("AREA", &Mvm::area, 21),

@@ -98,7 +98,8 @@ struct Mvm {
     std::string cronologia;   // the clock at writing, as digits
     double q_mvmes = 0;       // quantity moved
     std::string und;          // unit of measure
-    std::string undcial;      // size moved (first 4 characters)
+    std::string undcial;      // size moved (first 4 characters), for the inventory's own readers
+    std::string talla;        // size moved, whole: the size of the balance it counts for
     std::string db_cr;        // "CR" issue to the employee, "DB" return to the warehouse
     std::string ubicacion;    // location charged
     std::string area;         // area charged

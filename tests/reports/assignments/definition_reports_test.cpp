@@ -193,6 +193,10 @@ class NeedsReport : public DefinitionReports {
         suite::Sai stock{"01", "01", "2026", "01", "ART-CAM", "M"};
         stock.saldo = 10;
         db::insert(data.db(), stock);
+        // The helmet has no article of its own: its stock is kept under its code.
+        suite::Sai helmets{"01", "01", "2026", "01", "CASCO", "U"};
+        helmets.saldo = 20;
+        db::insert(data.db(), helmets);
     }
 };
 
@@ -203,7 +207,8 @@ TEST_P(NeedsReport, SetsTheNeedsBesideTheStockAndThePendingLinesWithTotalsUnderT
     EXPECT_EQ(count(lines, "CAMISA | Camisa de dril | M | 17 | 10 | 2"), 1) << testing::PrintToString(lines);
     EXPECT_EQ(count(lines, "CAMISA | Camisa de dril | XL | 4 | 0 | 1"), 1);
     EXPECT_EQ(count(lines, "| Camisa de dril | 24 | 10 | 3"), 1) << "the element's totals";
-    EXPECT_EQ(count(lines, "CASCO | Casco de seguridad | U | 1 | 0 | 0"), 1);
+    EXPECT_EQ(count(lines, "CASCO | Casco de seguridad | U | 1 | 20 | 0"), 1)
+        << "the stock of an element without an article";
     EXPECT_EQ(count(lines, "GAFAS"), 0) << "its one assignment has no size";
     EXPECT_EQ(count(lines, "| L |"), 0) << "inactive";
     EXPECT_EQ(count(lines, "ZAPATO | 41 | 1 | 0 | 0"), 1) << "an element not in the catalogue";

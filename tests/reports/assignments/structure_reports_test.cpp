@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -160,6 +162,11 @@ class StructureReports : public ::testing::TestWithParam<db::Engine> {
         printTo("Disco (PDF)");
         app.expectMessage("estructura.pdf").answer("Aceptar");
         app.expectWindow(title).press("Cerrar");
+        // KEEP_PDF=PREFIX keeps the pages for a look: PREFIX, a running number, ".pdf".
+        static int kept = 0;
+        if (const char* keep = getenv("KEEP_PDF"))
+            std::filesystem::copy_file(base + ".pdf", std::string{keep} + std::to_string(++kept) + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
         auto info = output_test::run({"pdfinfo", base + ".pdf"});
         auto at = info.output.find("Pages:");
         pages = at == std::string::npos ? 0 : std::stoi(info.output.substr(at + 6));
@@ -208,6 +215,7 @@ TEST_P(StructureReports, DeliveriesByRuleStructureGroupByCodeAndTotalTheStoredVa
           "Total Estructura", "Entregado"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("de 1"), std::string::npos) << "the engine's page number, without the count";
+    EXPECT_EQ(text.find("…"), std::string::npos) << "nothing on the page is cut short\n" << text;
     // Each structure's total is the sum of the stored values of its lines in the period.
     for (const char* code : {"001", "002"}) {
         codeOf = code;
@@ -246,8 +254,11 @@ TEST_P(StructureReports, DeliveriesByEmployeeStructureGroupOnTheLevelAndAtEmplea
     app.within(kWindow).press("?Button6");
     int pages = 0;
     std::string text = pdfText(pages);
-    for (const char* expected : {"Pagina 1 de 1", "Ref - Qvdt:RptDleEmp", "de Empleados", "Total Estructura"})
+    // The heading over the classification keys stands whole on every page.
+    for (const char* expected : {"Pagina 1 de 1", "Ref - Qvdt:RptDleEmp", "de Empleados", "Total Estructura",
+                                 "Estructura Administrativa"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("…"), std::string::npos) << "nothing on the page is cut short\n" << text;
     codeOf = "001";
     EXPECT_NE(text.find(valueOf("CCOSTO")), std::string::npos) << valueOf("CCOSTO") << "\n" << text;
 
@@ -277,6 +288,7 @@ TEST_P(StructureReports, RulesByStructureListEachCodesElementsAndBreakPagesOnThe
     EXPECT_EQ(pages, 1);
     for (const char* expected : {"Pagina 1", "Ref - Wndt:RptDrsCdt", "Periodicidad (días)", "365", "180"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("…"), std::string::npos) << "nothing on the page is cut short\n" << text;
 
     // With a page per group the footer of each group, the last one too, starts a page.
     app.within(kWindow).press("?GLO:SALTO").press("?Button6");

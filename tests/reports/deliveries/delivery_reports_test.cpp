@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -183,13 +184,17 @@ TEST_P(DeliveryReports, ThePdfHasOneHeaderPerCostCentreAndASignatureLinePerEmplo
     EXPECT_EQ(count(text, "______________________________"), 4) << text;  // E01, E02, E03, E04
     EXPECT_EQ(count(text, "Álvarez Muñoz José Ángel"), 1) << "the employee's second element has no header";
     for (const char* expected : {"Entregas por Centro de Costo", "Detallado", "Administración", "Planta",
-                                 "Ref - Wndt:nom02863rd", "Camisa de dril manga larga", "Firma"})
+                                 "Ref - Wndt:nom02863rd", "Camisa de dril manga larga", "Firma", "Pagina 1"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The engine's page number, without the count of pages; the user without a caption.
+    EXPECT_EQ(text.find("Pagina 1 de"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Usuario"), std::string::npos) << text;
 }
 
-// On every detailed report's first page no two texts overlap: the headings under the page title
-// end before the first group's header begins, whatever height the report gives its page header.
-TEST_P(DeliveryReports, NoTextOfTheFirstPageRunsIntoAnother) {
+// On every detailed report's first page no two texts overlap and none is cut short: the headings
+// under the page title end before the first group's header begins, whatever height the report
+// gives its page header. The report by cost centre puts its own lines where its page puts them.
+TEST_P(DeliveryReports, NoTextOfTheFirstPageRunsIntoAnotherOrIsCut) {
     using qvdt::DetailedReport;
     for (DetailedReport kind :
          {DetailedReport::ByCostCentre, DetailedReport::ByOffice, DetailedReport::RetiredStaff,
@@ -213,6 +218,31 @@ TEST_P(DeliveryReports, NoTextOfTheFirstPageRunsIntoAnother) {
             if (const auto* t = std::get_if<report::TextOp>(&op))
                 if (t->text.find_first_not_of(' ') != std::string::npos) texts.push_back(*t);
         ASSERT_GT(texts.size(), 20u) << static_cast<int>(kind);
+        for (const auto& t : texts)
+            EXPECT_EQ(t.text.find("…"), std::string::npos)
+                << "report " << static_cast<int>(kind) << ": " << t.text;
+        if (kind == DetailedReport::ByCostCentre) {
+            // Page header at 365, 271; the bands at 354.
+            struct Place {
+                const char* text;
+                int x, y;
+            };
+            for (const Place& place :
+                 std::initializer_list<Place>{{"Detallado", 4011, 646},
+                                              {"Del :", 2855, 844},
+                                              {"Ref - Wndt:nom02863rd", 396, 1188},
+                                              {"Sistema - Kestrova", 386, 1011},
+                                              {"Apellidos   Nombre", 1844, 1354},
+                                              {"Centro de Costo Equivalente: ", 5344, -1}}) {
+                auto found = std::find_if(texts.begin(), texts.end(),
+                                          [&](const report::TextOp& t) { return t.text == place.text; });
+                ASSERT_NE(found, texts.end()) << place.text;
+                EXPECT_EQ(found->x, place.x) << place.text;
+                if (place.y >= 0) {
+                    EXPECT_EQ(found->y, place.y) << place.text;
+                }
+            }
+        }
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto &a = texts[i], &b = texts[j];
@@ -346,8 +376,12 @@ TEST_P(DeliveryReports, TheSizeMatrixAddsUpToTheDatabasesSums) {
     EXPECT_EQ(lastFilled(lines[4]), sumOf("001-PLANTB"));
 
     std::string text = pdf(qvdt::Nom02863Rs, "Dotacion por Centro de Costo", fill);
-    for (const char* expected : {"001-PLANTA", "001-PLANTB", "(continuación)", "1,025", "TOT", "Resumido"})
+    for (const char* expected :
+         {"001-PLANTA", "001-PLANTB", "(continuación)", "1,025", "TOT", "Resumido", "Pagina 1"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The block header is the cost centre and its sizes: no captions of its own, no rule.
+    for (const char* absent : {"Pagina 1 de", "Elemento", "Descripción"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
 }
 
 TEST_P(DeliveryReports, TheClassifiedMatrixHasItsOwnSizesPerClassificationKey) {

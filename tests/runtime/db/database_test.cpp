@@ -177,6 +177,23 @@ TEST_P(Database, BothEnginesGiveTheSameAnswers) {
               0.0);
 }
 
+// Descriptions sort as a clerk reads them, the same on both engines, while codes keep their bytes.
+TEST_P(Database, DescriptionsSortAsAClerkReadsThem) {
+    const std::vector<std::string> read{"Ácido", "agua", "elástico", "Émbolo", "Nube",
+                                        "nylon", "ñame", "Ñandú",    "oso",    "zapato"};
+    for (std::size_t i = read.size(); i-- > 0;) add("K" + std::to_string(i), read[i]);
+    std::vector<std::string> order;
+    for (const auto& item : db::select<Item>(
+             *conn, Sql{" ORDER BY "} << conn->dialect().readingOrder(Sql{"DESCRIPTION"}) << ", CODE"))
+        order.push_back(item.description);
+    EXPECT_EQ(order, read);
+
+    // The engine's form of the key is the program's, letter by letter.
+    const std::string letters = "AZaz09 -ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÑñÇçÝýÿMmNnOo€";
+    EXPECT_EQ(db::asText(conn->single(Sql{"SELECT "} << conn->dialect().readingOrder(Sql{} << letters))),
+              values::readingKey(letters));
+}
+
 TEST_P(Database, IdentitiesAreGivenByTheDatabase) {
     Movement first{0, "uno"}, second{0, "dos"};
     db::insert(*conn, first);

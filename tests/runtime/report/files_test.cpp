@@ -124,9 +124,16 @@ TEST_F(Files, TheVoucherPrintsItsLinesTwoToARow) {
 }
 
 TEST_F(Files, ThePrinterGetsTheChosenPagesOnTheirPaper) {
-    report::Document document = samples::classifiedDocument(90);
-    document.pages[2].landscape = true;
-    std::swap(document.pages[2].width, document.pages[2].height);
+    report::Document made = samples::classifiedDocument(90);
+    report::Document document;
+    for (std::size_t i = 0; i < made.pages.size(); ++i) {
+        report::Page page = made.pages[i];
+        if (i == 2) {
+            page.landscape = true;
+            std::swap(page.width, page.height);
+        }
+        document.pages.push_back(page);
+    }
     QPrinter printer{QPrinter::HighResolution};
     std::string pdf = file("impreso.pdf");
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -285,6 +285,7 @@ TEST(Layouts, PicturesChecksImagesAndTheTurnedPaper) {
 TEST(Layouts, TheLogoComesFromTheValueWhenItsFileExistsAndFromTheResourcesOtherwise) {
     std::string logo = ::testing::TempDir() + "logo_empresa.png";
     std::ofstream{logo} << "png";
+    std::string resources = resourceFolder();
     setResourceFolder(::testing::TempDir());
     Layout layout;
     layout.details = {Band{"d", 100, {Image{0, 0, 800, 600, "logo_empresa.png"}.from("BRF:LOGO")}}};
@@ -292,6 +293,7 @@ TEST(Layouts, TheLogoComesFromTheValueWhenItsFileExistsAndFromTheResourcesOtherw
     run.set("BRF:LOGO", "/no/existe.jpg").print("d");
     run.set("BRF:LOGO", logo).print("d");
     Document document = run.finish();
+    setResourceFolder(resources);  // the other tests draw the program's own logo
     EXPECT_EQ(std::get<ImageOp>(document.pages[0].ops[0]).path, logo)
         << "the layout's own, from the resources";
     EXPECT_EQ(std::get<ImageOp>(document.pages[0].ops[1]).path, logo);

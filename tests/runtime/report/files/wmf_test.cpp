@@ -17,10 +17,9 @@ TextOp text(std::string content) {
     return TextOp{500, 500, 3000, 200, std::move(content), Font{}};
 }
 
-// Numbers every page by its place among all of them, as the output device does page by page.
+// Numbers every page by its place among all of them as it is read back, as the output device does.
 void numberPages(Document& document) {
-    int total = static_cast<int>(document.pages.size());
-    for (int i = 0; i < total; ++i) numberPage(document.pages[static_cast<std::size_t>(i)], i + 1, total);
+    document.pages.finishWith([](Page& page, int number, int total) { numberPage(page, number, total); });
 }
 
 // A page with one of every drawing: the header's page placeholder, a title in a font of its own
@@ -148,8 +147,9 @@ TEST(PageSet, PastNineHundredAndNinetyNinePagesTheNumberGrowsADigit) {
     TempFolder folder;
     std::string base = (folder / "largo").string();
     Document document;
-    document.pages.resize(1001);
-    for (Page& page : document.pages) page.ops.push_back(text(std::string{pagePlaceholder}));
+    Page placeholder;
+    placeholder.ops.push_back(text(std::string{pagePlaceholder}));
+    for (int i = 0; i < 1001; ++i) document.pages.push_back(placeholder);
     numberPages(document);
     PageSet set = writePageSet(document.pages, base, "#REPORT");
     ASSERT_EQ(set.metafiles.size(), 1001u);
