@@ -59,7 +59,9 @@ class ControlForm {
         AuditedForm<Dlc> form{ctx_, window, kControlForm, control_};
         form_ = &form;
         if (form.request() == suite::InsertRecord) control_ = Dlc{};
-        if (auto element = db::fetch<Cdt>(ctx_.db(), {control_.clase_dota})) element_ = *element;
+        if (auto element = readOrStop(ctx_, StopForm::Full, "CDT", false,
+                                      [&] { return db::fetch<Cdt>(ctx_.db(), {control_.clase_dota}); }))
+            element_ = *element;
         const bool fixed = form.viewOnly() || form.request() == suite::DeleteRecord;
 
         window.run(
