@@ -271,6 +271,45 @@ TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoCo
     });
 }
 
+// Controls made by trade while the shirt was delivered by structure, whose flag is taken off
+// before their lines are generated: each control still holds only its trade's employees, so that
+// nobody gets the shirt once per trade.
+TEST_P(Generation, AControlOfAStructureCodeHoldsItsCodesEmployeesAfterTheElementStopsBeingByStructure) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        ctx.glo.claestru = "1";
+        for (const char* code : {"OPE", "SOL", "ELE"}) {
+            suite::Drs rule{"CAMISA", "Oficio", code, 0, 0, {}, "0", 0};
+            db::insert(ctx.db(), rule);
+        }
+        auto& conn = ctx.db();
+        conn.execute(Sql{"UPDATE CDT SET INDESTRUADM = "} << std::string{"1"}
+                                                          << " WHERE CLASE_DOTA = " << std::string{"CAMISA"});
+        ControlRequest byTrade{.byStructure = true, .kind = "Oficio", .codeFrom = "A", .codeTo = "ZZZ"};
+        EXPECT_GT(createControls(ctx, byTrade), 0);
+        conn.execute(Sql{"UPDATE CDT SET INDESTRUADM = "} << std::string{"0"}
+                                                          << " WHERE CLASE_DOTA = " << std::string{"CAMISA"});
+        auto controls = periodControls(ctx);
+        GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
+        EXPECT_GT(result.written, 0);
+        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                                  "DLE.CNSDLC WHERE DLC.FINI = "}
+                              << ctx.glo.fch_ini
+                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                        .empty())
+            << "one line for an employee, element and period";
+        EXPECT_TRUE(
+            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                .empty())
+            << "a control of a trade holds only that trade's employees";
+        testsupport::InvariantScope scope;
+        scope.generated.insert(controls.begin(), controls.end());
+        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
+    });
+}
+
 // An extraction that fails gives nothing back and deletes nothing; the next one writes its own
 // document header, never the one that was rolled back.
 TEST_P(Generation, AFailedExtractionLeavesEverythingAndTheNextWritesItsOwnHeader) {

@@ -100,8 +100,11 @@ class Selection {
         return where;
     }
 
+    // A table that cannot be read is told, and the list is empty.
     void load() {
-        controls_ = db::select<Dlc>(ctx_.db(), Sql{listed()} << " ORDER BY CNSDLC");
+        controls_ = readOrStop(ctx_, StopForm::Full, "DLC", false, [&] {
+            return db::select<Dlc>(ctx_.db(), Sql{listed()} << " ORDER BY CNSDLC");
+        });
         marks_.assign(controls_.size(), 0);
         refreshRows();
     }

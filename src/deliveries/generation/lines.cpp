@@ -253,7 +253,10 @@ class Generation {
         Sql assignments = Sql{" WHERE CLASE_DOTA = "} << dlc->clase_dota;
         std::optional<StructureColumn> column;
         std::string code;
-        if (up(cdt.indestruadm) == "1") {
+        // A control made for a structure code holds only that code's employees, also when its
+        // element has stopped being delivered by structure since it was made: read by element,
+        // each control of a code would deliver all of the element's assignees once more.
+        if (up(cdt.indestruadm) == "1" || !values::clip(dlc->codindice).empty()) {
             auto rule = db::fetch<Drs>(conn, {dlc->clase_dota, dlc->indice, dlc->codindice});
             if (!rule) {
                 trace("En drs Clase de dotacion NO ENCONTRADO PARA " + dlc->clase_dota + " DLC:INDICE " +

@@ -3,6 +3,8 @@
 // element is checked against the element's or the structure code's rules, and the assignments
 // that pass get their delivery line (and their stock issue, when the stock leaves at
 // generation). Every assignment that reached the checks gives a result row with its reason.
+// A control that carries a structure code is read as one, for the code's employees under its
+// rule, even when its element is no longer delivered by structure.
 //
 // A control's lines, stock movements, balances and totals commit together, in one transaction
 // that holds the element's generation lock: two users who generate the same element and period
