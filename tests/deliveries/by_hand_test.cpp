@@ -594,6 +594,20 @@ TEST_P(ByHand, AControlFormNeverWritesOverWhatAnotherClerkDidMeanwhile) {
     }
 }
 
+// The "Elemento:" locators of the browse and of the closing find an element typed in lower case.
+TEST_P(ByHand, TheElementLocatorsFindACodeTypedInLowerCase) {
+    open();
+    app.select("?Browse:1", 1).type("?DLC:CLASE_DOTA", "cam01");
+    EXPECT_EQ(app.rows("?Browse:1").at(static_cast<std::size_t>(app.current("?Browse:1"))), "CAM01");
+    app.press("Salir");
+    ui::waitForAllOptions();
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.within("Cierre de Entregas").expectWindow("Cierre de Entregas");
+    app.select("?List", 3).type("?DLC:CLASE_DOTA", "cam01");
+    EXPECT_EQ(app.rows("?List", 4).at(static_cast<std::size_t>(app.current("?List"))), "CAM01");
+    app.press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
