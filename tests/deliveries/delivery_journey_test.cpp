@@ -700,6 +700,31 @@ TEST_P(DeliveryJourney, AnEmptySelectionSaysSoAndTodosTakesTheCleaningQuestionAw
     EXPECT_EQ(linesOfPeriod(), 0);
 }
 
+// An extraction in the selection leaves the marks of the other controls as the clerk set them, and
+// "Procesar Marcados" then takes those controls.
+TEST_P(DeliveryJourney, TheMarksOfTheSelectionOutlastAnExtraction) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        qvdt::MnjDteRls(ctx);
+    });
+    rangeAndPeriod("BLUSA", "CAMISA");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    ASSERT_EQ(app.rows("?List", 3), (std::vector<std::string>{"BLUSA", "BOTAS", "CAMISA"}));
+    app.activate("?List", 0).activate("?List", 1).select("?List", 2).press("?Button7");
+    app.expectMessage("Existe Control de Entregas - Borrar y Continuar ?").answer("Aceptar");
+    app.within(kSelection).settle();
+    EXPECT_EQ(app.rows("?List", 0), (std::vector<std::string>{"1", "1", "0"}));
+    app.press("?Button5").within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
+    app.within(kSelection).expectWindow(kSelection);
+    EXPECT_GT(linesOfPeriod("BLUSA"), 0);
+    EXPECT_GT(linesOfPeriod("BOTAS"), 0);
+    EXPECT_EQ(linesOfPeriod("CAMISA"), 0);
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("No");
+    app.within(kManager).press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryJourney,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
