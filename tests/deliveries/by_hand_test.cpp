@@ -608,6 +608,26 @@ TEST_P(ByHand, TheElementLocatorsFindACodeTypedInLowerCase) {
     app.press("Salir");
 }
 
+// A line's form left open while its original voucher is printed: the correction keeps the
+// voucher's mark, so that the original is not printed a second time.
+TEST_P(ByHand, ALineCorrectedAfterItsVoucherKeepsTheVouchersMark) {
+    open();
+    app.select("?Browse:2", 0).press("?Change:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    data.db().execute(db::Sql{"UPDATE DLE SET ESTADO = "} << std::string{"E"}
+                                                          << " WHERE CNSDLC = " << std::string{"K1"});
+    app.type("?DLE:CNT_ETG", "1").type("?DLE:OBSERVACION", "corregida").press("Aceptar");
+    app.within("Movimiento de Elementos de Dotacion").expectWindow("Movimiento de Elementos de Dotacion");
+    auto corrected = line("K1", "E009");
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(corrected->estado, "E");
+    EXPECT_EQ(corrected->observacion, "corregida");
+    EXPECT_EQ(corrected->cnt_etg, 1);
+    EXPECT_EQ(corrected->valor, 15000) << "one at the line's own unit value";
+    EXPECT_EQ(stored("K1").cnt_etg, 1);
+    app.press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 
