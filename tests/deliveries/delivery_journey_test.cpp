@@ -725,6 +725,32 @@ TEST_P(DeliveryJourney, TheMarksOfTheSelectionOutlastAnExtraction) {
     app.within(kManager).press("Salir");
 }
 
+// A generation of controls whose second insert fails stops with the driver's words; the control
+// made before it stays, and the selection lists it instead of a message that none was made.
+TEST_P(DeliveryJourney, AGenerationStoppedMidwayListsTheControlsItMade) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    std::atomic<db::FaultPlan*> faults{nullptr};
+    qvdt::startProcedure("Wvdt:MnjDteRls", [&](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        faults = &ctx.db().faults();
+        qvdt::MnjDteRls(ctx);
+    });
+    rangeAndPeriod("BLUSA", "CAMISA");
+    // The settings of the run, then each control's insert (after its lock, on PostgreSQL a
+    // statement of its own): the second control's insert fails.
+    faults.load()->failWrite(GetParam() == db::Engine::Postgres ? 5 : 3);
+    app.press("?Button9");
+    EXPECT_EQ(app.messageText(), std::string{qvdt::kStatementFailed} + " fallo de escritura provocado");
+    app.answer("Continuar");
+    app.within(kSelection).expectWindow(kSelection);
+    EXPECT_EQ(app.rows("?List", 3), std::vector<std::string>{"BLUSA"});
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("Sí");
+    app.within(kManager).expectWindow(kManager);
+    EXPECT_TRUE(db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start).empty());
+    EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
+    app.press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryJourney,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
