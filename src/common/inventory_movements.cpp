@@ -178,7 +178,7 @@ void InventoryMovements::recalculate() {
         ptr.trans = transaction_;
         ptr.articulo = article;
         ptr.tipo = kind_ == MovementKind::Issue ? "CR" : "DB";
-        qvlqfi::saldoartab(ctx_, ptr, warehouse, year, month);
+        qvlqfi::saldoartab(ctx_, ptr, warehouse, year, month, balanceOption_);
     }
     pending_->moved.clear();
 }

@@ -68,6 +68,8 @@ class InventoryMovements {
     // Writes the movement lines still pending and brings the balances of the articles moved up
     // to date.
     void recalculate();
+    // The option byte handed to each balance recalculation (0 unless the writer says otherwise).
+    void setBalanceOption(int option) { balanceOption_ = option; }
     // The headers are gone with a rolled-back transaction: the next movement writes a new one.
     void forgetHeader();
     // Drops the movement lines not yet written (their transaction was rolled back).
@@ -108,6 +110,7 @@ class InventoryMovements {
     std::string transaction_;
     std::vector<Header> headers_;                // in the order written
     std::map<std::int64_t, Place> issuePlaces_;  // issue header → where its stock came from
+    int balanceOption_ = 0;
     std::unique_ptr<Pending> pending_;
 };
 

@@ -218,14 +218,14 @@ void TreeApp(Context& ctx) {
                                    [&] {
                                        expandAll(rows);
                                        redraw();
-                                       current = 0;
+                                       selectRow(0);  // the search entry shows the row made current
                                    }},
                         ui::Button{"?BUTTON8", "Contraer Todo",
                                    [&] {
                                        // As when the tree opened: every folder closed, the first row shown.
                                        collapse(rows);
                                        redraw();
-                                       current = 0;
+                                       selectRow(0);
                                    }},
                         ui::Button{"?BUTTON3", "▲",
                                    [&] {

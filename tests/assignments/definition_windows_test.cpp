@@ -361,9 +361,8 @@ TEST_P(DefinitionWindows, TheAssignmentByStructureKeepsOrReplacesTheRule) {
     open(false);
     connection.load()->faults().failWrite(2);
     app.press("Generar").expectMessage(kStop).answer("Continuar");
-    EXPECT_EQ(app.windowTitles().back(), "Asignación por Estructura") << "the window goes on";
-    app.press("Cancelar");
     ui::waitForAllOptions();
+    app.expectNoWindow("Asignación por Estructura");  // closed after its statements, a failed one too
     ASSERT_TRUE(rule());
     EXPECT_EQ(rule()->dia_min, 30);
 
@@ -385,9 +384,17 @@ TEST_P(DefinitionWindows, MarkedElementsAreEntitledAndTheCodesActiveEmployeesEnr
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"", "Sí", "Sí", ""}));
     app.press("Invertir");
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"Sí", "", "", "Sí"}));
-    app.press("DesMarcar").activate("?Browse:1", 0).activate("?Browse:1", 1);
-
+    app.press("DesMarcar");
+    // Enrolment asked with nothing marked: nothing is written, yet the reminder shows.
     app.press("?LOC:MATRICULADTE").press("Procesar Marcados");
+    app.expectMessage("Procesar Retirados").answer("No");
+    app.expectMessage(
+           " Atencion - Para su revision,'No olvide complementar los Datos de Talla y Cantidad en DTE")
+        .answer("Aceptar");
+    EXPECT_FALSE(db::fetch<Drs>(db(), {std::string{"BOT01"}, std::string{"Ccosto"}, std::string{"B20"}}));
+    app.activate("?Browse:1", 0).activate("?Browse:1", 1);
+
+    app.press("Procesar Marcados");
     app.expectMessage("Procesar Retirados").answer("No");
     app.expectMessage("No olvide complementar los Datos de Talla y Cantidad").answer("Aceptar");
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>(4, "")));

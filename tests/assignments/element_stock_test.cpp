@@ -139,8 +139,9 @@ TEST_P(StockReport, AnElementWithoutAnArticleShowsTheStockOfItsCode) {
     line("A30", "U", 1, "I");
     suite::Sai helmets{"01", "01", "2026", "03", "A30", "U", 20, 0, 0, 0, 20};
     db::insert(data.db(), helmets);
-    EXPECT_NE(printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
-              std::string::npos);
+    EXPECT_NE(
+        printed("Todos", "A10", "A30").find("A30,Casco,000000000004.00,000000000001.00,000000000020.00,"),
+        std::string::npos);
 }
 
 TEST_P(StockReport, TheExportRepeatsTheBalanceAsItsSeventhColumn) {
@@ -190,6 +191,18 @@ TEST_P(StockReport, TheBrowseShowsTheFiguresOfEachRow) {
     EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"A10", "A20", "A30"}));
     app.press("Por Descripción").type("?loc:Descripcion", "Cas");
     EXPECT_EQ(app.rows("?Browse:1"), std::vector<std::string>{"A30"});
+    app.press("Salir");
+    ui::waitForAllOptions();
+
+    // Back on the first tab the codes sort in capitals, as its locator compares them.
+    suite::Cdt lower{"a15", "Guantes"};
+    db::insert(data.db(), lower);
+    qvdt::startProcedure("Qvdt:SlcExisCDT", qvdt::SlcExisCdt);
+    app.expectWindow("Existencias por Elemento");
+    app.press("Por Descripción").press("Por Elemento");
+    EXPECT_EQ(app.rows("?Browse:1"), (std::vector<std::string>{"A10", "a15", "A20", "A30"}));
+    app.type("?CDT:CLASE_DOTA", "a11");
+    EXPECT_EQ(app.current("?Browse:1"), 1) << "the first code at or after A11 in that order";
     app.press("Salir");
 }
 

@@ -96,7 +96,14 @@ class TechnicalSheet : public ::testing::TestWithParam<db::Engine> {
 TEST_P(TechnicalSheet, TheMarkedPolicyPrintsEachAnswerAsItsQuestionsType) {
     open("CAM01");
     EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "0"})) << "by the policy's text, none marked";
-    app.activate("?List", 1);  // "Tela y confección"
+    // A click flips the mark of its row, and Enter too.
+    app.clickRow("?List", 1);  // "Tela y confección"
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"}));
+    app.clickRow("?List", 0).clickRow("?List", 0);
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"})) << "clicked twice, back as it was";
+    app.activate("?List", 0);
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"1", "1"}));
+    app.activate("?List", 0);
     EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"}));
     printTo("Procesar Marcados", "Archivo de texto");
     // The text file is in Windows-1252, like every file that the suite's other programs read.

@@ -173,6 +173,31 @@ TEST_P(ByEmployee, GeneratesOneControlAndLinePerElementByStructureAndNeverTwice)
     EXPECT_EQ(db::select<Dlc>(data.db()).size(), 2u);
 }
 
+// When the count of earlier deliveries cannot be made the clerk is told, nothing is delivered, and
+// the log says so once, in a line of its own.
+TEST_P(ByEmployee, AFailedCountOfEarlierDeliveriesIsLoggedOnceAndDeliversNothing) {
+    data.db().execute(Sql{"ALTER TABLE DLC RENAME TO DLC_APARTE"});
+    openForPeriod();
+    app.press("Generar Entregas");
+    // The stop of the failed statement goes on with "Continuar"; the notices that follow are read.
+    for (int shown = 0; shown < 6 && !app.messageText().empty(); ++shown) {
+        try {
+            app.answer("Continuar");
+        } catch (const std::runtime_error&) {
+            app.answer("Aceptar");
+        }
+    }
+    EXPECT_EQ(app.messageText(), "");
+    EXPECT_TRUE(lines("E000001").empty());
+    std::string all;
+    for (const auto& log : takeLogs()) all += log;
+    auto first = all.find(" Verificacion Adelantos");
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_EQ(all.find(" Verificacion Adelantos", first + 1), std::string::npos) << "once\n" << all;
+    EXPECT_EQ(all.find("La Dotacion CAM01  Verificacion"), std::string::npos) << "bare\n" << all;
+    data.db().execute(Sql{"ALTER TABLE DLC_APARTE RENAME TO DLC"});
+}
+
 TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
     struct Seen {
         Date from, to;
@@ -209,6 +234,11 @@ TEST_P(ByEmployee, TheVoucherGetsTheLinesPeriodAndTheWindowKeepsItsOwn) {
 TEST_P(ByEmployee, ALineIsRecordedCorrectedAndDeletedWithItsAuditEntries) {
     openForPeriod();
     app.press("Insertar").expectWindow("Insertando Movimiento de Dotacion");
+    // The form reads the debug flag of the balance recalculation, which the suite then lists.
+    auto debug = db::fetch<suite::Vsv>(data.db(), {std::string{"Wvdt:GenDte"}});
+    ASSERT_TRUE(debug);
+    EXPECT_EQ(debug->descripcion, "Visualizar debug ogen_dte");
+    EXPECT_EQ(debug->valor, "N");
     app.type("?DLE:CLASE_DOTA", "CAM01");
     EXPECT_EQ(app.text("?DLE:CNT_ETG"), "2") << "the assignment's quantity";
     EXPECT_EQ(app.text("?DLE:TLL_DTE"), "M");
@@ -515,6 +545,7 @@ TEST_P(ByEmployee, AFailedWriteLeavesNoAssignmentControlLineNorAuditEntry) {
     // Stored settings are read without a write, so the writes counted are the form's own.
     data.setting("Qvdt:Descarga", "R");
     data.setting("Qvdt:MnjInv", "N");
+    data.setting("Wvdt:GenDte", "N");
     const std::string employee = "E000001", element = "GUA01";
     auto nothingKept = [&] {
         EXPECT_FALSE(db::fetch<Dte>(data.db(), {employee, element}));
@@ -571,6 +602,7 @@ TEST_P(ByEmployee, AFailedMovementLineIsToldWithoutTableNorStatement) {
     data.setting("Qvdt:MnjInv", "S");
     data.setting("Qvdt:Descarga", "G");
     data.setting("INVENTARIO_SAI", "N");
+    data.setting("Wvdt:GenDte", "N");
     suite::Sai balance{"01", "01", "2026", "02", "ART-CAM", "M", 5};
     balance.saldo = 5;
     db::insert(data.db(), balance);

@@ -268,6 +268,26 @@ TEST_P(ByHand, ANewLineTakesTheAssignmentKeepsWhatIsTypedAndRecountsTheControl) 
     EXPECT_NE(entries[1].imagen.find("E002"), std::string::npos);
 }
 
+// Letters typed in the lookup find the employee among all who hold the element, also far beyond
+// the rows that the list has read so far.
+TEST_P(ByHand, LettersTypedInTheLookupLocateTheEmployeeOverTheWholeList) {
+    std::vector<suite::Dte> many;
+    for (int i = 0; i < 400; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "F%03d", i);
+        many.push_back(suite::Dte{code, "CAM01", "M", 1.0});
+    }
+    db::load(data.db(), many);
+    open();
+    app.press("?Insert:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    app.press("?DLE:EMPLEADO:buscar");
+    app.expectWindow("Consulta de Dotación Por Empleado");
+    app.lettersIn("?Browse:1", "f35").press("Seleccionar");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    EXPECT_EQ(app.text("?DLE:EMPLEADO"), "F350");
+}
+
 TEST_P(ByHand, ALineOfAControlByTradeOffersTheTradesEmployeesAndAChangeKeepsTheKey) {
     open();
     app.select("?Browse:1", 1).press("?Insert:2");

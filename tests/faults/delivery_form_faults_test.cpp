@@ -64,7 +64,8 @@ class DeliveryFormFaults : public deliverytest::EmployeeWindow {
                                   {"INVENTARIO_SAI", "S"},
                                   {"EmpXCia", "0"},
                                   {"EmpRet", ""},
-                                  {"Qvdt:TpsalMinimo", "LEGAL"}})
+                                  {"Qvdt:TpsalMinimo", "LEGAL"},
+                                  {"Wvdt:GenDte", "N"}})
             data.setting(key, value);
     }
 

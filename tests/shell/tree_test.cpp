@@ -95,11 +95,17 @@ TEST_P(Tree, MarksTheChosenRowInWhiteOnOrange) {
 TEST_P(Tree, ExpandsCollapsesRestartsASearchAndHidesOnTheArrow) {
     open();
     // The current row stays chosen while the tree opens and closes its folders.
+    // The search entry shows the caption of the row they make current.
     app.press("Expandir Todo");
     EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "the first row becomes the current one";
     app.select("?LIST1", 3);
+    EXPECT_NE(app.text("?LOC:FIND"), "Dotación de Empleados");
+    app.press("Expandir Todo");
+    EXPECT_EQ(app.text("?LOC:FIND"), "Dotación de Empleados");
+    app.select("?LIST1", 3);
     app.press("Contraer Todo");
     EXPECT_EQ(app.text("?LIST1"), "Dotación de Empleados") << "collapsed, the list shows the first row";
+    EXPECT_EQ(app.text("?LOC:FIND"), "Dotación de Empleados");
 
     // From the last match the search goes round to the beginning, which finds it again.
     app.type("?LOC:FIND", "Generación de Entregas");

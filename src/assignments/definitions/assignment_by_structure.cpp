@@ -32,6 +32,8 @@ void WinAsiDrs(Context& ctx, const std::string& kind, const std::string& code,
         } catch (const db::Error& e) {
             // The error text alone, as this window has always stopped; the old rule is kept.
             stopForStatement(ctx, e, StopForm::Bare, {}, false);
+            // Once its statements have run the window is done, the failed one included.
+            window.close();
             return;
         }
         window.response = suite::RequestCompleted;

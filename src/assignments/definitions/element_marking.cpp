@@ -43,7 +43,9 @@ void TagCdt(Context& ctx) {
     if (!window) return;
     const std::string kind{values::clip(ctx.glo.indice)};
     const std::string code{values::clip(ctx.glo.codigo_estruc)};
-    auto dts = db::fetch<suite::Dts>(ctx.db(), {kind, code});
+    auto dts = readOrStop(ctx, StopForm::Full, "DTS", false, [&] {
+        return db::fetch<suite::Dts>(ctx.db(), {kind, code});
+    });
     std::string description = dts ? std::string{values::clip(dts->descripcion)} : std::string{};
     bool protection = ctx.glo.boton[239] == 'P';
     window.setTitle(
@@ -88,7 +90,18 @@ void TagCdt(Context& ctx) {
         bool includeRetired = ui::message(ctx.option(), retiredQuestion) == ui::Answer::Ok;
         bool anything = false;
         for (const auto& m : queue) anything = anything || all || m.proceso;
-        if (!anything) return;
+        // With enrolment asked, the reminder shows even when nothing was marked.
+        auto remind = [&] {
+            if (enrol)
+                ui::message(ctx.option(),
+                            " Atencion - Para su revision,'No olvide complementar los Datos de Talla y "
+                            "Cantidad en DTE",
+                            "", ui::Icon::None);
+        };
+        if (!anything) {
+            remind();
+            return;
+        }
         if (kind.empty() || code.empty()) {
             ui::message(ctx.option(),
                         kind.empty() ? "Debe Indicar Estructura" : "Debe Indicar Codigo de la Estructura",
@@ -97,7 +110,6 @@ void TagCdt(Context& ctx) {
         }
         CodeEntitlement entitlement{kind, code, enrol != 0, includeRetired, values::Clock::today()};
         std::vector<std::string> missing;
-        std::int64_t enrolled = 0;
         for (auto& m : queue) {
             if (!all && !m.proceso) continue;
             try {
@@ -106,7 +118,6 @@ void TagCdt(Context& ctx) {
                     missing.push_back(m.element.clase_dota);
                     continue;
                 }
-                if (outcome.enrolled) enrolled += *outcome.enrolled;
             } catch (const db::Error& e) {
                 // The element's writes were undone together; it stays marked, and the others go on.
                 stopForStatement(ctx, e, StopForm::WithoutTable);
@@ -118,22 +129,16 @@ void TagCdt(Context& ctx) {
         }
         show();
         window.refresh();
-        if (enrol) {
-            if (!entitlementCondition(kind, code)) {
-                ui::message(ctx.option(),
-                            "La Estructura Administrativa " + kind +
-                                " no tiene columna en los datos del Empleado:|no se puede saber qué "
-                                "Empleados son de " +
-                                code + ", y no se matriculó a ninguno.",
-                            "Atencion");
-            } else {
-                ui::message(
-                    ctx.option(),
-                    ui::Message{" Atencion - Para su revision,'No olvide complementar los Datos de Talla y "
-                                "Cantidad en DTE|Empleados matriculados: " +
-                                    std::to_string(enrolled),
-                                "Atencion", ui::Icon::Exclamation});
-            }
+        if (enrol && !entitlementCondition(kind, code)) {
+            // Nobody could be enrolled: the clerk is told why instead of being reminded of sizes.
+            ui::message(ctx.option(),
+                        "La Estructura Administrativa " + kind +
+                            " no tiene columna en los datos del Empleado:|no se puede saber qué "
+                            "Empleados son de " +
+                            code + ", y no se matriculó a ninguno.",
+                        "Atencion");
+        } else {
+            remind();
         }
         if (!missing.empty())
             ui::message(ctx.option(),

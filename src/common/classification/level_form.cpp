@@ -45,7 +45,7 @@ void FrmDteQcl(Context& ctx) {
         ui::Group{"",
                   {ui::Form{ui::Label{"?QCL:CLASIFICA", "Clasificacion :", level.clasifica, "@s20"},
                             ui::Entry{"?QCL:CNS", "&Prioridad", level.cns, "@n-4"},
-                            ui::Label{"?QCL:PROMPT", "Nombre :", level.prompt, "@s40"},
+                            ui::Label{"?QCL:PROMPT", "", level.prompt, "@s40"},
                             ui::Entry{"?QCL:DESDE", "&Desde", level.desde, "@s20"}
                                 .withTip("Desde")
                                 .onAccepted([&] {

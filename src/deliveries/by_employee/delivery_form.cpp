@@ -82,6 +82,9 @@ class DeliveryForm {
         dischargeHere_ =
             upperSetting(ctx_, "Qvdt:Descarga", "Indica donde descarga inventario (R o G)", "R") == "G";
         inventory_ = upperSetting(ctx_, "Qvdt:MnjInv", "Indica si maneja la tabla de articulos", "N") == "S";
+        // The debug flag of the balance recalculation: the setting's first character as a number.
+        const std::string debug = upperSetting(ctx_, "Wvdt:GenDte", "Visualizar debug ogen_dte", "N");
+        balanceDebug_ = !debug.empty() && debug[0] >= '0' && debug[0] <= '9' ? debug[0] - '0' : 0;
         const bool inserting = form.request() == suite::InsertRecord;
 
         window.run(
@@ -142,7 +145,8 @@ class DeliveryForm {
     void copyEmployeeInto(Dle& line) const { by_employee::copyEmployee(line, employee_); }
 
     void describe() {
-        auto cdt = db::fetch<Cdt>(ctx_.db(), {record_.clase_dota});
+        auto cdt = readOrStop(ctx_, StopForm::Full, "CDT", false,
+                              [&] { return db::fetch<Cdt>(ctx_.db(), {record_.clase_dota}); });
         description_ = cdt ? cdt->descripcion : std::string{};
     }
 
@@ -238,6 +242,7 @@ class DeliveryForm {
         if (giveBack)
             movements = std::make_unique<InventoryMovements>(ctx_, MovementKind::Return, ctx_.glo.ciausr,
                                                              ctx_.glo.traninvdevolu);
+        if (movements) movements->setBalanceOption(balanceDebug_);
         std::optional<RunLog> log;
         if (movements)
             log.emplace(ctx_, "Para El proceso wndt:frmDLEporEmp " +
@@ -444,6 +449,7 @@ class DeliveryForm {
     int tab_ = 0;
     bool dischargeHere_ = false;
     bool inventory_ = false;
+    int balanceDebug_ = 0;  // "Wvdt:GenDte"
 };
 
 }  // namespace

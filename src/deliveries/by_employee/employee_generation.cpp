@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
@@ -143,7 +144,7 @@ class Run {
             result_.stopped = true;
             return {};
         }
-        if (!reason.empty()) log(dte, reason);
+        if (!reason.empty() && !std::exchange(reasonLogged_, false)) log(dte, reason);
         if (!byStructure) {
             if (!reason.empty())
                 result_.notices.push_back(
@@ -173,8 +174,10 @@ class Run {
         try {
             earlier = earlierLines(*found, employee.empleado);
         } catch (const db::Error& error) {
-            // The check could not be made: the clerk is told, and the element does not pass.
-            log(dte, " Verificacion Adelantos" + error.driverMessage);
+            // The check could not be made: the clerk is told, and the element does not pass. The
+            // log has the line once, bare, as the reason of the rejection.
+            if (log_) log_->line(" Verificacion Adelantos" + error.driverMessage);
+            reasonLogged_ = true;
             stopForStatement(ctx_, error, StopForm::Short, "DLE");
             return " Verificacion Adelantos" + error.driverMessage;
         }
@@ -241,6 +244,7 @@ class Run {
     std::string& counter_;
     double minimumSalary_;
     RunLog* log_;
+    bool reasonLogged_ = false;  // the rejection just given is in the log already
     bool inventory_ = false;
     EmployeeRun result_;
     std::map<std::string, std::optional<Cdt>> elements_;

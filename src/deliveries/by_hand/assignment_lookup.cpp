@@ -63,11 +63,14 @@ void BrwDte(Context& ctx) {
     ui::Button select{"?Select", "&Seleccionar", choose};
     select.hidden = !selecting;
     window.run(ui::Column{
+        // Letters typed in the list locate on the employee code among every assignment listed,
+        // not only among the rows on hand.
         ui::List{"?Browse:1", assignments.headings(), assignments, assignments.current, 14}
             .onActivated([&] {
                 if (selecting) choose();
             })
-            .standsFor("?Select"),
+            .standsFor("?Select")
+            .onTyped(assignments.stepLocator(Sql{"EMPLEADO"})),
         ui::Buttons{select,
                     ui::Button{"?Help", "A&yuda",
                                [&] {

@@ -60,7 +60,9 @@ class ControlForm {
         form_ = &form;
         if (form.request() == suite::InsertRecord) control_ = Dlc{};
         opened_ = control_;
-        if (auto element = db::fetch<Cdt>(ctx_.db(), {control_.clase_dota})) element_ = *element;
+        if (auto element = readOrStop(ctx_, StopForm::Full, "CDT", false,
+                                      [&] { return db::fetch<Cdt>(ctx_.db(), {control_.clase_dota}); }))
+            element_ = *element;
         const bool fixed = form.viewOnly() || form.request() == suite::DeleteRecord;
 
         window.run(
@@ -77,7 +79,7 @@ class ControlForm {
                                          .onLookup([&] {
                                              if (chooseElement()) applyElement();
                                          }),
-                             ui::Label{"?CDT:DESCRIPCION", "Descripción:", element_.descripcion, "@s40"},
+                             ui::Label{"?CDT:DESCRIPCION", "", element_.descripcion, "@s40"},
                              ui::Entry{"?DLC:INDICE", "Estructura:", control_.indice, "@s20"}.isReadOnly(),
                              ui::Entry{"?DLC:CODINDICE", "C&odigo:", control_.codindice, "@s20"}
                                  .onAccepted([&] { codeEntered(); }),

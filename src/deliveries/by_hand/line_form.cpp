@@ -2,6 +2,7 @@
 
 #include "common/audited_form.hpp"
 #include "common/inventory_movements.hpp"
+#include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/employee_rules.hpp"
@@ -49,7 +50,8 @@ class LineForm {
         form_ = &form;
         const bool inserting = form.request() == suite::InsertRecord;
         if (inserting) prime();
-        auto element = db::fetch<Cdt>(ctx_.db(), {line_.clase_dota});
+        auto element = readOrStop(ctx_, StopForm::Full, "CDT", false,
+                                  [&] { return db::fetch<Cdt>(ctx_.db(), {line_.clase_dota}); });
         description_ = element ? element->descripcion : std::string{};
         showName();
         if (!inserting) copiedFor_ = line_.empleado;
@@ -62,9 +64,9 @@ class LineForm {
                                    {ui::Form{
                                        ui::Entry{"?DLE:CLASE_DOTA", "Elemento :", line_.clase_dota, "@s12"}
                                            .isReadOnly(),
-                                       ui::Label{"?CDT:DESCRIPCION", "Descripción :", description_, "@s40"},
+                                       ui::Label{"?CDT:DESCRIPCION", "", description_, "@s40"},
                                        employeeEntry(inserting && !form.viewOnly()),
-                                       ui::Label{"?LOC:APENOM", "Nombre :", name_, "@s45"},
+                                       ui::Label{"?LOC:APENOM", "", name_, "@s45"},
                                        ui::Entry{"?DLE:TLL_DTE", "&Talla :", line_.tll_dte, "@s12"},
                                        ui::Entry{"?DLE:CNT_ETG", "&Cantidad Entregada :", line_.cnt_etg, "@n-7.0"},
                                        ui::Memo{"?DLE:OBSERVACION", "&Observación :", line_.observacion, 3}}}}}},
@@ -101,7 +103,8 @@ class LineForm {
     }
 
     void showName() {
-        auto employee = db::fetch<Emp>(ctx_.db(), {line_.empleado});
+        auto employee = readOrStop(ctx_, StopForm::Full, "EMP", false,
+                                   [&] { return db::fetch<Emp>(ctx_.db(), {line_.empleado}); });
         name_ = employee ? employeeName(*employee) : std::string{};
     }
 

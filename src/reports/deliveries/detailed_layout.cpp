@@ -24,7 +24,8 @@ ReportProfile profileOf(const Variant& v) {
                           .geometry = geometryOf(v.area),
                           .progressTitle = "Generando Reporte...",
                           .exportTitle = v.exportTitle,
-                          .exportColumns = {}};
+                          .exportColumns = {},
+                          .previewMaximised = v.previewMaximised};
     for (const auto& c : v.exportColumns) profile.exportColumns.push_back(c.column);
     return profile;
 }

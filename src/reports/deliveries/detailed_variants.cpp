@@ -48,6 +48,7 @@ const Variant kByCostCentre{
         kAntiguedad,
         kDias,
     }),
+    .previewMaximised = true,
 };
 const Variant kByOffice{
     .key = "nom02864r",
@@ -72,6 +73,7 @@ const Variant kByOffice{
         kAntiguedad,
         kDias,
     }),
+    .previewMaximised = true,
 };
 const Variant kRetiredStaff{
     .key = "nom02865r",
@@ -140,6 +142,7 @@ const Variant kByClassification{
         kAntiguedad,
         kDias,
     }),
+    .previewMaximised = true,
 };
 
 }  // namespace

@@ -71,6 +71,7 @@ struct Variant {
     std::vector<Item> textLine;
     const char* exportTitle = "Report the VSV";
     std::vector<ExportItem> exportColumns;
+    bool previewMaximised = false;  // the preview opens maximised
 };
 
 // The table of differences: one row a report.

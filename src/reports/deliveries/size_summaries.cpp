@@ -107,9 +107,11 @@ Sql statementOf(const Variant& v, Context& ctx) {
     return s;
 }
 
+// Whether DLE holds a line at all. A failed statement is told, and reads as a table without lines.
 bool anyDeliveryLine(Context& ctx) {
-    return db::asInteger(
-               ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"})) != 0;
+    return db::asInteger(readOrStop(ctx, StopForm::Full, "DLE", false, [&] {
+               return ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"});
+           })) != 0;
 }
 
 void sizeSummary(Context& ctx, const Variant& v) {
@@ -133,7 +135,12 @@ void sizeSummary(Context& ctx, const Variant& v) {
         if (!v.byCostCentre) breaks.emplace(ctx);
         std::vector<summaries::SizedDelivery> deliveries;
         std::map<std::string, BlockHeader> headers;
-        std::map<std::string, std::optional<bool>> employees;  // retired or not; nullopt: not on file
+        // Per employee: retired or not, and the name the progress shows; nullopt: not on file.
+        struct Person {
+            bool retired;
+            std::string name;
+        };
+        std::map<std::string, std::optional<Person>> employees;
         bool completed = true;
         try {
             auto cursor = ctx.db().query(statementOf(v, ctx));
@@ -146,13 +153,17 @@ void sizeSummary(Context& ctx, const Variant& v) {
                 suite::Dle line = db::fromRow<suite::Dle>(row);
                 auto known = employees.find(line.empleado);
                 if (known == employees.end()) {
-                    std::optional<bool> retired;
+                    std::optional<Person> person;
                     if (auto emp = db::fetch<suite::Emp>(ctx.db(), {line.empleado}))
-                        retired = values::clip(emp->estado) == "R";
-                    known = employees.emplace(line.empleado, retired).first;
+                        person = Person{values::clip(emp->estado) == "R",
+                                        std::string{values::clip(emp->apellido)} + " " +
+                                            std::string{values::clip(emp->nombre)}};
+                    known = employees.emplace(line.empleado, person).first;
                 }
-                if (!known->second || *known->second) continue;
-                shell.progress().setText(line.empleado);
+                if (!known->second || known->second->retired) continue;
+                // The employee's code and name, surname first.
+                shell.progress().setText(std::string{values::clip(line.empleado)} + " " +
+                                         known->second->name);
                 std::string block;
                 if (v.byCostCentre) {
                     block = line.ccosto;

@@ -79,6 +79,7 @@ void preview(ui::Option& option, std::shared_ptr<const Document> document, const
 
     Window window{option, title,
                   "Vista previa:" + (options.settingsKey.empty() ? title : options.settingsKey)};
+    window.openMaximised(options.maximised);
     auto showPage = [&] {
         page = std::clamp(page, 0, std::max(0, count - 1));
         typed = count > 0 ? page + 1 : 0;

@@ -27,6 +27,7 @@ struct PreviewOptions {
     std::string settingsKey;           // where the window keeps its place and zoom in the INI file
     std::function<void()> exportRows;  // "Exportacion", shown when set; runs on the option's thread
     std::function<void()> help;        // Alt+F11, when set; runs on the option's thread
+    bool maximised = false;            // the window opens maximised
 };
 
 void preview(ui::Option& option, std::shared_ptr<const Document> document,

@@ -293,6 +293,17 @@ Driver& Driver::activate(const std::string& control, int row) {
     return settle();
 }
 
+Driver& Driver::clickRow(const std::string& control, int row) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    QModelIndex index = view->model()->index(row, 0);
+    if (!index.isValid())
+        throw std::runtime_error{"list \"" + control + "\" has no row " + std::to_string(row)};
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return settle();
+}
+
 Driver& Driver::choose(const std::string& caption) {
     settle();
     for (QWidget* window : openWindows())

@@ -44,6 +44,7 @@ class Driver {
     Driver& typeAndPress(const std::string& control, const std::string& text, const std::string& button);
     Driver& select(const std::string& control, int row);    // a list's or tree's row
     Driver& activate(const std::string& control, int row);  // double click / Enter
+    Driver& clickRow(const std::string& control, int row);  // one mouse click on a list's row
     Driver& choose(const std::string& treeRowCaption);      // a menu tree row, started
     Driver& key(const std::string& keys);                   // "Esc", "Alt+F11"…
     Driver& expectWindow(const std::string& title);

@@ -104,7 +104,10 @@ void openWindow(Option* option, int window, int parent, const std::string& title
     post([=, root = std::move(root)] {
         auto* w = new GuiWindow{option, window, windowWidget(parent), title, placementKey, root};
         windows()[window] = w;
-        w->show();
+        if (root.maximised)
+            w->showMaximized();
+        else
+            w->show();
         w->raise();
         w->activateWindow();
     });

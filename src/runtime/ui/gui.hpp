@@ -29,9 +29,11 @@ struct Profile {
     bool readOnly = false, isDefault = false, isCancel = false;
     bool disabled = false, hidden = false, numeric = false, isDate = false;
     bool hasLookup = false;
-    int lookupId = 0;        // the control of an entry's "..." button
-    std::string lookupName;  // and its name
-    bool hasTyped = false;   // a list whose typed letters go to the option
+    int lookupId = 0;         // the control of an entry's "..." button
+    std::string lookupName;   // and its name
+    bool hasTyped = false;    // a list whose typed letters go to the option
+    bool hasClicked = false;  // a list that acts on a single click
+    bool maximised = false;   // the window's root: it opens maximised
     std::vector<std::string> items;
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "runtime/ui/gui_internal.hpp"
 #include "runtime/ui/gui_models.hpp"
@@ -407,12 +409,27 @@ QWidget* GuiWindow::makeList(const Profile& profile) {
                            4);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, id, view](const QModelIndex& now) { postList(Event::Selected, id, view, now.row()); });
-    connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
-        postList(Event::Activated, id, view, index.row());
-    });
-    connect(view, &QTableView::doubleClicked, this, [this, id, view](const QModelIndex& index) {
-        postList(Event::Activated, id, view, index.row());
-    });
+    if (profile.hasClicked) {
+        // The click acts; the double click that follows it is the same click, not an activation,
+        // which stays for Enter. A view emits its double click just before the activation it makes.
+        auto fromDoubleClick = std::make_shared<bool>(false);
+        connect(view, &QTableView::clicked, this, [this, id, view](const QModelIndex& index) {
+            postList(Event::Clicked, id, view, index.row());
+        });
+        connect(view, &QTableView::doubleClicked, this, [fromDoubleClick] { *fromDoubleClick = true; });
+        connect(view, &QTableView::activated, this,
+                [this, id, view, fromDoubleClick](const QModelIndex& index) {
+                    if (!std::exchange(*fromDoubleClick, false))
+                        postList(Event::Activated, id, view, index.row());
+                });
+    } else {
+        connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
+            postList(Event::Activated, id, view, index.row());
+        });
+        connect(view, &QTableView::doubleClicked, this, [this, id, view](const QModelIndex& index) {
+            postList(Event::Activated, id, view, index.row());
+        });
+    }
     view->horizontalHeader()->setSectionsClickable(true);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, id](int column) { post(Event::Heading, id, {}, column); });

@@ -210,6 +210,7 @@ struct Node {
     // action away from the list too.
     std::string activatesAs;
     Handler selected;                               // the current row or tab changed
+    Handler clicked;                                // a list's row clicked once with the mouse
     std::function<void(int)> heading;               // a list's column heading clicked (the column, from 0)
     std::function<void(const std::string&)> typed;  // letters typed in a list (a step locator)
     std::vector<Node> children;
@@ -322,6 +323,11 @@ struct Memo : Node {
         readOnly = on;
         return *this;
     }
+    // The most characters the text keeps; what is typed beyond them is cut when it is taken in.
+    Memo& withLimit(int characters) {
+        picture = "@s" + std::to_string(characters);
+        return *this;
+    }
 };
 
 struct Drop : Node {
@@ -338,6 +344,10 @@ struct Drop : Node {
          std::vector<std::string> values)
         : Drop(std::move(controlName), std::move(label), choice, std::move(shown)) {
         stored = std::move(values);
+    }
+    Drop& withTip(std::string t) {
+        tip = std::move(t);
+        return *this;
     }
     Drop& onAccepted(Handler h) {
         accepted = std::move(h);
@@ -465,6 +475,12 @@ struct List : Node {
     }
     List& onActivated(Handler h) {
         accepted = std::move(h);
+        return *this;
+    }
+    // Runs when a row is clicked once with the mouse, after the highlight moved to it. A list that
+    // acts on a click takes the double click as that one click: it is not also an activation.
+    List& onClicked(Handler h) {
+        clicked = std::move(h);
         return *this;
     }
     // The row's activation stands for the button `button` (see Node::activatesAs); empty for none.

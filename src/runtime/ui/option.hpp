@@ -36,7 +36,8 @@ struct Event {
         Fetch,    // a list wants the page of rows that starts at index
         Heading,  // a list's column heading was clicked: index holds the column
         Typed,    // letters typed in a list (its step locator): text holds them
-        Edge      // Home (index 0) or End (index 1) in a list over a table
+        Edge,     // Home (index 0) or End (index 1) in a list over a table
+        Clicked   // a list's row clicked once with the mouse: index holds the row
     };
     Event() = default;
     Event(Type t, int w, int c = 0, std::string value = {}, int i = -1)

@@ -59,7 +59,7 @@ double balanceUpTo(const Months& months, std::optional<int> asked) {
 namespace qvlqfi {
 
 void saldoartab(suite::Context& ctx, const Ptr& movement, std::string_view warehouse, std::string_view year,
-                std::string_view month) {
+                std::string_view month, int /*option*/) {
     auto asked = monthNumber(year, month);
     if (!asked) return;  // a movement without a month has no balance to bring up to date
     const std::string article{values::clip(movement.articulo)};

@@ -45,9 +45,11 @@ struct Ptr {
 // characters keep balances of their own. A month without a row opens with the previous month's closing
 // balance; a month that has one keeps its opening stock. The later months of the same article and size then
 // open with the closing balance before them. The routine keeps nothing between calls, so a writer
-// needs no work records of its own for it.
+// needs no work records of its own for it. `option` is the writer's option byte (the recording
+// form hands its debug flag); what it asks for is the inventory side's, and this routine shows
+// nothing for it.
 void saldoartab(suite::Context& ctx, const Ptr& movement, std::string_view warehouse, std::string_view year,
-                std::string_view month);
+                std::string_view month, int option = 0);
 
 }  // namespace qvlqfi
 

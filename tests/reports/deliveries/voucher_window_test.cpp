@@ -104,6 +104,11 @@ TEST_P(VoucherWindow, OriginalsGoToAPdfMarkTheirLinesAndIssueTheStockOnce) {
     EXPECT_EQ(app.text("?glo:dte_d"), "BOT01") << "the whole catalogue";
     EXPECT_EQ(app.text("?glo:dte_h"), "PAN01");
     EXPECT_EQ(app.text("?GLO:TIPORECIBO"), "Original");
+    // The observation keeps 255 characters at most, counted as letters, not bytes.
+    std::string tooLong;
+    for (int i = 0; i < 300; ++i) tooLong += "ñ";
+    app.type("?GLO:OBSERVACION", tooLong);
+    EXPECT_EQ(app.text("?GLO:OBSERVACION"), tooLong.substr(0, 2 * 255));
     app.type("?GLO:OBSERVACION", "Dotación del primer semestre");
 
     std::string original = printPersonalised();
