@@ -612,6 +612,14 @@ TEST_P(ByHand, AControlFormNeverWritesOverWhatAnotherClerkDidMeanwhile) {
         data.db().execute(db::Sql{"UPDATE DLE SET ESTADO = "} << std::string{}
                                                               << " WHERE CNSDLC = " << std::string{"K1"});
     }
+    // Untouched meanwhile, the change is made.
+    open();
+    app.press("?Change").expectWindow("Registro de Historia de Entregas");
+    app.type("?DLC:NRO_ETG", "2").press("Aceptar");
+    app.within("Movimiento de Elementos de Dotacion").expectWindow("Movimiento de Elementos de Dotacion");
+    EXPECT_EQ(app.messageText(), "");
+    EXPECT_EQ(stored("K1").nro_etg, "2");
+    app.press("Salir");
 }
 
 // The "Elemento:" locators of the browse and of the closing find an element typed in lower case.
