@@ -140,8 +140,9 @@ class Closing {
         controls_.current = 0;
         rows_.changed();
     }
+    // An element typed in any case finds its controls.
     void locate() {
-        controls_.locate(Sql{"CLASE_DOTA"}, std::string{values::clip(locator_)});
+        controls_.locate(Sql{"UPPER(CLASE_DOTA)"}, values::upper(values::clip(locator_)));
         rows_.changed();
     }
 
