@@ -175,15 +175,16 @@ class Manager {
             stopForStatement(ctx_, error, StopForm::Full, "DLC");
             return;
         }
+        // A button that a control rule disables or hides stays so whatever exists.
         if (!found.any) {
-            w.enable("?Button9");
+            w.enableAllowed("?Button9", true);
             return;
         }
-        w.enable("?Button4");
-        w.enable("?Button10");
+        w.enableAllowed("?Button4", true);
+        w.enableAllowed("?Button10", true);
         if (!found.closed) {
-            w.enable("?Button11");
-            if (borraNoAsig_) w.show("?Button12");
+            w.enableAllowed("?Button11", true);
+            if (borraNoAsig_) w.showAllowed("?Button12", true);
         }
     }
 
