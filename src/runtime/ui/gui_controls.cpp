@@ -423,10 +423,9 @@ QWidget* GuiWindow::makeList(const Profile& profile) {
                         postList(Event::Activated, id, view, index.row());
                 });
     } else {
+        // A view activates a row on Enter and on the double click (or the single click, where the
+        // platform activates so), once for each: its double-click signal is the same gesture.
         connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
-            postList(Event::Activated, id, view, index.row());
-        });
-        connect(view, &QTableView::doubleClicked, this, [this, id, view](const QModelIndex& index) {
             postList(Event::Activated, id, view, index.row());
         });
     }
