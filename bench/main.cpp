@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 #include "bench/bench.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/report/files.hpp"
 #include "runtime/ui/application.hpp"
 
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string name = argv[1], engine = argv[2], target = argv[3];
+    // DOTACION_BENCH_SPILL=BYTES: what long runs keep in memory before they spill to their file
+    // (0 spills everything), to measure what the spill costs.
+    if (const char* spill = std::getenv("DOTACION_BENCH_SPILL"))
+        files::setSpoolThreshold(static_cast<std::size_t>(std::strtoull(spill, nullptr, 10)));
     for (const auto& m : bench::measurements()) {
         if (m.name != name) continue;
         bench::Timing t = m.run(target);

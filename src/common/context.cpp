@@ -1,6 +1,11 @@
 #include "common/context.hpp"
 
 #include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "common/pass_through.hpp"
+#include "runtime/values/text.hpp"
 
 namespace qvdt {
 namespace {
@@ -66,6 +71,11 @@ Context::~Context() {
     }
 }
 
+bool Context::tellFailedRead(const db::Error& error) {
+    stopForStatement(*this, error, StopForm::Full, tableOf(error), false);
+    return true;
+}
+
 void Context::publish() {
     if (glo == publishedGlo_ && brf == publishedBrf_) return;
     Process::instance().publish(publishedGlo_, glo, publishedBrf_, brf);
@@ -77,11 +87,21 @@ namespace {
 void runIn(ui::Option& option, const Procedure& procedure) {
     auto connection = db::open(Process::instance().database());
     Context ctx{option, *connection};
+    // What no procedure foresaw ends its option: the user is told, in words of the program, which
+    // procedure it was, and whoever supports the user gets the driver's words and the statement.
+    auto procedureName = [&] {
+        std::string name{values::clip(ctx.brf.proceso)};
+        return name.empty() ? option.name() : name;
+    };
     try {
         procedure(ctx);
     } catch (const db::Error& e) {
-        // The option ends with the driver's words and the statement, for whoever supports the user.
-        throw std::runtime_error{e.driverMessage + (e.statement.empty() ? "" : "|" + e.statement)};
+        throw std::runtime_error{"El procedimiento " + procedureName() +
+                                 " no pudo seguir porque falló una instrucción SQL.|" + e.driverMessage +
+                                 (e.statement.empty() ? "" : "|" + e.statement)};
+    } catch (const std::exception& e) {
+        throw std::runtime_error{"El procedimiento " + procedureName() +
+                                 " no pudo seguir por una falla interna del programa.|" + e.what()};
     }
 }
 }  // namespace

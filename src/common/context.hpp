@@ -100,6 +100,8 @@ class Context : public suite::Context {
     ~Context() override;
 
     suite::Glo& suiteGlo() override { return glo; }
+    // In the stop dialog, in the full form with the table the statement names.
+    bool tellFailedRead(const db::Error& error) override;
     // Sends what this option changed to the process's copy.
     void publish();
 

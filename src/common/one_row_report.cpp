@@ -1,5 +1,6 @@
 #include "common/one_row_report.hpp"
 
+#include "common/pass_through.hpp"
 #include "runtime/db/connection.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
@@ -16,7 +17,13 @@ bool overLogoRow(Context& ctx, const std::function<void()>& work) {
                                 "Revise", ui::Icon::Exclamation});
         return false;
     }
-    work();
+    try {
+        work();
+    } catch (const db::Error& error) {
+        // A statement of the work that its report does not handle itself: told, and the report
+        // ends with what was printed before it.
+        stopForStatement(ctx, error, StopForm::Full, tableOf(error), false);
+    }
     return true;
 }
 

@@ -16,7 +16,9 @@
 namespace qvdt {
 
 // Runs `work` once when the row is there and returns true; otherwise tells the clerk and returns
-// false without running it.
+// false without running it. A statement of the work that fails and that the work does not handle
+// is told in the stop dialog, in the full form, and ends the work: true still comes back, so the
+// report goes on to its end with what it printed.
 bool overLogoRow(Context& ctx, const std::function<void()>& work);
 
 }  // namespace qvdt

@@ -25,8 +25,29 @@ std::string stopMessage(const db::Error& error, StopForm form, std::string_view 
     return text;
 }
 
-void stopForStatement(Context& ctx, const db::Error& error, StopForm form, std::string_view tablePrefix,
-                      bool copy) {
+std::string tableOf(const db::Error& error) {
+    if (!error.table.empty()) return error.table;
+    const std::string statement = values::upper(error.statement);
+    for (const char* keyword : {" FROM ", " INTO ", "UPDATE "}) {
+        std::size_t at = statement.find(keyword);
+        if (at == std::string::npos) continue;
+        at = statement.find_first_not_of(' ', at + std::string_view{keyword}.size());
+        if (at == std::string::npos || statement[at] == '(') continue;
+        std::size_t end = statement.find_first_of(" ,;()", at);
+        return error.statement.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return {};
+}
+
+bool tellFailedStatement(suite::Context& ctx, const std::exception& failure) {
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    if (!error) return false;
+    stopForStatement(ctx, *error, StopForm::Full, tableOf(*error), false);
+    return true;
+}
+
+void stopForStatement(suite::Context& ctx, const db::Error& error, StopForm form,
+                      std::string_view tablePrefix, bool copy) {
     if (copy && !error.statement.empty() && !dynamic_cast<const StatementStop*>(&error))
         ui::copyToClipboard(ctx.option(), std::string{values::clip(error.statement)});
     ui::stop(ctx.option(), stopMessage(error, form, tablePrefix));

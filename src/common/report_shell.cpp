@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/module.hpp"
+#include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "runtime/files/replacing_file.hpp"
 #include "runtime/report/files.hpp"
@@ -45,6 +46,18 @@ std::string counted(long count, const char* verbOne, const char* verbMany, const
 }
 
 }  // namespace
+
+void ReportShell::failedStatement(const db::Error& error) {
+    stopForStatement(ctx_, error, StopForm::Full, tableOf(error), false);
+}
+
+long ReportShell::countRows(const db::Sql& statement) {
+    try {
+        return db::asInteger(ctx_.db().single(statement));
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
 
 ReportShell::ReportShell(Context& ctx, ReportProfile profile) : ctx_{ctx}, profile_{std::move(profile)} {
     ErrorHandler& errors = Module::instance().globalErrors();

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "common/context.hpp"
+#include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/files/spool.hpp"
 #include "runtime/report/export.hpp"
@@ -69,6 +70,15 @@ struct ReportProfile {
     bool deliversCancelledRun = false;
 };
 
+// How a report's walk (ReportShell::forEach, countRows) tells a failure of its own statement: in
+// `form`, with `table` (the table the statement names when empty), copying the statement first
+// when `copy` is set.
+struct WalkFailure {
+    StopForm form = StopForm::Full;
+    std::string table;
+    bool copy = false;
+};
+
 class ReportShell {
   public:
     // Chooses the device, then checks the right to the report; when the choice was cancelled or the
@@ -95,16 +105,36 @@ class ReportShell {
     // Counts one more row; false once the clerk has cancelled.
     bool next();
     // The rows of a table that `tail` chooses (" WHERE … ORDER BY …"), one at a time, counted,
-    // until they end or the clerk cancels.
+    // until they end or the clerk cancels. A statement that fails, the walk's own (as `told`
+    // says) or one that a row's work sends (failedStatement), is told in the stop dialog, and
+    // the walk ends there: the run goes on to its end with the rows printed so far.
     template <db::Declared R, typename Each>
-    void forEach(const db::Sql& tail, Each&& each) {
-        auto cursor = ctx_.db().query(db::Sql{db::selectAll<R>()} << tail);
-        db::Row row;
-        while (cursor->next(row)) {
-            if (!next()) break;
-            each(db::fromRow<R>(row));
+    void forEach(const db::Sql& tail, Each&& each, const WalkFailure& told = {}) {
+        bool inRow = false;
+        try {
+            auto cursor = ctx_.db().query(db::Sql{db::selectAll<R>()} << tail);
+            db::Row row;
+            while (cursor->next(row)) {
+                if (!next()) break;
+                inRow = true;
+                each(db::fromRow<R>(row));
+                inRow = false;
+            }
+        } catch (const db::Error& error) {
+            if (inRow)
+                failedStatement(error);
+            else
+                stopForStatement(ctx_, error, told.form, told.table.empty() ? tableOf(error) : told.table,
+                                 told.copy);
         }
     }
+    // Tells a failed statement of the run that its report has no form of its own for: in the
+    // full form with the table it names.
+    void failedStatement(const db::Error& error);
+    // The count of the rows a walk will take, for the progress window. A count that fails reads
+    // as 0 and is not told: the walk that follows meets the same failure and tells it, with the
+    // report's own statement.
+    long countRows(const db::Sql& statement);
 
     void print(std::string_view band) {
         requireStarted();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/module.hpp"
+#include "common/pass_through.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/brf55.hpp"
@@ -41,6 +42,9 @@ SecuredWindow::SecuredWindow(Context& ctx, std::string key, std::string title,
       key_{std::move(key)},
       ruleControls_{std::move(ruleControls)} {
     Module::instance().globalErrors().setProcedureName(key_);
+    // A statement that fails where the window's own handling does not take it is told, and the
+    // window stays.
+    onFailure([this](const std::exception& failure) { return tellFailedStatement(ctx_, failure); });
     request_ = ctx.globalRequest;
     ctx.globalRequest = suite::NoRequest;
     ctx.globalResponse = suite::NoResponse;

@@ -24,6 +24,7 @@
 #include "shell/tree.hpp"
 #include "suite/database.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/services/qvlq.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/structure.hpp"
 #include "suite/tables/system.hpp"
@@ -93,6 +94,7 @@ Start openDatabase(const host::Options& options, bool server) {
     std::error_code noProgram;
     glo.pathdll =
         (std::filesystem::canonical("/proc/self/exe", noProgram).parent_path() / "formatos").string() + "/";
+    qvlq::suiteSettings(*connection, glo, brf);
     if (auto epr = db::fetch<suite::Epr>(*connection, {company})) {
         glo.empresa = epr->nombre;
         glo.nit = epr->nit;

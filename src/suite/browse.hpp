@@ -147,8 +147,10 @@ class Browse : public ui::ListSource {
     int locate(const db::Sql& expression, const V& value) {
         if (rowFilter_) {
             // Few rows, all held: the first row at or after the value, by one statement.
-            std::vector<R> from = db::select<R>(ctx_.db(), whereAnd(db::Sql{expression} << " >= " << value)
-                                                               << orderBy(false) << " LIMIT 1");
+            std::vector<R> from = guarded([&] {
+                return db::select<R>(ctx_.db(), whereAnd(db::Sql{expression} << " >= " << value)
+                                                    << orderBy(false) << " LIMIT 1");
+            });
             load();
             current = static_cast<int>(held_.size()) - 1;
             if (!from.empty())
@@ -283,9 +285,11 @@ class Browse : public ui::ListSource {
                 equal.push_back(db::Sql::identifier(column) << " = " << R::table().get(record, column));
             key = db::Sql::join(equal, " AND ");
         }
-        auto values = ctx_.db().firstRow(db::Sql{"SELECT "} << db::Sql::join(items, ", ") << " FROM "
-                                                            << db::Sql::identifier(R::table().name())
-                                                            << " WHERE " << key);
+        auto values = guarded([&] {
+            return ctx_.db().firstRow(db::Sql{"SELECT "} << db::Sql::join(items, ", ") << " FROM "
+                                                         << db::Sql::identifier(R::table().name())
+                                                         << " WHERE " << key);
+        });
         std::vector<db::Sql> bound;
         for (std::size_t i = 0; i < items.size(); ++i)
             bound.push_back(db::Sql{}
@@ -296,8 +300,21 @@ class Browse : public ui::ListSource {
 
     // Up to `chunks` chunks of rows, and one more row when there are more.
     std::vector<R> read(const db::Sql& where, bool backwards, int chunks = 1) {
-        return db::select<R>(ctx_.db(), db::Sql{where} << orderBy(backwards) << " LIMIT "
-                                                       << db::Sql::integer(chunks * kChunk + 1));
+        return guarded([&] {
+            return db::select<R>(ctx_.db(), db::Sql{where} << orderBy(backwards) << " LIMIT "
+                                                           << db::Sql::integer(chunks * kChunk + 1));
+        });
+    }
+
+    // A read that fails is told to the user, and the list goes on without its rows.
+    template <typename Read>
+    auto guarded(Read&& read) const -> decltype(read()) {
+        try {
+            return read();
+        } catch (const db::Error& error) {
+            if (!ctx_.tellFailedRead(error)) throw;
+            return {};
+        }
     }
 
     // Holds `before` (read backwards) and `after`, each with its extra row telling whether more
@@ -322,9 +339,14 @@ class Browse : public ui::ListSource {
         held_.clear();
         atStart_ = true;
         if (rowFilter_) {
-            db::forEach<R>(ctx_.db(), db::Sql{condition()} << orderBy(false), [&](const R& r) {
-                if (rowFilter_(r)) held_.push_back(r);
-            });
+            try {
+                db::forEach<R>(ctx_.db(), db::Sql{condition()} << orderBy(false), [&](const R& r) {
+                    if (rowFilter_(r)) held_.push_back(r);
+                });
+            } catch (const db::Error& error) {
+                if (!ctx_.tellFailedRead(error)) throw;
+                held_.clear();
+            }
             atEnd_ = true;
             return;
         }
@@ -393,15 +415,26 @@ class Lookup {
         for (const auto& v : key) cacheKey += db::asText(v) + '\x1f';
         auto found = cache_.find(cacheKey);
         if (found != cache_.end()) return found->second;
-        auto row = db::fetch<T>(ctx_.db(), key);
+        // A description that cannot be read is told, once until forget(), and shows blank.
+        std::optional<T> row;
+        if (!failed_) try {
+                row = db::fetch<T>(ctx_.db(), key);
+            } catch (const db::Error& error) {
+                if (!ctx_.tellFailedRead(error)) throw;
+                failed_ = true;
+            }
         return cache_[cacheKey] = row ? describe_(*row) : std::string{};
     }
-    void forget() { cache_.clear(); }
+    void forget() {
+        cache_.clear();
+        failed_ = false;
+    }
 
   private:
     suite::Context& ctx_;
     std::function<std::string(const T&)> describe_;
     std::map<std::string, std::string> cache_;
+    bool failed_ = false;
 };
 
 }  // namespace suite

@@ -151,6 +151,10 @@ class Context {
     ui::Option& option() { return option_; }
     db::Connection& db() { return db_; }
     virtual Glo& suiteGlo() = 0;
+    // Tells the user of a read that failed where the reader goes on without what it would have
+    // read (the rows of a list, a description); false when nobody tells it, and the reader lets
+    // the failure pass on.
+    virtual bool tellFailedRead(const db::Error&) { return false; }
 
     Brf brf;
     int globalRequest = NoRequest;    // GLOBALREQUEST

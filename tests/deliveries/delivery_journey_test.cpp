@@ -700,6 +700,57 @@ TEST_P(DeliveryJourney, AnEmptySelectionSaysSoAndTodosTakesTheCleaningQuestionAw
     EXPECT_EQ(linesOfPeriod(), 0);
 }
 
+// An extraction in the selection leaves the marks of the other controls as the clerk set them, and
+// "Procesar Marcados" then takes those controls.
+TEST_P(DeliveryJourney, TheMarksOfTheSelectionOutlastAnExtraction) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        qvdt::MnjDteRls(ctx);
+    });
+    rangeAndPeriod("BLUSA", "CAMISA");
+    app.press("?Button9").within(kSelection).expectWindow(kSelection);
+    ASSERT_EQ(app.rows("?List", 3), (std::vector<std::string>{"BLUSA", "BOTAS", "CAMISA"}));
+    app.activate("?List", 0).activate("?List", 1).select("?List", 2).press("?Button7");
+    app.expectMessage("Existe Control de Entregas - Borrar y Continuar ?").answer("Aceptar");
+    app.within(kSelection).settle();
+    EXPECT_EQ(app.rows("?List", 0), (std::vector<std::string>{"1", "1", "0"}));
+    app.press("?Button5").within(kDevice).expectWindow(kDevice).press("Aceptar");
+    app.within("").expectWindow(kReport).within(kReport).press("Cerrar");
+    app.within(kSelection).expectWindow(kSelection);
+    EXPECT_GT(linesOfPeriod("BLUSA"), 0);
+    EXPECT_GT(linesOfPeriod("BOTAS"), 0);
+    EXPECT_EQ(linesOfPeriod("CAMISA"), 0);
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("No");
+    app.within(kManager).press("Salir");
+}
+
+// A generation of controls whose second insert fails stops with the driver's words; the control
+// made before it stays, and the selection lists it instead of a message that none was made.
+TEST_P(DeliveryJourney, AGenerationStoppedMidwayListsTheControlsItMade) {
+    data.setting("Qvdt:MnjEstrucADM", "N");
+    std::atomic<db::FaultPlan*> faults{nullptr};
+    qvdt::startProcedure("Wvdt:MnjDteRls", [&](qvdt::Context& ctx) {
+        ctx.glo.claestru = "0";
+        faults = &ctx.db().faults();
+        qvdt::MnjDteRls(ctx);
+    });
+    rangeAndPeriod("BLUSA", "CAMISA");
+    // The settings of the run, then each control's insert (after its lock, on PostgreSQL a
+    // statement of its own): the second control's insert fails.
+    faults.load()->failWrite(GetParam() == db::Engine::Postgres ? 5 : 3);
+    app.press("?Button9");
+    EXPECT_EQ(app.messageText(), std::string{qvdt::kStatementFailed} + " fallo de escritura provocado");
+    app.answer("Continuar");
+    app.within(kSelection).expectWindow(kSelection);
+    EXPECT_EQ(app.rows("?List", 3), std::vector<std::string>{"BLUSA"});
+    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("Sí");
+    app.within(kManager).expectWindow(kManager);
+    EXPECT_TRUE(db::select<suite::Dlc>(data.db(), Sql{" WHERE FINI = "} << start).empty());
+    EXPECT_TRUE(app.enabled("?Button9")) << "the period may be generated again";
+    app.press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveryJourney,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});

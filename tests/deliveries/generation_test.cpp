@@ -271,6 +271,45 @@ TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoCo
     });
 }
 
+// Controls made by trade while the shirt was delivered by structure, whose flag is taken off
+// before their lines are generated: each control still holds only its trade's employees, so that
+// nobody gets the shirt once per trade.
+TEST_P(Generation, AControlOfAStructureCodeHoldsItsCodesEmployeesAfterTheElementStopsBeingByStructure) {
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        ctx.glo.claestru = "1";
+        for (const char* code : {"OPE", "SOL", "ELE"}) {
+            suite::Drs rule{"CAMISA", "Oficio", code, 0, 0, {}, "0", 0};
+            db::insert(ctx.db(), rule);
+        }
+        auto& conn = ctx.db();
+        conn.execute(Sql{"UPDATE CDT SET INDESTRUADM = "} << std::string{"1"}
+                                                          << " WHERE CLASE_DOTA = " << std::string{"CAMISA"});
+        ControlRequest byTrade{.byStructure = true, .kind = "Oficio", .codeFrom = "A", .codeTo = "ZZZ"};
+        EXPECT_GT(createControls(ctx, byTrade), 0);
+        conn.execute(Sql{"UPDATE CDT SET INDESTRUADM = "} << std::string{"0"}
+                                                          << " WHERE CLASE_DOTA = " << std::string{"CAMISA"});
+        auto controls = periodControls(ctx);
+        GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
+        EXPECT_GT(result.written, 0);
+        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                                  "DLE.CNSDLC WHERE DLC.FINI = "}
+                              << ctx.glo.fch_ini
+                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                        .empty())
+            << "one line for an employee, element and period";
+        EXPECT_TRUE(
+            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                .empty())
+            << "a control of a trade holds only that trade's employees";
+        testsupport::InvariantScope scope;
+        scope.generated.insert(controls.begin(), controls.end());
+        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
+    });
+}
+
 // An extraction that fails gives nothing back and deletes nothing; the next one writes its own
 // document header, never the one that was rolled back.
 TEST_P(Generation, AFailedExtractionLeavesEverythingAndTheNextWritesItsOwnHeader) {
@@ -495,6 +534,38 @@ TEST_P(Trace, TheDetailedLogFollowsEachAssignmentThroughItsChecks) {
     }
 }
 
+// A control decided a few employees at a time gives the rows and the lines that deciding it whole
+// gives: no assignment is skipped or taken twice at the edges of the slices.
+TEST_P(Generation, AControlDecidedInSlicesGivesWhatItGivesWhole) {
+    data.setting("Qvdt:Descarga", "R");  // the stock stays, so both runs see the same
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        createControls(ctx, {});
+        auto controls = periodControls(ctx);
+        Sql ofPeriod = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = "} << ctx.glo.fch_ini
+                                                                                     << ")";
+        auto outcome = [&](std::size_t slice) {
+            GenerationSettings settings = generationSettings(ctx);
+            settings.slice = slice;
+            GenerationResult result = generateLines(ctx, controls, settings);
+            std::vector<std::string> shown;
+            for (const ResultRow& r : result.rows)
+                shown.push_back(r.clase_dota + "|" + r.empleado + "|" + r.observacion + "|" +
+                                std::to_string(r.cnt_etg) + "|" + std::to_string(r.diasprd) + "|" +
+                                std::to_string(r.salario));
+            for (const Dle& l : db::select<Dle>(ctx.db(), Sql{ofPeriod} << " ORDER BY CLASE_DOTA, EMPLEADO"))
+                shown.push_back(l.clase_dota + "|" + l.empleado + "|" + std::to_string(l.cnt_etg) + "|" +
+                                std::to_string(l.dia_prd) + "|" + std::to_string(l.valor));
+            ctx.db().execute(Sql{"DELETE FROM DLE"} << ofPeriod);
+            return shown;
+        };
+        std::vector<std::string> sliced = outcome(3);
+        std::vector<std::string> whole = outcome(100000);
+        EXPECT_GT(whole.size(), 20u);
+        EXPECT_EQ(sliced, whole);
+    });
+}
+
 // Each check writes its line when it runs, with its answer: an employee of the wrong sex never
 // reaches the count of earlier deliveries, and with a periodicity of 0 the days since the last
 // delivery are still asked and logged.
@@ -680,15 +751,20 @@ TEST(ResultOrder, RowsStoredRunByRunComeBackInOneStableOrder) {
                 r.talla = i % 3 ? "M" : "";
                 r.cnt_etg = i % 6 ? 1 + i % 2 : 0;
                 r.salario = 1300000.5 * (i % 4) - 1;
-                r.observacion = std::to_string(i);
+                if (i % 3) r.observacion = std::to_string(i);  // the others are lines written
                 stored.add(r);
                 all.push_back(std::move(r));
                 if (i % 700 == 699) stored.store();
             }
-            // A rolled-back group gives its reason to the rows at hand alone.
-            for (ResultRow& r : stored.since(2800)) r.observacion += " fallo";
-            for (std::size_t i = 2800; i < all.size(); ++i) all[i].observacion += " fallo";
-            EXPECT_THROW(stored.since(0), std::logic_error);
+            // A rolled-back group gives its reason to its lines, stored already or at hand.
+            EXPECT_TRUE(stored.amend(2500, "fallo"));
+            for (std::size_t i = 2500; i < all.size(); ++i)
+                if (all[i].observacion.empty()) {
+                    all[i].observacion = "fallo";
+                    all[i].cnt_etg = 0;
+                }
+            EXPECT_FALSE(stored.amend(2600, "otro")) << "its lines have their reason already";
+            EXPECT_THROW(stored.begin(), std::logic_error) << "rows at hand are not read";
             stored.store();
             sortResult(all, byElement);
             ASSERT_EQ(stored.size(), all.size());

@@ -15,6 +15,7 @@
 #include "runtime/values/clock.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/demo/demo.hpp"
+#include "suite/services/qvlq.hpp"
 #include "suite/tables/all.hpp"
 #include "suite/tables/employees.hpp"
 #include "suite/tables/endowment.hpp"
@@ -404,6 +405,23 @@ std::vector<std::vector<db::Row>> everything(db::Connection& conn) {
                                                << Sql::join(columns, ", ")));
     }
     return out;
+}
+
+// The demo's branches carry their company's name, tax number and logo, and its settings turn the
+// company level on for them, so that the program started on it hands that kind to every option.
+TEST_P(Demo, TheCompanyLevelIsOnForTheBranches) {
+    Loaded demo = load();
+    suite::Glo glo;
+    suite::Brf brf;
+    qvlq::suiteSettings(*demo.conn, glo, brf);
+    EXPECT_EQ(glo.trcindicecia, "Sucursal");
+    EXPECT_EQ(glo.activaemprestruc, 1);
+    auto branches = db::select<suite::Dtx>(*demo.conn, db::Sql{" WHERE INDICE = "} << glo.trcindicecia);
+    ASSERT_FALSE(branches.empty());
+    for (const suite::Dtx& branch : branches) {
+        EXPECT_FALSE(values::clip(branch.empresa).empty()) << branch.codigo;
+        EXPECT_FALSE(values::clip(branch.logo).empty()) << branch.codigo;
+    }
 }
 
 TEST_P(Demo, SameSeedGivesTheSameDataAndAnotherSeedOtherData) {

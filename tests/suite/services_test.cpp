@@ -47,6 +47,35 @@ TEST_P(Settings, ADefaultIsRegisteredOnceAndAStoredValueWins) {
     EXPECT_TRUE(db::fetch<suite::Vsv>(*conn, {hostile})) << "the key is stored as it came";
 }
 
+// The suite-wide values that the host hands to the module come from system settings: their
+// defaults on a new database (and then they are listed for the clerk), what the clerk set after.
+TEST_P(Settings, TheSuiteWideValuesComeFromTheirSettings) {
+    suite::Glo glo;
+    suite::Brf brf;
+    qvlq::suiteSettings(*conn, glo, brf);
+    EXPECT_EQ(brf.ocultaarbol, "0");
+    EXPECT_EQ(brf.cnfopcion, qvlq::kSuiteVersion);
+    EXPECT_EQ(glo.trcindicecia, "");
+    EXPECT_EQ(glo.activaemprestruc, 1);
+    EXPECT_EQ(glo.cia_trc_d + "-" + glo.cia_trc_h, "0-z");
+    EXPECT_EQ(count(db::Sql{"SELECT COUNT(*) FROM VSV"}), 6);
+
+    for (auto [key, value] : {std::pair{"Brf:OcultaArbol", "1"},
+                              {"Brf:CnfOpcion", "2.3"},
+                              {"Glo:TrcIndiceCia", "Sucursal"},
+                              {"Brf:ActivaEmprEstruct", "0"},
+                              {"Glo:CiaTrcD", "S01"},
+                              {"Glo:CiaTrcH", "S09"}})
+        conn->execute(db::Sql{"UPDATE VSV SET VALOR = "} << std::string{value}
+                                                         << " WHERE IDVARIABLE = " << std::string{key});
+    qvlq::suiteSettings(*conn, glo, brf);
+    EXPECT_EQ(brf.ocultaarbol, "1");
+    EXPECT_EQ(brf.cnfopcion, "2.3");
+    EXPECT_EQ(glo.trcindicecia, "Sucursal");
+    EXPECT_EQ(glo.activaemprestruc, 0);
+    EXPECT_EQ(glo.cia_trc_d + "-" + glo.cia_trc_h, "S01-S09");
+}
+
 TEST_P(Settings, AFailedRegistrationLeavesTheCallersTransactionUsable) {
     // The server refuses to register this key, as it would a key registered at the same moment.
     if (GetParam() == db::Engine::Postgres)

@@ -209,6 +209,25 @@ TEST_P(SiblingWindows, ALookupLeavesTheChosenRowInTheCallersBufferAndACancelChan
     EXPECT_EQ(office.descripcion, "") << "a cancelled lookup leaves the primed record as it was";
 }
 
+// The user's company made in the company form gives its name and tax number at once: the next
+// option (a voucher, say) heads its pages with them, with no new start of the program.
+TEST_P(SiblingWindows, TheUsersCompanyMadeInItsFormIsTheCompanyOfTheNextOption) {
+    data.grant({"HUNO0:BRWEPR", "HUNO0:FRMEPR"});
+    call("HUNO0:BRWEPR", suite::NoRequest, [](qvdt::Context& ctx) { ctx.glo.empresa = ctx.glo.nit = ""; });
+    app.expectWindow("Datos de la Empresa").press("Agregar");
+    app.type("?EPR:COMPANIA", testsupport::ModuleDatabase::kCompany)
+        .type("?EPR:NOMBRE", "Confecciones del Valle")
+        .type("?EPR:NIT", "900123")
+        .press("Aceptar");
+    app.expectWindow("Datos de la Empresa").press("Cerrar");
+    ui::waitForAllOptions();
+    std::string seen;
+    qvdt::startProcedure("Prueba",
+                         [&seen](qvdt::Context& ctx) { seen = ctx.glo.empresa + "|" + ctx.glo.nit; });
+    ui::waitForAllOptions();
+    EXPECT_EQ(seen, "Confecciones del Valle|900123");
+}
+
 TEST_P(SiblingWindows, RightsDecideWhichButtonsWork) {
     data.db().execute(db::Sql{"UPDATE PRM SET A_MOD = 0, A_BOR = 0 WHERE CLAVE = "}
                       << std::string{"COMUN:BRWOFI"});

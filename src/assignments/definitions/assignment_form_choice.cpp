@@ -62,8 +62,11 @@ void SlcForDef(Context& ctx) {
 
     // The kinds the user's company uses; the configured one is shown even when it is not among them.
     std::vector<std::string> kinds;
-    for (const auto& trc :
-         db::select<suite::Trc>(ctx.db(), Sql{" WHERE COMPANIA = "} << ctx.glo.ciausr << " ORDER BY INDICE"))
+    // Kinds that cannot be read are told, and none is offered.
+    for (const auto& trc : readOrStop(ctx, StopForm::Short, "TRC", false, [&] {
+             return db::select<suite::Trc>(ctx.db(),
+                                           Sql{" WHERE COMPANIA = "} << ctx.glo.ciausr << " ORDER BY INDICE");
+         }))
         kinds.push_back(trc.indice);
     if (!values::clip(kind).empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
         kinds.push_back(kind);

@@ -43,7 +43,9 @@ void TagCdt(Context& ctx) {
     if (!window) return;
     const std::string kind{values::clip(ctx.glo.indice)};
     const std::string code{values::clip(ctx.glo.codigo_estruc)};
-    auto dts = db::fetch<suite::Dts>(ctx.db(), {kind, code});
+    auto dts = readOrStop(ctx, StopForm::Full, "DTS", false, [&] {
+        return db::fetch<suite::Dts>(ctx.db(), {kind, code});
+    });
     std::string description = dts ? std::string{values::clip(dts->descripcion)} : std::string{};
     bool protection = ctx.glo.boton[239] == 'P';
     window.setTitle(

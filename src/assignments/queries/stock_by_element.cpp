@@ -1,9 +1,11 @@
 #include "assignments/queries/stock_by_element.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "assignments/reports/element_stock.hpp"
 #include "common/browse.hpp"
+#include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "common/sort_and_search.hpp"
 #include "runtime/values/picture.hpp"
@@ -22,13 +24,22 @@ void SlcExisCdt(Context& ctx) {
                          {"?CDT:CLASE_DOTA", "?loc:Descripcion", "?Close", "?Help"}};
     if (!window) return;
 
-    // The figures of the row being shown: its two columns ask for the same element in turn.
+    // The figures of the row being shown: its two columns ask for the same element in turn. A
+    // failed sum is told with the table and reads as 0; while the sums go on failing, the rows
+    // after the first one told show 0 without a dialog each.
     std::string figuresOf;
     ElementStock figures;
+    bool failing = false;
     auto stockOf = [&](const Cdt& element) {
         if (figuresOf != element.clase_dota) {
-            double delivered = db::asReal(ctx.db().single(
-                Sql{"SELECT SUM(CNT_ETG) FROM DLE WHERE CLASE_DOTA = "} << element.clase_dota));
+            double delivered = 0;
+            try {
+                delivered = db::asReal(ctx.db().single(Sql{"SELECT SUM(CNT_ETG) FROM DLE WHERE CLASE_DOTA = "}
+                                                       << element.clase_dota));
+                failing = false;
+            } catch (const db::Error& error) {
+                if (!std::exchange(failing, true)) stopForStatement(ctx, error, StopForm::Full, "DLE", false);
+            }
             figures = catalogueStock(element.cnt_exis, delivered);
             figuresOf = element.clase_dota;
         }

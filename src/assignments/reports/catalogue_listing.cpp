@@ -84,7 +84,7 @@ void RptCdt(Context& ctx) {
     if (!shell) return;
     Sql where;
     if (!ctx.glo.filtrado.empty()) where << " WHERE " << ctx.glo.filtrado;
-    long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM CDT"} << where));
+    long count = shell.countRows(Sql{"SELECT COUNT(*) FROM CDT"} << where);
     Run& run = shell.start(listingLayout(ctx.glo.boton[239] == 'P'), count);
     shell.forEach<suite::Cdt>(
         Sql{where} << " ORDER BY " << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", CLASE_DOTA",

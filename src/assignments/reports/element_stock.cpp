@@ -4,6 +4,7 @@
 
 #include "assignments/reports/element_options.hpp"
 #include "common/inventory_movements.hpp"
+#include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
 #include "runtime/values/text.hpp"
 #include "suite/services/article_stock.hpp"
@@ -39,7 +40,9 @@ StockOfElements::StockOfElements(suite::Context& ctx, bool inventory) : ctx_{ctx
                                     << std::string{"I"} << ", " << std::string{"1"}
                                     << ") GROUP BY CLASE_DOTA, TLL_DTE ORDER BY CLASE_DOTA, TLL_DTE"
                               : Sql{"SELECT CLASE_DOTA, '', SUM(CNT_ETG) FROM DLE GROUP BY CLASE_DOTA"};
-    for (const auto& row : ctx.db().rows(statement))
+    // A failed statement on DLE is told with the table, and the delivered totals stay 0.
+    for (const auto& row :
+         readOrStop(ctx, StopForm::Full, "DLE", false, [&] { return ctx.db().rows(statement); }))
         delivered_[db::asText(row[0])].push_back({db::asText(row[1]), db::asReal(row[2])});
 }
 
@@ -139,7 +142,7 @@ void printStock(Context& ctx, const StockReport& report) {
                                                                    "Alfanumerica", "N")) == "S";
     StockOfElements stock{ctx, inventory};
     const std::string type{values::clip(ctx.glo.clasif_tpasig)};
-    long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM CDT"} << where));
+    long count = shell.countRows(Sql{"SELECT COUNT(*) FROM CDT"} << where);
     Run& run = shell.start(stockLayoutOf(report, ctx.glo.boton[239] == 'P'), count);
     shell.forEach<suite::Cdt>(
         Sql{where} << " ORDER BY " << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", CLASE_DOTA",

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "assignments/reports/element_options.hpp"
+#include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
 #include "common/security.hpp"
 #include "runtime/db/records.hpp"
@@ -108,37 +109,46 @@ void RptFichaCdt(Context& ctx) {
             if (!shell.next()) break;
             std::string code{values::cutToCharacters(values::clip(entry), 8)};
             if (code.empty()) continue;
-            auto policy = db::fetch<suite::Cdtp>(ctx.db(), {element, code});
+            // Each failed read is told with its table; going on, what it did not read is missing,
+            // and a missing policy, question or answer is left out as the sheet leaves it out.
+            auto policy = readOrStop(ctx, StopForm::Full, "CDTP", false, [&] {
+                return db::fetch<suite::Cdtp>(ctx.db(), {element, code});
+            });
             if (!policy) continue;
             run.set("CDTP:DESCRIPCION", policy->descripcion);
             shell.print("politica");
             std::map<int, suite::Plx> questions;
-            for (auto& q : db::select<suite::Plx>(ctx.db(), Sql{" WHERE POLITICA = "} << code))
+            for (auto& q : readOrStop(ctx, StopForm::Full, "PLX", false, [&] {
+                     return db::select<suite::Plx>(ctx.db(), Sql{" WHERE POLITICA = "} << code);
+                 }))
                 questions.emplace(q.pregunta, std::move(q));
-            db::forEach<suite::Cdtx>(
-                ctx.db(),
-                Sql{" WHERE CLASE_DOTA = "} << element << " AND POLITICA = " << code << " ORDER BY PREGUNTA",
-                [&](const suite::Cdtx& answer) {
-                    auto question = questions.find(answer.pregunta);
-                    if (question == questions.end()) return;
-                    auto value = answerShown(question->second.tipo, answer);
-                    if (!value) return;
-                    std::string name{values::cutToCharacters(question->second.nombre, 40)};
-                    run.set("LOC:PLXNOMBRE", name).set("LOC:VALOR", *value);
-                    shell.print("respuesta");
-                    bool memo = values::upper(values::clip(question->second.tipo)) == "MEMO";
-                    if (memo)
-                        for (const std::string& line : memoLines(answer.memos)) {
-                            run.set("LOC:PREGUNTA", line);
-                            shell.print("memo");
-                        }
-                    shell.textLine(TextLine{}
-                                       .text(policy->descripcion)
-                                       .text(*value)
-                                       .text(name)
-                                       .text({})
-                                       .text(memo ? answer.memos : std::string{}));
-                });
+            readOrStop(ctx, StopForm::Full, "CDTX", false, [&] {
+                db::forEach<suite::Cdtx>(
+                    ctx.db(),
+                    Sql{" WHERE CLASE_DOTA = "} << element << " AND POLITICA = " << code
+                                                << " ORDER BY PREGUNTA",
+                    [&](const suite::Cdtx& answer) {
+                        auto question = questions.find(answer.pregunta);
+                        if (question == questions.end()) return;
+                        auto value = answerShown(question->second.tipo, answer);
+                        if (!value) return;
+                        std::string name{values::cutToCharacters(question->second.nombre, 40)};
+                        run.set("LOC:PLXNOMBRE", name).set("LOC:VALOR", *value);
+                        shell.print("respuesta");
+                        bool memo = values::upper(values::clip(question->second.tipo)) == "MEMO";
+                        if (memo)
+                            for (const std::string& line : memoLines(answer.memos)) {
+                                run.set("LOC:PREGUNTA", line);
+                                shell.print("memo");
+                            }
+                        shell.textLine(TextLine{}
+                                           .text(policy->descripcion)
+                                           .text(*value)
+                                           .text(name)
+                                           .text({})
+                                           .text(memo ? answer.memos : std::string{}));
+                    });
+            });
         }
     });
     shell.finish();
@@ -166,17 +176,22 @@ void WndFichaCdt(Context& ctx) {
         for (const auto& p : policies) rows.push_back({{p.marked ? "1" : "0", p.text, p.code}});
     };
     auto describe = [&] {
-        auto found = db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(element)}});
+        auto found = readOrStop(ctx, StopForm::Full, "CDT", false, [&] {
+            return db::fetch<suite::Cdt>(ctx.db(), {std::string{values::clip(element)}});
+        });
         description = found ? found->descripcion : std::string{};
     };
-    // The policies of the element, by their text, none marked.
+    // The policies of the element, by their text, none marked. A failed statement is told with
+    // the table, and the list stays empty.
     auto load = [&] {
         ctx.glo.qtx.clear();
         policies.clear();
-        for (auto& p : db::select<suite::Cdtp>(
-                 ctx.db(), Sql{" WHERE CLASE_DOTA = "} << std::string{values::clip(element)} << " ORDER BY "
-                                                       << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"})
-                                                       << ", POLITICA"))
+        for (auto& p : readOrStop(ctx, StopForm::Full, "CDTP", false, [&] {
+                 return db::select<suite::Cdtp>(
+                     ctx.db(), Sql{" WHERE CLASE_DOTA = "}
+                                   << std::string{values::clip(element)} << " ORDER BY "
+                                   << ctx.db().dialect().readingOrder(Sql{"DESCRIPCION"}) << ", POLITICA");
+             }))
             policies.push_back({false, p.descripcion, p.politica});
         current = 0;
         describe();

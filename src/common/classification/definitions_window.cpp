@@ -129,12 +129,20 @@ class DefinitionsWindow {
         choices_.clear();
         std::string preselect = glo.clasif_dte;
         if (!byRules()) {
-            for (const auto& kind : companyKinds(ctx_)) {
-                choices_.emplace_back(values::clip(kind));
-                auto level = levelOfKind(ctx_, kind, kDeliveryColumns);
-                if (!level) continue;
-                presetCompanyLevel(ctx_, *level, CompanyPreset::BySetting);
-                addByName(queue, std::move(*level));
+            // A kind whose definition cannot be read is told as the kinds are, and no kind's
+            // level is offered.
+            try {
+                for (const auto& kind : companyKinds(ctx_)) {
+                    choices_.emplace_back(values::clip(kind));
+                    auto level = levelOfKind(ctx_, kind, kDeliveryColumns);
+                    if (!level) continue;
+                    presetCompanyLevel(ctx_, *level, CompanyPreset::BySetting);
+                    addByName(queue, std::move(*level));
+                }
+            } catch (const db::Error& error) {
+                stopForStatement(ctx_, error, StopForm::Short, "DTR", false);
+                queue.clear();
+                choices_.clear();
             }
             choices_.emplace_back("Empleado");
             suite::QclEntry employee = plainLevel("Empleado", "DLE.EMPLEADO", "Empleado");

@@ -126,12 +126,18 @@ void buildFromCompanyKinds(Context& ctx, ColumnTable columns, CompanyPreset pres
     auto& queue = ctx.glo.qcl;
     queue.clear();
     std::string only = values::upper(values::clip(onlyKind));
-    for (const auto& kind : companyKinds(ctx)) {
-        if (!only.empty() && only != values::upper(values::clip(kind))) continue;
-        auto level = levelOfKind(ctx, kind, columns);
-        if (!level) continue;
-        presetCompanyLevel(ctx, *level, preset);
-        addInOrder(queue, std::move(*level));
+    // A kind whose definition cannot be read is told as the kinds are, and the queue has no levels.
+    try {
+        for (const auto& kind : companyKinds(ctx)) {
+            if (!only.empty() && only != values::upper(values::clip(kind))) continue;
+            auto level = levelOfKind(ctx, kind, columns);
+            if (!level) continue;
+            presetCompanyLevel(ctx, *level, preset);
+            addInOrder(queue, std::move(*level));
+        }
+    } catch (const db::Error& error) {
+        stopForStatement(ctx, error, StopForm::Short, "DTR", false);
+        queue.clear();
     }
 }
 

@@ -232,11 +232,12 @@ class Manager {
         int made = 0;
         if (generation::o_validecptd(ctx_, glo.fch_ini, glo.fch_fnl) == 0) {
             try {
-                made = generation::createControls(
-                    ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0});
+                generation::createControls(
+                    ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0}, made);
             } catch (const db::Error& error) {
                 // The element, rule and numbering statements name their table; the rule statement
-                // is also left on the clipboard.
+                // is also left on the clipboard. The controls made before the failure stay, and
+                // the selection lists them.
                 stopForStatement(ctx_, error, error.table.empty() ? StopForm::Short : StopForm::Labelled,
                                  error.table, error.table == "DRS");
             }

@@ -145,7 +145,8 @@ class DeliveryForm {
     void copyEmployeeInto(Dle& line) const { by_employee::copyEmployee(line, employee_); }
 
     void describe() {
-        auto cdt = db::fetch<Cdt>(ctx_.db(), {record_.clase_dota});
+        auto cdt = readOrStop(ctx_, StopForm::Full, "CDT", false,
+                              [&] { return db::fetch<Cdt>(ctx_.db(), {record_.clase_dota}); });
         description_ = cdt ? cdt->descripcion : std::string{};
     }
 

@@ -156,13 +156,7 @@ class Generation {
         result_.written = point.written;
         result_.writeFailed = true;
         std::string reason{values::cutToCharacters(error.driverMessage, 40)};
-        bool told = false;
-        for (ResultRow& row : result_.rows.since(point.firstRow))
-            if (row.observacion.empty()) {
-                row.observacion = reason;
-                row.cnt_etg = 0;
-                told = true;
-            }
+        bool told = result_.rows.amend(point.firstRow, reason);
         if (!told) {
             shownAlone.observacion = reason;
             shownAlone.cnt_etg = 0;
@@ -190,9 +184,10 @@ class Generation {
             undo(std::move(groupUndo_), error);
         }
         group_.reset();
-        result_.rows.store();
+        result_.rows.settle();
     }
 
+    std::size_t sliceSize() const { return std::max<std::size_t>(s_.slice, 1); }
     bool tracing() const { return s_.debug && log_; }
     void trace(const std::string& text) {
         if (tracing()) log_->line(text);
@@ -258,7 +253,10 @@ class Generation {
         Sql assignments = Sql{" WHERE CLASE_DOTA = "} << dlc->clase_dota;
         std::optional<StructureColumn> column;
         std::string code;
-        if (up(cdt.indestruadm) == "1") {
+        // A control made for a structure code holds only that code's employees, also when its
+        // element has stopped being delivered by structure since it was made: read by element,
+        // each control of a code would deliver all of the element's assignees once more.
+        if (up(cdt.indestruadm) == "1" || !values::clip(dlc->codindice).empty()) {
             auto rule = db::fetch<Drs>(conn, {dlc->clase_dota, dlc->indice, dlc->codindice});
             if (!rule) {
                 trace("En drs Clase de dotacion NO ENCONTRADO PARA " + dlc->clase_dota + " DLC:INDICE " +
@@ -286,36 +284,56 @@ class Generation {
         Sql ofControl = Sql{" WHERE EMPLEADO IN (SELECT EMPLEADO FROM DTE"} << assignments << ")";
         trace("FILTRO \r" + (Sql{db::selectAll<Dte>()} << assignments).render(conn.dialect()));
 
-        // What the control needs, in a few statements.
-        auto dtes = db::select<Dte>(conn, Sql{assignments} << " ORDER BY CLASE_DOTA, EMPLEADO");
-        loadEmployees(dtes, ofControl);
-
         const auto& glo = ctx_.glo;
         const double periodLength = glo.fch_ini.daysUntil(glo.fch_fnl) + 1;
-        std::unordered_map<std::string, values::Date> lastEnd;
         // Asked whenever the period is long enough; with a periodicity of 0 it decides nothing,
         // and only the detailed log shows it.
-        if ((rules.periodicity > 0 || tracing()) && periodLength >= rules.periodicity) {
-            for (const auto& row : conn.rows(
-                     Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
-                         " WHERE DLE.CLASE_DOTA = "}
-                     << dlc->clase_dota << " GROUP BY DLE.EMPLEADO"))
-                lastEnd[db::asText(row[0])] = db::asDate(row[1]);
-        }
-        std::unordered_map<std::string, std::vector<EarlierEmployment>> earlier;
-        if (glo.vrf_emr)
-            db::forEach<suite::Emr>(conn, Sql{ofControl} << " ORDER BY EMPLEADO, F_ANTIGUEDAD",
-                                    [&](const auto& e) {
-                                        earlier[e.empleado].push_back({e.f_retiro, e.f_antiguedad});
-                                    });
-        std::unordered_map<std::string, suite::Hsl> salaries;
-        if (values::clip(rules.capFlag) == "1")
-            db::forEach<suite::Hsl>(
-                conn,
-                Sql{ofControl} << " AND FECHA <= " << values::Clock::today() << " ORDER BY EMPLEADO, FECHA",
-                [&](suite::Hsl h) { salaries[h.empleado] = std::move(h); });
+        const bool periodic = (rules.periodicity > 0 || tracing()) && periodLength >= rules.periodicity;
+
+        // What a slice of the control's assignments needs, in a few statements: the assignments
+        // of the next employees in code order, and those employees' last deliveries of the
+        // element, earlier employments and salaries. A slice is dropped before the next is read,
+        // so a control of any size is decided in the memory of one slice.
+        struct Slice {
+            std::vector<Dte> dtes;
+            std::unordered_map<std::string, values::Date> lastEnd;
+            std::unordered_map<std::string, std::vector<EarlierEmployment>> earlier;
+            std::unordered_map<std::string, suite::Hsl> salaries;
+        };
+        auto readSlice = [&](const std::optional<std::string>& after) {
+            Slice slice;
+            Sql next{assignments};
+            if (after) next << " AND EMPLEADO > " << *after;
+            slice.dtes = db::select<Dte>(
+                conn, next << " ORDER BY CLASE_DOTA, EMPLEADO LIMIT " << Sql::integer(sliceSize()));
+            if (slice.dtes.empty()) return slice;
+            Sql range = Sql{" AND EMPLEADO BETWEEN "} << slice.dtes.front().empleado << " AND "
+                                                      << slice.dtes.back().empleado;
+            Sql ofSlice = Sql{ofControl} << range;
+            loadEmployees(slice.dtes, ofSlice);
+            if (periodic) {
+                for (const auto& row : conn.rows(
+                         Sql{"SELECT DLE.EMPLEADO, MAX(DLC.FFIN) FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC"
+                             " WHERE DLE.CLASE_DOTA = "}
+                         << dlc->clase_dota << " AND DLE.EMPLEADO BETWEEN " << slice.dtes.front().empleado
+                         << " AND " << slice.dtes.back().empleado << " GROUP BY DLE.EMPLEADO"))
+                    slice.lastEnd[db::asText(row[0])] = db::asDate(row[1]);
+            }
+            if (glo.vrf_emr)
+                db::forEach<suite::Emr>(conn, Sql{ofSlice} << " ORDER BY EMPLEADO, F_ANTIGUEDAD",
+                                        [&](const auto& e) {
+                                            slice.earlier[e.empleado].push_back({e.f_retiro, e.f_antiguedad});
+                                        });
+            if (values::clip(rules.capFlag) == "1")
+                db::forEach<suite::Hsl>(
+                    conn,
+                    Sql{ofSlice} << " AND FECHA <= " << values::Clock::today() << " ORDER BY EMPLEADO, FECHA",
+                    [&](suite::Hsl h) { slice.salaries[h.empleado] = std::move(h); });
+            return slice;
+        };
 
         Undo point = undoPoint();
+        bool reading = false;  // a failed read stops the run, as a control that cannot start does
         try {
             db::Transaction tx{conn};
             Sql lock = conn.dialect().exclusiveLock("DLE " + std::string{values::clip(dlc->clase_dota)});
@@ -331,33 +349,42 @@ class Generation {
                 delivered.insert(db::asText(row[0]));
 
             LineWriter lines{conn};
-            for (const Dte& dte : dtes) {
-                if (step_ && !step_(dte.empleado)) result_.cancelled = true;
-                std::optional<double> since;
-                if (auto found = lastEnd.find(dte.empleado);
-                    found != lastEnd.end() && !found->second.isNull())
-                    since = found->second.daysUntil(glo.fch_ini);
-                if (tracing()) {
-                    trace("PERIODICIDAD " + std::to_string(rules.periodicity));
-                    trace(" dias prd " + n6(periodLength));
-                    if (periodLength < rules.periodicity)
-                        trace(" sale por dias periodicidad " + std::to_string(rules.periodicity) +
-                              " VS dias prd " + n6(periodLength));
-                    else
-                        trace(" Dias desde ultima entrega " + (since ? plain(*since) : std::string{}));
+            std::optional<std::string> after;
+            for (bool more = true; more;) {
+                reading = true;
+                Slice slice = readSlice(after);
+                reading = false;
+                more = slice.dtes.size() == sliceSize();
+                if (!slice.dtes.empty()) after = slice.dtes.back().empleado;
+                const auto& lastEnd = slice.lastEnd;
+                for (const Dte& dte : slice.dtes) {
+                    if (step_ && !step_(dte.empleado)) result_.cancelled = true;
+                    std::optional<double> since;
+                    if (auto found = lastEnd.find(dte.empleado);
+                        found != lastEnd.end() && !found->second.isNull())
+                        since = found->second.daysUntil(glo.fch_ini);
+                    if (tracing()) {
+                        trace("PERIODICIDAD " + std::to_string(rules.periodicity));
+                        trace(" dias prd " + n6(periodLength));
+                        if (periodLength < rules.periodicity)
+                            trace(" sale por dias periodicidad " + std::to_string(rules.periodicity) +
+                                  " VS dias prd " + n6(periodLength));
+                        else
+                            trace(" Dias desde ultima entrega " + (since ? plain(*since) : std::string{}));
+                    }
+                    if (failsPeriodicity(periodLength, rules.periodicity, since)) {
+                        trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR PERIODICIDAD 1");
+                        continue;
+                    }
+                    ++result_.examined;
+                    if (dte.estado != 1) {
+                        trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR DTE:ESTADO " +
+                              std::to_string(dte.estado));
+                        continue;
+                    }
+                    assignment(cdt, *dlc, dte, rules, estructura, descripest, employees_, slice.earlier,
+                               slice.salaries, delivered, column, code, lines);
                 }
-                if (failsPeriodicity(periodLength, rules.periodicity, since)) {
-                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR PERIODICIDAD 1");
-                    continue;
-                }
-                ++result_.examined;
-                if (dte.estado != 1) {
-                    trace(" DTE:EMPLEADO " + dte.empleado + " SALE POR DTE:ESTADO " +
-                          std::to_string(dte.estado));
-                    continue;
-                }
-                assignment(cdt, *dlc, dte, rules, estructura, descripest, employees_, earlier, salaries,
-                           delivered, column, code, lines);
             }
             lines.flush();
             if (issues_) issues_->recalculate();
@@ -369,7 +396,10 @@ class Generation {
             ofControl.descripcion = cdt.descripcion;
             ofControl.estructura = estructura;
             ofControl.descripest = descripest;
+            // A read that fails before this control gave anything stops the run as it stands.
+            if (reading && result_.rows.size() == point.firstRow) throw;
             undo(std::move(point), error, std::move(ofControl));
+            if (reading) throw;
         }
     }
 
@@ -654,8 +684,11 @@ namespace {
 
 // Stored rows go in blocks of about this many bytes: one read of the spill file gives many rows.
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// The rows kept in memory before they are stored in order.
+constexpr std::size_t kOpenRows = 20000;
 
-void encode(files::Encoder& e, const ResultRow& row) {
+void encode(files::Encoder& e, std::size_t number, const ResultRow& row) {
+    e.count(number);
     for (const std::string* text : {&row.clase_dota, &row.descripcion, &row.estructura, &row.descripest,
                                     &row.empleado, &row.nombre, &row.talla, &row.observacion})
         e.text(*text);
@@ -665,7 +698,8 @@ void encode(files::Encoder& e, const ResultRow& row) {
     e.number(row.salario);
 }
 
-void decode(files::Decoder& d, ResultRow& row) {
+std::size_t decode(files::Decoder& d, ResultRow& row) {
+    auto number = static_cast<std::size_t>(d.count());
     for (std::string* text : {&row.clase_dota, &row.descripcion, &row.estructura, &row.descripest,
                               &row.empleado, &row.nombre, &row.talla, &row.observacion})
         text->assign(d.text());
@@ -673,6 +707,7 @@ void decode(files::Decoder& d, ResultRow& row) {
     row.diasprd = static_cast<std::int32_t>(d.integer());
     row.cnt_etg = d.number();
     row.salario = d.number();
+    return number;
 }
 
 }  // namespace
@@ -689,6 +724,7 @@ struct ResultRows::Merge {
     };
     const files::Spool& spool;
     bool byElement;
+    const std::vector<Amendment>& amendments;
     std::vector<Cursor> cursors;
     std::vector<std::size_t> heap;  // cursors that still have a row, the least on top
 
@@ -704,8 +740,9 @@ struct ResultRows::Merge {
     };
     Later later() const { return Later{this}; }
 
-    Merge(const files::Spool& s, bool element, const std::vector<std::size_t>& runs)
-        : spool{s}, byElement{element} {
+    Merge(const files::Spool& s, bool element, const std::vector<std::size_t>& runs,
+          const std::vector<Amendment>& amended)
+        : spool{s}, byElement{element}, amendments{amended} {
         cursors.resize(runs.size());
         for (std::size_t r = 0; r < runs.size(); ++r) {
             Cursor& c = cursors[r];
@@ -722,7 +759,12 @@ struct ResultRows::Merge {
             spool.read(c.next++, c.block);
             c.rest = files::Decoder{c.block};
         }
-        decode(c.rest, c.row);
+        std::size_t number = decode(c.rest, c.row);
+        for (const Amendment& a : amendments)
+            if (number >= a.first && number < a.end && c.row.observacion.empty()) {
+                c.row.observacion = a.reason;
+                c.row.cnt_etg = 0;
+            }
         return true;
     }
     bool done() const { return heap.empty(); }
@@ -744,21 +786,40 @@ ResultRows::ResultRows(ResultRows&&) noexcept = default;
 ResultRows& ResultRows::operator=(ResultRows&&) noexcept = default;
 
 void ResultRows::add(ResultRow row) {
+    if (row.observacion.empty()) blanks_.push_back(size());
     open_.push_back(std::move(row));
+    if (open_.size() >= kOpenRows) store();
 }
 
-std::span<ResultRow> ResultRows::since(std::size_t first) {
-    if (first < stored_) throw std::logic_error{"the result rows asked for are stored already"};
-    return std::span<ResultRow>{open_}.subspan(std::min(first - stored_, open_.size()));
+bool ResultRows::amend(std::size_t first, const std::string& reason) {
+    auto blank = std::lower_bound(blanks_.begin(), blanks_.end(), first);
+    bool any = blank != blanks_.end();
+    blanks_.erase(blank, blanks_.end());
+    if (first < stored_) amendments_.push_back({first, stored_, reason});
+    for (std::size_t i = first > stored_ ? first - stored_ : 0; i < open_.size(); ++i)
+        if (open_[i].observacion.empty()) {
+            open_[i].observacion = reason;
+            open_[i].cnt_etg = 0;
+        }
+    return any;
+}
+
+void ResultRows::settle() {
+    blanks_.clear();
 }
 
 void ResultRows::store() {
     if (open_.empty()) return;
-    sortResult(open_, byElement_);
+    // Each row keeps its number in the run, which a later failure's reason goes by.
+    std::vector<std::size_t> order(open_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t i, std::size_t j) {
+        return comesBefore(open_[i], open_[j], byElement_);
+    });
     runs_.push_back(spool_.size());
     files::Encoder e;
-    for (const ResultRow& row : open_) {
-        encode(e, row);
+    for (std::size_t i : order) {
+        encode(e, stored_ + i, open_[i]);
         if (e.bytes().size() >= kBlockBytes) {
             spool_.append(e.bytes());
             e.clear();
@@ -772,7 +833,7 @@ void ResultRows::store() {
 
 ResultRows::const_iterator ResultRows::begin() const {
     if (!open_.empty()) throw std::logic_error{"the result rows are read before they are stored"};
-    return const_iterator{std::make_shared<Merge>(spool_, byElement_, runs_)};
+    return const_iterator{std::make_shared<Merge>(spool_, byElement_, runs_, amendments_)};
 }
 
 ResultRows::const_iterator ResultRows::end() const {

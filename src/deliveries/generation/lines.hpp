@@ -3,18 +3,20 @@
 // element is checked against the element's or the structure code's rules, and the assignments
 // that pass get their delivery line (and their stock issue, when the stock leaves at
 // generation). Every assignment that reached the checks gives a result row with its reason.
+// A control that carries a structure code is read as one, for the code's employees under its
+// rule, even when its element is no longer delivered by structure.
 //
 // A control's lines, stock movements, balances and totals commit together, in one transaction
 // that holds the element's generation lock: two users who generate the same element and period
-// at once never give one employee two lines. What a control needs is loaded in a few
-// statements, decided in memory and written in bulk. A control whose writing fails is rolled
-// back whole: its rows show the failure as their reason and none counts as written.
+// at once never give one employee two lines. A control's assignments are taken a slice of
+// employees at a time: what a slice needs is loaded in a few statements, decided in memory and
+// written in bulk, so that the memory of a run does not grow with the size of the company. A control whose
+// writing fails is rolled back whole: its rows show the failure as their reason and none counts as written.
 
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct GenerationSettings {
     bool orderByElement = false;               // "Qvdt:OrdenRptGenDle" "1"
     Calendar calendar = Calendar::Commercial;  // "Qvdt:TpCld"
     double minimumSalary = 0;
+    std::size_t slice = 20000;  // the assignments of a control decided together
 };
 
 GenerationSettings readGenerationSettings(Context& ctx);
@@ -57,12 +60,12 @@ struct ResultRow {
     double salario = 0;
 };
 
-// The result rows of a run. The rows of the controls being generated stay in memory, where a
-// failed commit can still give them its reason; once their controls are committed (or rolled
-// back) they are put in the report's order and stored compactly in a spool, which spills to a
-// temporary file past its threshold (files::Spool). So a run holds in memory the rows of the
-// controls at hand, whatever its length, and gives all of them back in the report's order,
-// merging the ordered runs as it reads.
+// The result rows of a run. Rows are kept in memory a few thousand at a time; then they are put
+// in the report's order and stored compactly in a spool, which spills to a temporary file past
+// its threshold (files::Spool). So a run holds in memory a bounded number of rows, whatever its
+// length, and gives all of them back in the report's order, merging the ordered runs as it reads.
+// A failure that reaches rows already stored is kept beside them and given to them as they are
+// read back.
 class ResultRows {
   public:
     explicit ResultRows(bool byElement = false);
@@ -72,10 +75,14 @@ class ResultRows {
 
     std::size_t size() const { return stored_ + open_.size(); }
     bool empty() const { return size() == 0; }
-    // A row of the controls at hand.
+    // Adds a row; throws files::FileError when the spill file cannot be written.
     void add(ResultRow row);
-    // The rows from the `first`-th on (counted over the whole run), all of them still at hand.
-    std::span<ResultRow> since(std::size_t first);
+    // Every row from the `first`-th on (counted from 0 over the whole run) that has no reason yet
+    // takes `reason` and a quantity of 0; false when there was none. Only rows added since the
+    // last settle() are amended.
+    bool amend(std::size_t first, const std::string& reason);
+    // The rows added so far are final: no failure reaches them any more.
+    void settle();
     // Puts the rows at hand in the report's order and stores them. Throws files::FileError when
     // the spill file cannot be written.
     void store();
@@ -87,7 +94,13 @@ class ResultRows {
 
   private:
     struct Merge;
+    struct Amendment {
+        std::size_t first, end;
+        std::string reason;
+    };
     bool byElement_;
+    std::vector<Amendment> amendments_;
+    std::vector<std::size_t> blanks_;  // the rows since the last settle() without a reason
     std::vector<ResultRow> open_;
     std::size_t stored_ = 0;
     files::Spool spool_;

@@ -243,7 +243,10 @@ void printDeliveries(Context& ctx, const DeliveriesReport& report) {
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;
-        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE"} << chosenRows(condition)));
+        // The report's statement on DLE, when it fails, is copied for support and told with the
+        // table; going on, no line is printed.
+        const WalkFailure told{StopForm::Full, "DLE", true};
+        long count = shell.countRows(Sql{"SELECT COUNT(*) FROM DLE"} << chosenRows(condition));
         Run& run = shell.start(deliveriesLayout(report, ctx.glo.salto != 0), count);
         StructureDescriptions described{ctx};
         // At the level "Empleado" there is no key: one group, blank, whatever an earlier report left.
@@ -257,40 +260,41 @@ void printDeliveries(Context& ctx, const DeliveriesReport& report) {
         if (byLevels) breaks.emplace(ctx);
         const bool companyLevel = !values::clip(ctx.glo.trcindicecia).empty();
         long printed = 0;
-        shell.forEach<suite::Dle>(chosenRows(condition, ctx.glo.orden, Sql{report.windowOrder}),
-                                  [&](const suite::Dle& dle) {
-                                      PrintedLine line{dle, described.element(dle.clase_dota), {}, {}, {}};
-                                      std::string group;
-                                      if (!report.byEmployeeStructure) {
-                                          line.descripcion = described.code(dle.indice, dle.codindice);
-                                      } else if (breaks) {
-                                          const GroupBreak& found = breaks->forLine(dle);
-                                          line.rpmto = found.rpmto;
-                                          line.descpmto = found.descpmto;
-                                          group = found.groupKey;
-                                          // Each page is headed by the company of the line that opens it.
-                                          run.set("GLO:EMPRESA", ctx.glo.empresa);
-                                          if (companyLevel)
-                                              run.set("BRF:LOGO", std::string{values::clip(ctx.brf.logo)});
-                                      }
-                                      run.set("DLE:INDICE", dle.indice)
-                                          .set("DLE:CODINDICE", dle.codindice)
-                                          .set("LOC:DESCRIPCION", line.descripcion)
-                                          .set("LOC:GRUPO", group)
-                                          .set("GLO:RPMTO", line.rpmto)
-                                          .set("GLO:DESCPMTO", line.descpmto)
-                                          .set("DLE:EMPLEADO", dle.empleado)
-                                          .set("DLE:APELLIDO", dle.apellido)
-                                          .set("DLE:CLASE_DOTA", dle.clase_dota)
-                                          .set("CDT:DESCRIPCION", line.element.descripcion)
-                                          .set("DLE:CNT_ETG", dle.cnt_etg)
-                                          .set("DLE:VALOR", dle.valor)
-                                          .set("DLE:FCH_ETG", dle.fch_etg);
-                                      shell.print("detalle");
-                                      ++printed;
-                                      shell.textLine(textLineOf(report.textCells(line)));
-                                      shell.exportRow(report.exportCells(line));
-                                  });
+        shell.forEach<suite::Dle>(
+            chosenRows(condition, ctx.glo.orden, Sql{report.windowOrder}),
+            [&](const suite::Dle& dle) {
+                PrintedLine line{dle, described.element(dle.clase_dota), {}, {}, {}};
+                std::string group;
+                if (!report.byEmployeeStructure) {
+                    line.descripcion = described.code(dle.indice, dle.codindice);
+                } else if (breaks) {
+                    const GroupBreak& found = breaks->forLine(dle);
+                    line.rpmto = found.rpmto;
+                    line.descpmto = found.descpmto;
+                    group = found.groupKey;
+                    // Each page is headed by the company of the line that opens it.
+                    run.set("GLO:EMPRESA", ctx.glo.empresa);
+                    if (companyLevel) run.set("BRF:LOGO", std::string{values::clip(ctx.brf.logo)});
+                }
+                run.set("DLE:INDICE", dle.indice)
+                    .set("DLE:CODINDICE", dle.codindice)
+                    .set("LOC:DESCRIPCION", line.descripcion)
+                    .set("LOC:GRUPO", group)
+                    .set("GLO:RPMTO", line.rpmto)
+                    .set("GLO:DESCPMTO", line.descpmto)
+                    .set("DLE:EMPLEADO", dle.empleado)
+                    .set("DLE:APELLIDO", dle.apellido)
+                    .set("DLE:CLASE_DOTA", dle.clase_dota)
+                    .set("CDT:DESCRIPCION", line.element.descripcion)
+                    .set("DLE:CNT_ETG", dle.cnt_etg)
+                    .set("DLE:VALOR", dle.valor)
+                    .set("DLE:FCH_ETG", dle.fch_etg);
+                shell.print("detalle");
+                ++printed;
+                shell.textLine(textLineOf(report.textCells(line)));
+                shell.exportRow(report.exportCells(line));
+            },
+            told);
         if (printed == 0)
             ui::message(ctx.option(), "No hay registros para procesar", "Proceso Finalizado",
                         ui::Icon::Information);

@@ -126,36 +126,45 @@ long feedNeeds(Context& ctx, Run& run, Output& output) {
                           " LEFT JOIN CDT ON CDT.CLASE_DOTA = DTE.CLASE_DOTA"
                           " WHERE DTE.ESTADO = 1 AND DTE.CLASE_DOTA BETWEEN "}
                       << from << " AND " << to << " ORDER BY DTE.CLASE_DOTA, DTE.TALLA";
-    auto cursor = ctx.db().query(assignments);
-    db::Row row;
-    while (cursor->next(row)) {
-        if (!output.next()) return 0;
-        const std::string employee = db::asText(row.at(0)), element = db::asText(row.at(1));
-        const std::string size = db::asText(row.at(2));
-        const double quantity = db::asReal(row.at(3));
-        ctx.brf.selfsv = suite::SelfService{employee};
-        bool counts = qvlq::o_verselfsv(ctx, 0, 1) && !values::clip(size).empty() &&
-                      (withRetired || values::clip(db::asText(row.at(6))).empty());
-        if (counts) {
-            glo.apenmb = displayName(db::asText(row.at(4)), db::asText(row.at(5)));
-            output.progressText(glo.apenmb);
+    // A failed read of the assignments stops the run with its statement, which is copied for
+    // whoever supports the clerk; going on, what was read so far is all there is to total.
+    try {
+        auto cursor = ctx.db().query(assignments);
+        db::Row row;
+        while (cursor->next(row)) {
+            if (!output.next()) return 0;
+            const std::string employee = db::asText(row.at(0)), element = db::asText(row.at(1));
+            const std::string size = db::asText(row.at(2));
+            const double quantity = db::asReal(row.at(3));
+            ctx.brf.selfsv = suite::SelfService{employee};
+            bool counts = qvlq::o_verselfsv(ctx, 0, 1) && !values::clip(size).empty() &&
+                          (withRetired || values::clip(db::asText(row.at(6))).empty());
+            if (counts) {
+                glo.apenmb = displayName(db::asText(row.at(4)), db::asText(row.at(5)));
+                output.progressText(glo.apenmb);
+            }
+            totals.add(element, size, quantity, counts);
+            if (!elements.count(element)) {
+                // The article the stock of the element is kept under, as everywhere that moves it.
+                suite::Cdt known;
+                known.clase_dota = element;
+                known.articulo = db::asText(row.at(8));
+                elements.try_emplace(element, db::asText(row.at(7)), stockArticle(known));
+            }
         }
-        totals.add(element, size, quantity, counts);
-        if (!elements.count(element)) {
-            // The article the stock of the element is kept under, as everywhere that moves it.
-            suite::Cdt known;
-            known.clase_dota = element;
-            known.articulo = db::asText(row.at(8));
-            elements.try_emplace(element, db::asText(row.at(7)), stockArticle(known));
-        }
+    } catch (const db::Error& error) {
+        stopForStatement(ctx, error, StopForm::Full, "DTE");
     }
 
     // The open delivery lines of the range, by element and size, in one statement.
+    // A failed sum is told with the driver's message, and the sums read as 0.
     std::map<std::pair<std::string, std::string>, double> pending;
-    for (const auto& line :
-         ctx.db().rows(Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE COALESCE(ESTADO, '') = ''"
-                           " AND CLASE_DOTA BETWEEN "}
-                       << from << " AND " << to << " GROUP BY CLASE_DOTA, TLL_DTE"))
+    for (const auto& line : readOrStop(ctx, StopForm::Short, {}, false, [&] {
+             return ctx.db().rows(
+                 Sql{"SELECT CLASE_DOTA, TLL_DTE, SUM(CNT_ETG) FROM DLE WHERE COALESCE(ESTADO, '') = ''"
+                     " AND CLASE_DOTA BETWEEN "}
+                 << from << " AND " << to << " GROUP BY CLASE_DOTA, TLL_DTE");
+         }))
         pending[{std::string{values::clip(db::asText(line.at(0)))},
                  std::string{values::clip(db::asText(line.at(1)))}}] += db::asReal(line.at(2));
 
@@ -201,14 +210,7 @@ void RptDteResumido(Context& ctx) {
     if (!shell) return;
     Run& run = shell.start(needsLayout(ctx.glo));
     ShellOutput output{shell};
-    bool ran = false;
-    try {
-        ran = overLogoRow(ctx, [&] { feedNeeds(ctx, run, output); });
-    } catch (const db::Error& error) {
-        stopForStatement(ctx, error, StopForm::Full, "DTE");
-        return;
-    }
-    if (ran) shell.finish();
+    if (overLogoRow(ctx, [&] { feedNeeds(ctx, run, output); })) shell.finish();
 }
 
 void startNeedsReport(Context& ctx, Procedure report) {

@@ -75,7 +75,10 @@ void RptDrsCdt(Context& ctx) {
     if (!shell) return;
     bool ran = overLogoRow(ctx, [&] {
         const Sql& condition = ctx.glo.filtrado;
-        long count = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DRS"} << chosenRows(condition)));
+        // The report's statement on DRS, when it fails, is copied for support and told with the
+        // table; going on, no rule is printed.
+        const WalkFailure told{StopForm::Full, "DRS", true};
+        long count = shell.countRows(Sql{"SELECT COUNT(*) FROM DRS"} << chosenRows(condition));
         Run& run = shell.start(rulesLayout(ctx.glo.salto != 0), count);
         StructureDescriptions described{ctx};
         long printed = 0;
@@ -98,7 +101,8 @@ void RptDrsCdt(Context& ctx) {
                 ++printed;
                 shell.textLine(textLineOf(
                     {rule.indice, rule.codindice, descripcion, rule.clase_dota, element.descripcion}));
-            });
+            },
+            told);
         if (printed == 0)
             ui::message(ctx.option(), "No hay registros para procesar", "Proceso Finalizado",
                         ui::Icon::Information);

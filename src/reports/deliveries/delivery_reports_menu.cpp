@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/pass_through.hpp"
 #include "common/procedure_calls.hpp"
 #include "common/security.hpp"
 #include "common/sibling_lookup.hpp"
@@ -29,7 +30,8 @@ void WinRptDle(Context& ctx) {
     if (!window) return;
     auto& glo = ctx.glo;
     glo.desde_entrega = 0;
-    qvlq::o_crearqcl(ctx, "EMP");
+    // Structure kinds that cannot be read are told, and the menu opens with no levels.
+    readOrStop(ctx, StopForm::Short, "TRC", false, [&] { qvlq::o_crearqcl(ctx, "EMP"); });
 
     auto lookUpElement = [&](std::string& code) {
         if (window.request() == suite::ViewOnly) return false;

@@ -338,24 +338,20 @@ class OptionsWindow {
         window_->showAllowed("?Button4", filled);
     }
 
-    // The highest code of a catalogue, for a blank upper bound; false after telling the clerk
-    // when the statement failed.
-    bool highest(const char* table, const char* column, std::string& bound) {
-        if (!blank(bound)) return true;
-        try {
-            bound = db::asText(ctx_.db().single(Sql{"SELECT MAX("} << Sql::identifier(column) << ") FROM "
-                                                                   << Sql::identifier(table)));
-            return true;
-        } catch (const db::Error& error) {
-            stopForStatement(ctx_, error, StopForm::Full, table);
-            return false;
-        }
+    // The highest code of a catalogue, for a blank upper bound. A failed statement is told, and
+    // once the clerk goes on the bound stays blank and the report still opens.
+    void highest(const char* table, const char* column, std::string& bound) {
+        if (!blank(bound)) return;
+        bound = db::asText(readOrStop(ctx_, StopForm::Full, table, true, [&] {
+            return ctx_.db().single(Sql{"SELECT MAX("} << Sql::identifier(column) << ") FROM "
+                                                       << Sql::identifier(table));
+        }));
     }
 
     void report() {
         auto& glo = ctx_.glo;
-        if (v_.fillsCostCentreTo && !highest("CCO", "CCOSTO", glo.cco_fnl)) return;
-        if (v_.fillsElementTo && !highest("CDT", "CLASE_DOTA", glo.dte_h)) return;
+        if (v_.fillsCostCentreTo) highest("CCO", "CCOSTO", glo.cco_fnl);
+        if (v_.fillsElementTo) highest("CDT", "CLASE_DOTA", glo.dte_h);
         v_.report(ctx_);
         offer();
     }

@@ -107,9 +107,11 @@ Sql statementOf(const Variant& v, Context& ctx) {
     return s;
 }
 
+// Whether DLE holds a line at all. A failed statement is told, and reads as a table without lines.
 bool anyDeliveryLine(Context& ctx) {
-    return db::asInteger(
-               ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"})) != 0;
+    return db::asInteger(readOrStop(ctx, StopForm::Full, "DLE", false, [&] {
+               return ctx.db().single(Sql{"SELECT CASE WHEN EXISTS (SELECT 1 FROM DLE) THEN 1 ELSE 0 END"});
+           })) != 0;
 }
 
 void sizeSummary(Context& ctx, const Variant& v) {

@@ -63,8 +63,13 @@ void Nom02866R(Context& ctx) {
         ctx, ReportProfile{"nom02866r", "Comprobante de Entrega",
                            "#REPORT,AT(354,979,7781,9844),PAPER(PAPER:USER,8500,11000)#DETAIL,AT(,,,219)"}};
     if (!shell) return;
-    suite::Epr company = db::fetch<suite::Epr>(ctx.db(), {ctx.glo.ciausr}).value_or(suite::Epr{});
-    suite::Ciu city = db::fetch<suite::Ciu>(ctx.db(), {company.ciudad}).value_or(suite::Ciu{});
+    // A company or city that cannot be read is told, and the voucher says no place.
+    suite::Epr company = readOrStop(ctx, StopForm::Full, "EPR", false, [&] {
+                             return db::fetch<suite::Epr>(ctx.db(), {ctx.glo.ciausr});
+                         }).value_or(suite::Epr{});
+    suite::Ciu city = readOrStop(ctx, StopForm::Full, "CIU", false, [&] {
+                          return db::fetch<suite::Ciu>(ctx.db(), {company.ciudad});
+                      }).value_or(suite::Ciu{});
     std::string place = vouchers::placeAndDate(city.nombre, dateInWords(ctx));
 
     report::Run& run = shell.start(vouchers::normalLayout(!values::clip(ctx.glo.trcindicecia).empty()));

@@ -32,20 +32,17 @@ void installClassification(std::function<void(Context&)> window) {
 
 namespace {
 
-// The whole catalogue: its first and its highest code.
-bool presetElementRange(Context& ctx) {
+// The whole catalogue: its first and its highest code. A failed statement is copied to the
+// clipboard and told; going on, the range stays blank and the window opens.
+void presetElementRange(Context& ctx) {
     ctx.glo.dte_d.clear();
     ctx.glo.dte_h.clear();
-    try {
-        auto row = ctx.db().firstRow(db::Sql{"SELECT MIN(CDT.CLASE_DOTA), MAX(CDT.CLASE_DOTA) FROM CDT"});
-        if (row) {
-            ctx.glo.dte_d = db::asText((*row)[0]);
-            ctx.glo.dte_h = db::asText((*row)[1]);
-        }
-        return true;
-    } catch (const db::Error& error) {
-        stopForStatement(ctx, error, StopForm::WithoutTable);
-        return false;
+    auto row = readOrStop(ctx, StopForm::WithoutTable, {}, true, [&] {
+        return ctx.db().firstRow(db::Sql{"SELECT MIN(CDT.CLASE_DOTA), MAX(CDT.CLASE_DOTA) FROM CDT"});
+    });
+    if (row) {
+        ctx.glo.dte_d = db::asText((*row)[0]);
+        ctx.glo.dte_h = db::asText((*row)[1]);
     }
 }
 
@@ -63,7 +60,7 @@ void Nom02866(Context& ctx) {
         values::clip(qvlq::leervsv(ctx, "qvdt:formatoV", 1, "politica de formato del volante de entrega",
                                    "Alfanumerica", "")),
         29)};
-    if (!presetElementRange(ctx)) return;
+    presetElementRange(ctx);
     long lastLibraryResult = 0;
 
     auto offer = [&] {

@@ -138,9 +138,10 @@ class SqliteConnection final : public Connection {
             // Reading the schema proves the file is a database before anything is written.
             raw("SELECT COUNT(*) FROM sqlite_master");
             // Long runs write tens of thousands of rows into tables of millions: a page cache of up
-            // to 256 MiB keeps their indexes in memory instead of the default 2 MiB. SQLite takes
-            // the pages as it needs them, so a small database holds only what it reads.
-            raw("PRAGMA cache_size = -262144");
+            // to 64 MiB keeps the indexes they use most in memory instead of the default 2 MiB.
+            // SQLite takes the pages as it needs them, so a small database holds only what it
+            // reads; a larger cache would make the program's memory grow with the database.
+            raw("PRAGMA cache_size = -65536");
         } catch (const Error& e) {
             sqlite3_close(handle_);
             throw Error{"No se pudo abrir la base de datos " + path + ": " + e.driverMessage, {}};

@@ -17,7 +17,7 @@ namespace {
 
 std::mutex folderMutex;
 std::filesystem::path folderSet;
-std::atomic<std::size_t> threshold{std::size_t{32} << 20};
+std::atomic<std::size_t> threshold{std::size_t{16} << 20};
 
 // Once spilled, what is appended is written in pieces of this size.
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
@@ -93,7 +93,13 @@ void Spool::spill() {
         left -= static_cast<std::size_t>(wrote);
     }
     memoryStart_ += memory_.size();
-    memory_.clear();
+    // What stayed in memory before the spill is given back; from now on memory holds one piece.
+    if (memory_.capacity() > 2 * kWriteBuffer) {
+        memory_ = std::string{};
+        memory_.reserve(kWriteBuffer);
+    } else {
+        memory_.clear();
+    }
 }
 
 void Spool::read(std::size_t index, std::string& out) const {

@@ -27,7 +27,7 @@ namespace files {
 // Where spools put their temporary files: the system's temporary folder unless set.
 void setSpoolFolder(std::filesystem::path folder);
 std::filesystem::path spoolFolder();
-// How many bytes a spool keeps in memory before it spills to its file (32 MiB unless set).
+// How many bytes a spool keeps in memory before it spills to its file (16 MiB unless set).
 void setSpoolThreshold(std::size_t bytes);
 std::size_t spoolThreshold();
 

@@ -44,14 +44,18 @@
 // by the lines added, pushing down the fields below it.
 //
 // Page numbers. PageNumber prints the engine's page number through its picture ("Pagina 3":
-// the blanks of the picture's leading zeros are dropped). PageOfTotal is filled by finish()
-// with the page's number and the number of pages ("Pagina 3 de 12").
+// the blanks of the picture's leading zeros are dropped). PageOfTotal shows the page's number and
+// the number of pages ("Pagina 3 de 12"), filled in as each page is read back from the document
+// (page.hpp), once the count is known.
 //
 // Images. An Image shows the file named by its value when that file exists, else its own file;
 // a relative name is looked for in the current folder, then in the resources folder. A file that
 // is in neither draws nothing.
 //
-// A Run belongs to one thread; it keeps its pages in memory as compact drawing operations.
+// A Run belongs to one thread. It holds the page being laid out; each page it closes goes to the
+// document's pages in their compact form, which a long report spills to a temporary file, so a
+// report of any length is laid out in the memory of a page. A spill file that cannot be written
+// throws files::FileError from print() or finish().
 
 #include <concepts>
 #include <memory>

@@ -612,15 +612,24 @@ std::vector<std::string> Driver::windowTitles() {
 namespace ui {
 
 Driver& Driver::closeEverything() {
-    for (int round = 0; round < 50 && runningOptions() > 0; ++round) {
+    // Up to 50 answers or Escapes; an option with nothing left on screen is still letting go of
+    // what it holds (its connection among them), which on a busy machine takes a while: that wait
+    // is bounded by the driver's timeout, not by a count of rounds.
+    QElapsedTimer leaving;
+    leaving.start();
+    for (int presses = 0; presses < 50 && runningOptions() > 0;) {
         settle();
         if (QMessageBox* box = messageBox()) {
             QAbstractButton* escape = box->escapeButton();
             (escape ? escape : box->buttons().back())->click();
+            ++presses;
         } else if (QWidget* window = activeWindow()) {
             window->activateWindow();
             QApplication::setActiveWindow(window);
             QTest::keyClick(window, Qt::Key_Escape);
+            ++presses;
+        } else if (leaving.elapsed() > timeoutMs_) {
+            break;
         } else {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }

@@ -207,6 +207,17 @@ bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+template <typename Work>
+bool Window::guarded(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& failure) {
+        if (!failure_ || !failure_(failure)) throw;
+        return false;
+    }
+}
+
 struct WindowInternals {
     // Flattens the layout into control states and the screen's copy, in reading order.
     static gui::Profile build(Window& w, Node& node) {
@@ -251,8 +262,15 @@ struct WindowInternals {
         if (c.node.value.bound()) profile.text = c.shown = present(c);
         if (c.node.rows) profile.rows = c.rows = *c.node.rows;
         if (c.node.source) {
-            readCurrentPage(*c.node.source, c.node.current, profile.rowsOffset, profile.rows);
-            profile.total = c.node.source->count();  // after the rows: reading them may add more
+            bool read = w.guarded([&] {
+                readCurrentPage(*c.node.source, c.node.current, profile.rowsOffset, profile.rows);
+                profile.total = c.node.source->count();  // after the rows: reading them may add more
+            });
+            if (!read) {
+                profile.rows.clear();
+                profile.rowsOffset = 0;
+                profile.total = 0;
+            }
             c.sourceVersion = c.node.source->version();
             c.sourceGrowth = c.node.source->growth();
         }
@@ -297,12 +315,12 @@ void Window::run(Node layout) {
     closing_ = false;
     option_.push(this);
     if (opened_) {
-        opened_();
+        guarded(opened_);
         pushChanges(false);
     }
     while (!closing_) {
         for (auto pending = std::move(posted_); const Event& e : pending) {
-            handle(e);
+            if (!guarded([&] { handle(e); })) pushChanges(false);
             if (closing_) break;
         }
         posted_.clear();
@@ -314,7 +332,7 @@ void Window::run(Node layout) {
             if (event.type == Event::RefocusDone) awaitingRefocus_ = false;
             if (event.type != Event::CloseRequest) continue;
         }
-        handle(event);
+        if (!guarded([&] { handle(event); })) pushChanges(false);
     }
     gui::closeWindow(id_);
     option_.pop();
@@ -445,7 +463,7 @@ void Window::handle(const Event& received) {
                 ListSource& source = *c->node.source;
                 gui::Update page{c->id, gui::Update::Page};
                 page.index = event.index;
-                page.rows = source.rows(event.index, gui::kPageSize);
+                if (!guarded([&] { page.rows = source.rows(event.index, gui::kPageSize); })) return;
                 if (source.version() != c->sourceVersion) {
                     // Reading the page put rows before the first: the list is sent again.
                     pushChanges(false);
@@ -497,8 +515,14 @@ void Window::pushChanges(bool all) {
         if (c->node.source && (all || c->node.source->version() != c->sourceVersion)) {
             ListSource& source = *c->node.source;
             gui::Update u{c->id, gui::Update::Reload};
-            u.shift = source.takeShift() + readCurrentPage(source, c->node.current, u.index, u.rows);
-            u.total = source.count();  // after the rows: reading them may add more
+            bool read = guarded([&] {
+                u.shift = source.takeShift() + readCurrentPage(source, c->node.current, u.index, u.rows);
+                u.total = source.count();  // after the rows: reading them may add more
+            });
+            if (!read) {
+                u.rows.clear();
+                u.index = u.shift = u.total = 0;
+            }
             u.generation = ++c->generation;
             c->shifts.emplace_back(u.generation, source.takeRebuilt() ? -1 : u.shift);
             if (c->shifts.size() > 16) c->shifts.erase(c->shifts.begin());

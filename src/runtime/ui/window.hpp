@@ -9,6 +9,7 @@
 // value that its picture refuses is refused at the entry, which takes the focus back; input
 // that followed it is dropped.
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,11 @@ class Window {
     void onOpened(Handler handler) { opened_ = std::move(handler); }
     // Asked when the user closes the window by its frame or by Esc; false keeps it open.
     void canClose(std::function<bool()> check) { canClose_ = std::move(check); }
+    // Offered what a handler, the opening work or the reading of a list's rows throws. When it
+    // takes the failure (it has told the user, and returns true) the window stays open and goes
+    // on: the handler's work ends there, and a list whose rows could not be read shows none.
+    // Otherwise the failure passes on and ends the window.
+    void onFailure(std::function<bool(const std::exception&)> take) { failure_ = std::move(take); }
     void onKey(KeyCode key, Handler handler) { keys_[key] = std::move(handler); }
     // In a key's handler: the name of the control that had the focus when the key was pressed
     // (empty when none of the window's named controls had it).
@@ -90,6 +96,9 @@ class Window {
   private:
     friend struct WindowInternals;
     void handle(const Event& received);
+    // Runs `work`, offering what it throws to the failure handler; false when that took it.
+    template <typename Work>
+    bool guarded(Work&& work);
     void pushChanges(bool all);
     ControlState* find(const std::string& name);
     const ControlState* find(const std::string& name) const;
@@ -105,6 +114,7 @@ class Window {
     bool awaitingRefocus_ = false;
     Handler opened_;
     std::function<bool()> canClose_;
+    std::function<bool(const std::exception&)> failure_;
     std::map<KeyCode, Handler> keys_;
     std::string keyControl_;
     std::map<int, Handler> userEvents_;

@@ -401,6 +401,8 @@ class Filler {
         // Keys, descriptions and types as the module reads them.
         const std::vector<Vsv> settings{
             {"Rpt:Logo", "Logo de los informes", "Alfanumerica", kLogo},
+            // The branches carry their company's name, tax number and logo: the company level is on.
+            {"Glo:TrcIndiceCia", "Estructura que identifica la Compania", "Alfanumerica", "Sucursal"},
             {"Qvdt:MnjInv", "Indica si maneja la tabla de articulos", "Alfanumerica", "S"},
             {"Qvdt:Descarga", "Indica donde descarga inventario (R o G)", "Alfanumerica", "R"},
             {"Qvdt:TranInvSalida", "Transaccion de salida de Inventarios", "Alfanumerica", "02"},

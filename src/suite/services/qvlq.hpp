@@ -20,6 +20,19 @@ namespace qvlq {
 // variables window can show and edit it. Flag is passed 0 by every caller.
 std::string leervsv(suite::Context& ctx, std::string_view key, std::uint8_t flag,
                     std::string_view description, std::string_view type, std::string_view defaultValue);
+// The same over a connection, for the suite's own start before any option runs.
+std::string leervsv(db::Connection& db, std::string_view key, std::string_view description,
+                    std::string_view type, std::string_view defaultValue);
+
+// The version of the suite's configuration that the security definition's caption shows, by
+// default.
+inline constexpr const char* kSuiteVersion = "1.0";
+
+// The suite-wide values that the suite sets from its system settings and hands to the module when
+// it starts (docs/settings.md): whether the tree hides after starting an option, the version text,
+// the structure kind that identifies the company, whether the company level is active and its
+// range of company codes. Each is registered with its default the first time it is read.
+void suiteSettings(db::Connection& db, suite::Glo& glo, suite::Brf& brf);
 
 // FNSQLFMT: the value as an SQL text literal, for statements that are shown, logged or copied
 // ("O'Neil" -> "'O''Neil'"). Statements that run bind their values instead.

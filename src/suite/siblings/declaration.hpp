@@ -185,6 +185,9 @@ struct Sibling {
     std::function<std::string(Context&, const Arguments&)> caption;
     // A rule of the form beyond its fields: the message that refuses the row, or blank.
     std::function<std::string(Context&, const Values&)> check;
+    // What a completed insert or change does besides writing the row (the user's company gives
+    // the suite-wide company values at once).
+    std::function<void(Context&, const Values&)> saved;
 };
 
 // Every sibling window of the stand-in.

@@ -301,6 +301,20 @@ std::vector<Sibling> make() {
                    field("NIT:", "NIT"), field("Ciudad:", "CIUDAD").lookupIn("HUNO0:BRWCIU", {"NOMBRE"})},
         .references = {usedBy("EMP", "COMPANIA", "empleados"), usedBy("USU", "COMPANIA", "usuarios"),
                        usedBy("TRC", "COMPANIA", "estructuras de la compañía")},
+        // The user's company (the first one made, on a database that had none) gives its name and
+        // tax number to every option from now on, as the suite does when its company changes.
+        .saved =
+            [](Context& ctx, const Values& row) {
+                const TableAccess& epr = tableAccess("EPR");
+                std::string code{values::clip(db::asText(row[epr.column("COMPANIA")]))};
+                Glo& glo = ctx.suiteGlo();
+                if (values::clip(glo.ciausr).empty()) glo.ciausr = code;
+                if (values::clip(glo.compania).empty()) glo.compania = code;
+                if (values::clip(ctx.brf.compania).empty()) ctx.brf.compania = code;
+                if (values::clip(glo.compania) != code) return;
+                glo.empresa = std::string{values::clip(db::asText(row[epr.column("NOMBRE")]))};
+                glo.nit = std::string{values::clip(db::asText(row[epr.column("NIT")]))};
+            },
     });
     all.push_back(Sibling{
         .table = "CIU",

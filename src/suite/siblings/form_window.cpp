@@ -397,6 +397,7 @@ class Form {
                     return refuse("El registro ya no existe: otro usuario lo borró.");
                 }
                 tx.commit();
+                if (d_.saved) d_.saved(ctx_, row_);
             }
         } catch (const db::Error& e) {
             ui::message(ctx_.option(), "No se pudo guardar el registro.|" + e.driverMessage, "Error",
