@@ -192,7 +192,9 @@ class Closing {
             return;
         }
         int closedCount = 0;
-        bool done = unitOfWork(ctx_, StopForm::Full, "DLE", [&] {
+        // A failure is told as the line query's: its text, the table and the driver's words, the
+        // statement on the clipboard.
+        bool done = unitOfWork(ctx_, StopForm::Labelled, "DLE", [&] {
             for (const std::string& number : chosen) {
                 bool changed = reopen ? reopenControl(ctx_.db(), number) : closeControl(ctx_.db(), number);
                 if (changed && !reopen) ++closedCount;

@@ -293,32 +293,35 @@ Driver& Driver::activate(const std::string& control, int row) {
     return settle();
 }
 
-Driver& Driver::clickRow(const std::string& control, int row) {
-    auto* view = qobject_cast<QTableView*>(find(control));
-    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+namespace {
+
+// The point at the middle of a list's row, scrolled into view.
+QPoint rowCentre(QTableView* view, const std::string& control, int row) {
     QModelIndex index = view->model()->index(row, 0);
     if (!index.isValid())
         throw std::runtime_error{"list \"" + control + "\" has no row " + std::to_string(row)};
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return view->visualRect(index).center();
+}
+
+}  // namespace
+
+Driver& Driver::clickRow(const std::string& control, int row) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(view, control, row));
     return settle();
 }
 
 Driver& Driver::doubleClickRow(const std::string& control, int row) {
     auto* view = qobject_cast<QTableView*>(find(control));
     if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
-    QModelIndex index = view->model()->index(row, 0);
-    if (!index.isValid())
-        throw std::runtime_error{"list \"" + control + "\" has no row " + std::to_string(row)};
-    view->scrollTo(index);
-    // As the mouse does it: the first click, then the second, which the window system reports as
-    // a double click, with no wait between them for the options to act on the first.
-    // Through the window system, which makes the second press a double click as it does for the
-    // mouse: press, release, press, double click, release, with no wait for the options between.
-    QWidget* top = view->window();
-    QPoint at = view->viewport()->mapTo(top, view->visualRect(index).center());
-    top->activateWindow();
-    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    // What the mouse sends: a press and a release, then the second press as a double click and
+    // its release.
+    QPoint at = rowCentre(view, control, row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     return settle();
 }
 

@@ -423,8 +423,8 @@ QWidget* GuiWindow::makeList(const Profile& profile) {
                         postList(Event::Activated, id, view, index.row());
                 });
     } else {
-        // A view activates a row on Enter and on the double click (or the single click, where the
-        // platform activates so), once for each: its double-click signal is the same gesture.
+        // The view's activation comes from Enter and from a double click alike (or from a single
+        // click where the desktop asks for it), once for each: its double click is not told apart.
         connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
             postList(Event::Activated, id, view, index.row());
         });
