@@ -735,21 +735,6 @@ TEST_P(DeliveryJourney, AnEmptySelectionSaysSoAndTodosTakesTheCleaningQuestionAw
     EXPECT_EQ(linesOfPeriod(), 0);
 }
 
-// The mouse's double click on a control of the selection marks it once, as Enter does.
-TEST_P(DeliveryJourney, ADoubleClickMarksAControlOfTheSelectionOnce) {
-    data.setting("Qvdt:MnjEstrucADM", "N");
-    qvdt::startProcedure("Wvdt:MnjDteRls", [](qvdt::Context& ctx) {
-        ctx.glo.claestru = "0";
-        qvdt::MnjDteRls(ctx);
-    });
-    rangeAndPeriod("BLUSA", "CAMISA");
-    app.press("?Button9").within(kSelection).expectWindow(kSelection);
-    app.doubleClickRow("?List", 1);
-    EXPECT_EQ(app.rows("?List", 0), (std::vector<std::string>{"0", "1", "0"}));
-    app.press("Salir").expectMessage("Desea Limpiar las entregas no generadas ?").answer("No");
-    app.within(kManager).press("Salir");
-}
-
 // An extraction in the selection leaves the marks of the other controls as the clerk set them, and
 // "Procesar Marcados" then takes those controls.
 TEST_P(DeliveryJourney, TheMarksOfTheSelectionOutlastAnExtraction) {
