@@ -138,10 +138,11 @@ class SqliteConnection final : public Connection {
             // Reading the schema proves the file is a database before anything is written.
             raw("SELECT COUNT(*) FROM sqlite_master");
             // Long runs write tens of thousands of rows into tables of millions: a page cache of up
-            // to 64 MiB keeps the indexes they use most in memory instead of the default 2 MiB.
-            // SQLite takes the pages as it needs them, so a small database holds only what it
-            // reads; a larger cache would make the program's memory grow with the database.
-            raw("PRAGMA cache_size = -65536");
+            // to 16 MiB keeps the indexes they use most in memory instead of the default 2 MiB.
+            // The same bound is what SQLite sorts in memory before it sorts on disk, so a larger
+            // cache makes a long report's memory grow with its rows; at a million assignments
+            // 64 MiB made the generation no faster than 16.
+            raw("PRAGMA cache_size = -16384");
         } catch (const Error& e) {
             sqlite3_close(handle_);
             throw Error{"No se pudo abrir la base de datos " + path + ": " + e.driverMessage, {}};
