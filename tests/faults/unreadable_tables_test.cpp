@@ -168,6 +168,7 @@ void onFirstControl(qvdt::Context& ctx, int request) {
 
 constexpr const char* kSheet = "Impresión de Ficha Técnica";
 constexpr const char* kNoRows = "No hay registros para procesar";
+constexpr const char* kNoMinimum = "Tabla ESSO SAL_MIN_LEGA = 0  ";
 
 // The error and the driver's message, with no table and no statement after them.
 void driverMessageAlone(const Seen& seen) {
@@ -258,14 +259,26 @@ const std::vector<Case>& cases() {
         {"WNDT:WINSLCFORETG", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"WVDT:MNJDTERLS", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"QVDT:SLCTAGDLC", G::Deliveries, {"DLC"}},
-        {"QVDT:RPTGENDLE", G::Deliveries, {}, {}, {}, {}, "started by name it prints the run log of no run"},
+        // Started by name it generates no control, but reads the legal minimum salary first.
+        {"QVDT:RPTGENDLE",
+         G::Deliveries,
+         {"ESSO"},
+         {},
+         toFile,
+         {},
+         nullptr,
+         {{"ESSO", allOf({full("ESSO"), says(kNoMinimum), reportRuns()})}}},
         {"QVDT:EXPDLESIESA", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"WVDT:SLCDLC", G::Deliveries, {"EMP", "CDT", "DLC", "DLE"}},
         {"QVDT:SLCENTEMP",
          G::Deliveries,
-         {"EMP", "DLE"},
+         {"ESSO", "EMP", "DLE"},
          {},
-         [](qvdt::Context& ctx) { ctx.glo.fch_etg = values::Clock::today(); }},
+         [](qvdt::Context& ctx) { ctx.glo.fch_etg = values::Clock::today(); },
+         {},
+         nullptr,
+         // Told, then as a year without a minimum salary: the window says so and closes.
+         {{"ESSO", allOf({full("ESSO"), says(kNoMinimum)})}}},
         {"WNDT:FRMDLEPOREMP", G::Deliveries, {"CDT"}, {}, insertForFirstEmployee},
         {"WVDT:BRWDLC", G::Deliveries, {"EMP", "DLC", "DLE"}},
         {"QVDT:TAGDLCC", G::Deliveries, {"CDT", "DLC"}},
