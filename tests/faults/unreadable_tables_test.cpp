@@ -255,7 +255,8 @@ const std::vector<Case>& cases() {
          {},
          {},
          {},
-         "the menu tree reads only the suite's menu and rights"},
+         "besides the suite's menu and rights it reads only the main warehouse, whose failure ends the "
+         "program by design: the tree's own tests try it"},
         {"WNDT:WINSLCFORETG", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"WVDT:MNJDTERLS", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"QVDT:SLCTAGDLC", G::Deliveries, {"DLC"}},
