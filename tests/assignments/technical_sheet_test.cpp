@@ -101,6 +101,9 @@ TEST_P(TechnicalSheet, TheMarkedPolicyPrintsEachAnswerAsItsQuestionsType) {
     EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"}));
     app.clickRow("?List", 0).clickRow("?List", 0);
     EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"0", "1"})) << "clicked twice, back as it was";
+    app.doubleClickRow("?List", 0);
+    EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"1", "1"})) << "a double click flips it once";
+    app.clickRow("?List", 0);
     app.activate("?List", 0);
     EXPECT_EQ(app.rows("?List"), (std::vector<std::string>{"1", "1"}));
     app.activate("?List", 0);

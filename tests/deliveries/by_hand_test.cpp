@@ -566,6 +566,96 @@ TEST_P(ByHand, DeletingALineWhoseStockLeftGivesItBack) {
     EXPECT_EQ(stored("K1").cnt_etg, 0.5) << "the control is recounted without the line";
 }
 
+// A control form left open while another clerk closes the control, or a run rewrites its totals:
+// "Aceptar" neither reopens, deletes nor overwrites it. It says why and stays open.
+TEST_P(ByHand, AControlFormNeverWritesOverWhatAnotherClerkDidMeanwhile) {
+    struct Case {
+        const char* what;
+        bool activate;  // the control opened by a double-click instead of its button
+        const char* button;
+        bool close;  // closed meanwhile; otherwise only its totals change
+        const char* said;
+    };
+    // The closed control of the fixture keeps no totals of lines it does not have.
+    data.db().execute(db::Sql{"UPDATE DLC SET VALOR = 0 WHERE CNSDLC = "} << std::string{"K2"});
+    for (const Case& c : {Case{"change of a closed control", true, "?Change", true, "ya no está abierto"},
+                          Case{"delete of a closed control", false, "?Delete", true, "ya no está abierto"},
+                          Case{"change after a recount", false, "?Change", false, "otro usuario cambió"}}) {
+        SCOPED_TRACE(c.what);
+        open();
+        if (c.activate)
+            app.activate("?Browse:1", 0);
+        else
+            app.press(c.button);
+        app.expectWindow("Registro de Historia de Entregas");
+        // Closed as the closing does it: its line and the control, with the totals of its lines.
+        data.db().execute(db::Sql{"UPDATE DLC SET CNT_ETG = 0.5, VALOR = 7500, TOTALEMP = 1, ESTADO = "}
+                          << std::string{c.close ? "1" : ""} << " WHERE CNSDLC = " << std::string{"K1"});
+        if (c.close)
+            data.db().execute(db::Sql{"UPDATE DLE SET ESTADO = "} << std::string{"1"}
+                                                                  << " WHERE CNSDLC = " << std::string{"K1"});
+        app.press("Aceptar");
+        if (app.messageText().find("líneas de entrega") != std::string::npos) app.answer("Sí");
+        app.expectMessage(c.said).answer("Continuar");
+        app.within("Registro de Historia de Entregas").press("Cancelar");
+        app.within("Movimiento de Elementos de Dotacion").press("Salir");
+        ui::waitForAllOptions();
+        Dlc k1 = stored("K1");
+        EXPECT_EQ(k1.estado, c.close ? "1" : "");
+        EXPECT_EQ(k1.totalemp, 1);
+        EXPECT_EQ(k1.valor, 7500);
+        EXPECT_TRUE(line("K1", "E009")) << "its line stays";
+        EXPECT_TRUE(audit("DLC").empty()) << "nothing was done";
+        EXPECT_EQ(testsupport::invariantViolations(data.db()), std::vector<std::string>{});
+        data.db().execute(db::Sql{"UPDATE DLC SET CNT_ETG = 0, VALOR = 15000, TOTALEMP = 0, ESTADO = "}
+                          << std::string{} << " WHERE CNSDLC = " << std::string{"K1"});
+        data.db().execute(db::Sql{"UPDATE DLE SET ESTADO = "} << std::string{}
+                                                              << " WHERE CNSDLC = " << std::string{"K1"});
+    }
+    // Untouched meanwhile, the change is made.
+    open();
+    app.press("?Change").expectWindow("Registro de Historia de Entregas");
+    app.type("?DLC:NRO_ETG", "2").press("Aceptar");
+    app.within("Movimiento de Elementos de Dotacion").expectWindow("Movimiento de Elementos de Dotacion");
+    EXPECT_EQ(app.messageText(), "");
+    EXPECT_EQ(stored("K1").nro_etg, "2");
+    app.press("Salir");
+}
+
+// The "Elemento:" locators of the browse and of the closing find an element typed in lower case.
+TEST_P(ByHand, TheElementLocatorsFindACodeTypedInLowerCase) {
+    open();
+    app.select("?Browse:1", 1).type("?DLC:CLASE_DOTA", "cam01");
+    EXPECT_EQ(app.rows("?Browse:1").at(static_cast<std::size_t>(app.current("?Browse:1"))), "CAM01");
+    app.press("Salir");
+    ui::waitForAllOptions();
+    qvdt::startProcedure("Qvdt:TagDLCc", qvdt::TagDlcc);
+    app.within("Cierre de Entregas").expectWindow("Cierre de Entregas");
+    app.select("?List", 3).type("?DLC:CLASE_DOTA", "cam01");
+    EXPECT_EQ(app.rows("?List", 4).at(static_cast<std::size_t>(app.current("?List"))), "CAM01");
+    app.press("Salir");
+}
+
+// A line's form left open while its original voucher is printed: the correction keeps the
+// voucher's mark, so that the original is not printed a second time.
+TEST_P(ByHand, ALineCorrectedAfterItsVoucherKeepsTheVouchersMark) {
+    open();
+    app.select("?Browse:2", 0).press("?Change:2");
+    app.expectWindow("Registro de Movimiento de Elementos");
+    data.db().execute(db::Sql{"UPDATE DLE SET ESTADO = "} << std::string{"E"}
+                                                          << " WHERE CNSDLC = " << std::string{"K1"});
+    app.type("?DLE:CNT_ETG", "1").type("?DLE:OBSERVACION", "corregida").press("Aceptar");
+    app.within("Movimiento de Elementos de Dotacion").expectWindow("Movimiento de Elementos de Dotacion");
+    auto corrected = line("K1", "E009");
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(corrected->estado, "E");
+    EXPECT_EQ(corrected->observacion, "corregida");
+    EXPECT_EQ(corrected->cnt_etg, 1);
+    EXPECT_EQ(corrected->valor, 15000) << "one at the line's own unit value";
+    EXPECT_EQ(stored("K1").cnt_etg, 1);
+    app.press("Salir");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ByHand, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          testsupport::EngineName{});
 

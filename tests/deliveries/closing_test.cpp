@@ -147,7 +147,11 @@ TEST_P(Closing, AFailureLeavesTheControlAndItsLinesAsTheyWereAndIsTold) {
         });
         app.expectWindow("Cierre de Entregas");
         app.activate("?List", 0).activate("?List", 2).press("Procesar Marcados");
-        app.expectMessage("fallo de escritura provocado").answer("Continuar");
+        app.expectMessage("fallo de escritura provocado");
+        EXPECT_NE(app.messageText().find(" DLE "), std::string::npos) << app.messageText();
+        EXPECT_EQ(app.messageText().find("UPDATE "), std::string::npos)
+            << "the statement goes to the clipboard";
+        app.answer("Continuar");
         EXPECT_TRUE(app.messageText().empty()) << "told once";
         EXPECT_EQ(control("A").estado, "");
         EXPECT_EQ(control("A").cnt_etg, 99);

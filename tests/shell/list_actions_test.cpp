@@ -96,6 +96,10 @@ const std::vector<ListCase>& lists() {
         {"QVDT:SLCENTEMP", "Entrega de Elementos por Empleado", "?LIST", "?Change", Bar::HideByRule,
          firstEmployeeWithALine},
         {"QVCO9:BRWCDT", "Elementos de Dotación y Protección", "?Browse", "?Change", Bar::NoChangeRight},
+        {"QVDT:WINCLADLE", "Clasificacion para Recibos de Dotacion", "?List", "?IndicarClasificacion",
+         Bar::HideByRule},
+        {"WNDT:WINDTECLA", "Informes de Asignación de Elementos Clasificado", "?List",
+         "?IndicarClasificacion", Bar::DisableByRule},
     };
     return cases;
 }
@@ -147,7 +151,7 @@ TEST_P(ListActions, ARowDoesWhatItsButtonDoesOnlyWhileTheButtonIsThere) {
         const qvdt::shell::ExportedProcedure* procedure = qvdt::shell::findExported(c.name);
         const std::string key = procedure ? procedure->key : std::string{c.name};
         data.db().execute(Sql{"DELETE FROM PRM"});
-        data.grant({key, "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wndt:FrmDLEporEmp"});
+        data.grant({key, "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wndt:FrmDLEporEmp", "Qvdt:FrmDTEQCL"});
         for (bool barred : {false, true}) {
             SCOPED_TRACE(barred ? "button taken away" : "button there");
             rule(c, key, barred);
@@ -169,6 +173,38 @@ TEST_P(ListActions, ARowDoesWhatItsButtonDoesOnlyWhileTheButtonIsThere) {
             app.within("");
             app.closeEverything();
         }
+    }
+}
+
+// The mouse's double click does the button's work once: the window it opens, closed again, does
+// not come back.
+TEST_P(ListActions, ADoubleClickDoesTheButtonsWorkOnce) {
+    for (const ListCase& c : lists()) {
+        if (c.acted) continue;
+        SCOPED_TRACE(std::string{c.name} + " " + c.list + " " + c.button);
+        const qvdt::shell::ExportedProcedure* procedure = qvdt::shell::findExported(c.name);
+        const std::string key = procedure ? procedure->key : std::string{c.name};
+        data.db().execute(Sql{"DELETE FROM PRM"});
+        data.grant({key, "Wvdt:FrmDLC", "Wvdt:FrmDLE", "Wndt:FrmDLEporEmp", "Qvdt:FrmDTEQCL"});
+        rule(c, key, false);
+        open(c, false);
+        try {
+            app.expectWindow(c.title).within(c.title);
+            const std::vector<std::string> before = app.windowTitles();
+            app.within("").doubleClickRow(c.list, 0);
+            std::vector<std::string> after = app.windowTitles();
+            if (after.size() > before.size()) {
+                const std::string opened = after.back();
+                app.within(opened).key("Esc");
+                if (!app.messageText().empty()) app.answer("Sí");
+                app.within("");
+                EXPECT_EQ(app.windowTitles(), before) << "the window opened once: " << seen();
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << "; " << seen();
+        }
+        app.within("");
+        app.closeEverything();
     }
 }
 

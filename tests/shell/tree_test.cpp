@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
@@ -260,6 +261,25 @@ TEST_P(Tree, AnOptionStartsWithTheModuleThatTheTreeNamedForIt) {
     app.choose("Catálogo de Artículos");
     ASSERT_EQ(module.wait_for(std::chrono::seconds{10}), std::future_status::ready);
     EXPECT_EQ(module.get(), "QVINV");
+}
+
+// A double click on a row found by "Exactamente" starts its option once, as Enter does.
+TEST_P(Tree, ADoubleClickOnAFoundRowStartsItsOptionOnce) {
+    // A procedure is installed once for the whole run: the count is the run's.
+    static std::atomic<int> starts{0};
+    starts = 0;
+    suite::installSibling({"QVCO5:BRWEMP", "QVCO5", [](suite::Context&) { ++starts; }});
+    open();
+    app.type("?LOC:FIND", "Empleados");
+    app.press("?LOC:EXACT");
+    auto flat = app.rows("?LIST2");
+    auto employees = std::find(flat.begin(), flat.end(), "Empleados");
+    ASSERT_NE(employees, flat.end());
+    app.doubleClickRow("?LIST2", static_cast<int>(employees - flat.begin()));
+    for (int i = 0; i < 500 && starts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    app.settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds{200});
+    EXPECT_EQ(starts, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Tree, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),

@@ -101,6 +101,24 @@ const std::vector<WindowCase>& windows() {
              onFirstControl(ctx, suite::InsertRecord);
              hideField(ctx, "DLC", "?DLC:CLASE_DOTA");
          }},
+        // A calendar button goes with the date that a field rule hides, and answers to its own
+        // name where the window's rules list it.
+        {"WVDT:FRMDLC",
+         "Registro de Historia de Entregas",
+         "?Button1",
+         Rule::Hide,
+         {},
+         [](qvdt::Context& ctx) {
+             onFirstControl(ctx, suite::InsertRecord);
+             hideField(ctx, "DLC", "?DLC:FINI");
+         }},
+        {"WNDT:FRMDLEPOREMP",
+         "Insertando Movimiento de Dotacion",
+         "?Button5",
+         Rule::Disable,
+         {},
+         insertForFirstEmployee},
+        {"QVDT:EXPDLESIESA", "Transferencia de Dotacion a Inventarios Siesa", "?Button7", Rule::Disable},
         {"WVDT:FRMDLE",
          "Registro de Movimiento de Elementos",
          "?DLE:CNT_ETG",

@@ -158,7 +158,8 @@ void classificationWindow(Context& ctx, const Variant& v) {
         {"Prioridad", 9, ui::Align::Right}, {"Nombre", 30}, {"Desde", 14}, {"Hasta", 14}};
     if (v.showColumn) columns.push_back({"Campo", 18});
     int tab = 0;
-    ui::Node list = ui::List{"?List", columns, rows, current, 10}.onActivated(edit);
+    ui::Node list =
+        ui::List{"?List", columns, rows, current, 10}.onActivated(edit).standsFor("?IndicarClasificacion");
     ui::Node sheet = ui::Sheet{"?CurrentTab", tab, {ui::Tab{"Indicar Forma de Clasificacion", {list}}}};
     ui::Node buttons = ui::Buttons{ui::Button{"?IndicarClasificacion", "&Indicar Clasificación", edit},
                                    ui::Button{"?ContinuarInforme", "C&ontinuar ", proceed}.asDefault(),

@@ -175,15 +175,16 @@ class Manager {
             stopForStatement(ctx_, error, StopForm::Full, "DLC");
             return;
         }
+        // A button that a control rule disables or hides stays so whatever exists.
         if (!found.any) {
-            w.enable("?Button9");
+            w.enableAllowed("?Button9", true);
             return;
         }
-        w.enable("?Button4");
-        w.enable("?Button10");
+        w.enableAllowed("?Button4", true);
+        w.enableAllowed("?Button10", true);
         if (!found.closed) {
-            w.enable("?Button11");
-            if (borraNoAsig_) w.show("?Button12");
+            w.enableAllowed("?Button11", true);
+            if (borraNoAsig_) w.showAllowed("?Button12", true);
         }
     }
 
@@ -213,12 +214,15 @@ class Manager {
         refresh();
     }
 
+    // The calendar opens as every lookup of the window does (to view for a user without rights);
+    // the period is the row it leaves highlighted.
     void period() {
-        ctx_.globalRequest = suite::SelectRecord;
-        suite::callSibling(ctx_, "QV2DT:SLCCPDT");
+        bool opened = false;
+        openLookup(ctx_, window_->lookupRequest(),
+                   [&] { opened = suite::callSibling(ctx_, "QV2DT:SLCCPDT"); });
         const auto& chosen = ctx_.buffer<suite::Cpdt>();
         auto& glo = ctx_.glo;
-        if (!chosen.f_ini.isNull()) {
+        if (opened && !chosen.f_ini.isNull()) {
             glo.fch_ini = chosen.f_ini;
             glo.fch_fnl = chosen.f_fin;
             glo.fch_etg = chosen.f_fin;
@@ -232,11 +236,12 @@ class Manager {
         int made = 0;
         if (generation::o_validecptd(ctx_, glo.fch_ini, glo.fch_fnl) == 0) {
             try {
-                made = generation::createControls(
-                    ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0});
+                generation::createControls(
+                    ctx_, {byStructure_, kind_, level_.desde, level_.hasta, debug_ != 0}, made);
             } catch (const db::Error& error) {
                 // The element, rule and numbering statements name their table; the rule statement
-                // is also left on the clipboard.
+                // is also left on the clipboard. The controls made before the failure stay, and
+                // the selection lists them.
                 stopForStatement(ctx_, error, error.table.empty() ? StopForm::Short : StopForm::Labelled,
                                  error.table, error.table == "DRS");
             }

@@ -1,5 +1,7 @@
 #include "deliveries/by_element/selection.hpp"
 
+#include <set>
+
 #include "common/inventory_movements.hpp"
 #include "common/pass_through.hpp"
 #include "common/security.hpp"
@@ -100,12 +102,18 @@ class Selection {
         return where;
     }
 
-    // A table that cannot be read is told, and the list is empty.
+    // A reload (after an extraction) keeps the marks of the controls still listed. A table that
+    // cannot be read is told, and the list is empty.
     void load() {
+        std::set<std::string> marked;
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            if (marks_[i] == 1) marked.insert(controls_[i].cnsdlc);
         controls_ = readOrStop(ctx_, StopForm::Full, "DLC", false, [&] {
             return db::select<Dlc>(ctx_.db(), Sql{listed()} << " ORDER BY CNSDLC");
         });
         marks_.assign(controls_.size(), 0);
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            if (marked.count(controls_[i].cnsdlc)) marks_[i] = 1;
         refreshRows();
     }
 

@@ -7,6 +7,7 @@
 #include "common/procedure_calls.hpp"
 #include "common/run_log.hpp"
 #include "common/security.hpp"
+#include "common/sibling_lookup.hpp"
 #include "deliveries/by_employee/delivery_form.hpp"
 #include "deliveries/by_employee/employee_generation.hpp"
 #include "runtime/db/records.hpp"
@@ -340,10 +341,10 @@ class EmployeeDeliveries {
         linesFilter();
     }
 
+    // The calendar opens as every lookup of the window does (to view for a user without rights).
     void choosePeriod() {
-        ctx_.globalRequest = suite::SelectRecord;
         ctx_.buffer<suite::Cpdt>() = {};
-        suite::callSibling(ctx_, "QV2DT:SLCCPDT");
+        openLookup(ctx_, window_->lookupRequest(), [&] { suite::callSibling(ctx_, "QV2DT:SLCCPDT"); });
         const auto& chosen = ctx_.buffer<suite::Cpdt>();
         if (!chosen.f_ini.isNull()) ctx_.glo.fch_fnl = chosen.f_fin;
         linesFilter();

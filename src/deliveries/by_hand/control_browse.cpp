@@ -168,8 +168,9 @@ void BrwDlc(Context& ctx, const LevelRange& level) {
                       {ui::Tab{"Por Control de Entrega",
                                {ui::Form{ui::Entry{"?DLC:CLASE_DOTA", "E&lemento :", elementTyped, "@s12"}
                                              .onAccepted([&] {
-                                                 controls.locate(Sql{"CLASE_DOTA"},
-                                                                 std::string{values::clip(elementTyped)});
+                                                 // An element typed in any case finds its controls.
+                                                 controls.locate(Sql{"UPPER(CLASE_DOTA)"},
+                                                                 values::upper(values::clip(elementTyped)));
                                                  follow();
                                              })},
                                 ui::List{"?Browse:1", controls.headings(), controls, controls.current, 8}

@@ -59,6 +59,7 @@ class ControlForm {
         AuditedForm<Dlc> form{ctx_, window, kControlForm, control_};
         form_ = &form;
         if (form.request() == suite::InsertRecord) control_ = Dlc{};
+        opened_ = control_;
         if (auto element = readOrStop(ctx_, StopForm::Full, "CDT", false,
                                       [&] { return db::fetch<Cdt>(ctx_.db(), {control_.clase_dota}); }))
             element_ = *element;
@@ -230,16 +231,33 @@ class ControlForm {
                 break;
             }
             case suite::ChangeRecord:
+                stillAsOpened(conn);
                 if (!db::update(conn, control_))
                     throw db::Error{"el control de entregas ya no existe", "", "DLC"};
                 break;
             case suite::DeleteRecord:
+                stillAsOpened(conn);
                 giveBackIssuedLines();
                 conn.execute(Sql{"DELETE FROM DLE WHERE CNSDLC = "} << control_.cnsdlc);
                 if (!db::remove(conn, control_))
                     throw db::Error{"el control de entregas ya no existe", "", "DLC"};
                 break;
         }
+    }
+
+    // Read again under lock, in the form's transaction: a control that another clerk closed
+    // meanwhile is neither reopened nor deleted, and one whose totals or dates another clerk (or
+    // a generation) changed meanwhile is not overwritten with what the form read before.
+    void stillAsOpened(db::Connection& conn) {
+        auto now =
+            db::first<Dlc>(conn, Sql{" WHERE CNSDLC = "} << opened_.cnsdlc << conn.dialect().lockRows());
+        if (!now) throw db::Error{"el control de entregas ya no existe", "", "DLC"};
+        if (!values::clip(now->estado).empty())
+            throw db::Error{"el control de entregas " + opened_.cnsdlc + " ya no está abierto", "", "DLC"};
+        if (recordImage(*now) != recordImage(opened_))
+            throw db::Error{
+                "otro usuario cambió el control de entregas " + opened_.cnsdlc + ": vuelva a abrirlo", "",
+                "DLC"};
     }
 
     // The stock that left the warehouse for the control's lines comes back with them, to where
@@ -252,6 +270,7 @@ class ControlForm {
 
     Context& ctx_;
     Dlc& control_;
+    Dlc opened_;  // the control as the form opened on it
     Cdt element_;
     SecuredWindow* window_ = nullptr;
     FormShell* form_ = nullptr;

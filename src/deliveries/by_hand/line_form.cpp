@@ -192,6 +192,14 @@ class LineForm {
             case suite::ChangeRecord: {
                 auto before = db::fetch<Dle>(conn, {line_.cnsdlc, line_.empleado});
                 if (!before) throw db::Error{"la línea de entrega ya no existe", "", "DLE"};
+                // The form changes the size, the quantity and the remark; the rest stays as stored
+                // now, with what another clerk wrote meanwhile (an original voucher's mark, the
+                // stock that left for it).
+                Dle edited = std::move(line_);
+                line_ = *before;
+                line_.tll_dte = edited.tll_dte;
+                line_.cnt_etg = edited.cnt_etg;
+                line_.observacion = edited.observacion;
                 // A new quantity at the line's own unit value (the element's, for a line without one).
                 if (line_.cnt_etg != before->cnt_etg) {
                     auto element = db::fetch<Cdt>(conn, {line_.clase_dota});
@@ -199,7 +207,6 @@ class LineForm {
                         by_employee::revaluedLine(*before, line_.cnt_etg, element ? element->vlr_unit : 0);
                 }
                 // What left the warehouse for the line follows its new quantity or size.
-                line_.mvi_salida = before->mvi_salida;
                 if (before->mvi_salida != 0)
                     stock_->move(*before, line_, articleOf(conn), values::Clock::today(), line_.cnsdlc);
                 db::update(conn, line_);

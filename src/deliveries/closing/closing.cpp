@@ -140,8 +140,9 @@ class Closing {
         controls_.current = 0;
         rows_.changed();
     }
+    // An element typed in any case finds its controls.
     void locate() {
-        controls_.locate(Sql{"CLASE_DOTA"}, std::string{values::clip(locator_)});
+        controls_.locate(Sql{"UPPER(CLASE_DOTA)"}, values::upper(values::clip(locator_)));
         rows_.changed();
     }
 
@@ -191,7 +192,9 @@ class Closing {
             return;
         }
         int closedCount = 0;
-        bool done = unitOfWork(ctx_, StopForm::Full, "DLE", [&] {
+        // A failure is told as the line query's: its text, the table and the driver's words, the
+        // statement on the clipboard.
+        bool done = unitOfWork(ctx_, StopForm::Labelled, "DLE", [&] {
             for (const std::string& number : chosen) {
                 bool changed = reopen ? reopenControl(ctx_.db(), number) : closeControl(ctx_.db(), number);
                 if (changed && !reopen) ++closedCount;

@@ -122,8 +122,7 @@ bool makeControl(Context& ctx, const ControlRequest& request, const std::string&
 
 }  // namespace
 
-int createControls(Context& ctx, const ControlRequest& request) {
-    int made = 0;
+void createControls(Context& ctx, const ControlRequest& request, int& made) {
     trace(request, " ENTRO A CREARDLC GLO:CLAESTRU " + ctx.glo.claestru.substr(0, 1));
     if (!request.byStructure) {
         auto elements = onTable("CDT", [&] {
@@ -135,7 +134,7 @@ int createControls(Context& ctx, const ControlRequest& request) {
             ++ctx.glo.treg;
             if (makeControl(ctx, request, element.clase_dota, nullptr)) ++made;
         }
-        return made;
+        return;
     }
     trace(request, " POR ESTRUCTURA ");
     std::string kind{values::cutToCharacters(request.kind, 20)};
@@ -153,6 +152,11 @@ int createControls(Context& ctx, const ControlRequest& request) {
         ++ctx.glo.treg;
         if (makeControl(ctx, request, rule.clase_dota, &rule)) ++made;
     }
+}
+
+int createControls(Context& ctx, const ControlRequest& request) {
+    int made = 0;
+    createControls(ctx, request, made);
     return made;
 }
 

@@ -20,8 +20,10 @@ struct ControlRequest {
 };
 
 // CREARDLC over the option's element range, period and delivery date (GLO:DTE_D, GLO:DTE_H,
-// GLO:FCH_INI, GLO:FCH_FNL, GLO:FCH_ETG). Each control commits by itself. Returns how many it
-// made. A failed statement throws db::Error, with the controls made so far kept.
+// GLO:FCH_INI, GLO:FCH_FNL, GLO:FCH_ETG). Each control commits by itself and raises `made` by
+// one. A failed statement throws db::Error, with the controls made so far kept and counted.
+void createControls(Context& ctx, const ControlRequest& request, int& made);
+// The same, returning how many it made.
 int createControls(Context& ctx, const ControlRequest& request);
 
 }  // namespace qvdt::generation

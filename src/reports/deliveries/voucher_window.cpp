@@ -107,13 +107,16 @@ void Nom02866(Context& ctx) {
         return db::fetch<suite::Cdt>(ctx.db(), {code}).has_value();
     };
 
+    // The calendar opens as every lookup of the window does; the period is the row it leaves
+    // highlighted, chosen or not. A window opened to view opens no calendar and keeps its period.
     auto period = [&] {
-        ctx.globalRequest = suite::SelectRecord;
-        suite::callSibling(ctx, "QV2DT:SLCCPDT");
-        ctx.globalRequest = suite::NoRequest;
-        const suite::Cpdt& row = ctx.buffer<suite::Cpdt>();
-        ctx.glo.fch_ini = row.f_ini;
-        ctx.glo.fch_fnl = row.f_fin;
+        bool opened = false;
+        openLookup(ctx, window.lookupRequest(), [&] { opened = suite::callSibling(ctx, "QV2DT:SLCCPDT"); });
+        if (opened) {
+            const suite::Cpdt& row = ctx.buffer<suite::Cpdt>();
+            ctx.glo.fch_ini = row.f_ini;
+            ctx.glo.fch_fnl = row.f_fin;
+        }
         offer();
     };
 

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "runtime/db/engines.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/values/text.hpp"
 
 namespace db {
@@ -90,7 +91,9 @@ class PostgresCursor final : public Cursor {
     PostgresCursor(PostgresConnection& owner, PGconn* handle, std::string rendered);
     ~PostgresCursor() override;
     bool next(Row& row) override;
-    // Takes every remaining row into memory and frees the connection for other statements.
+    // Takes every remaining row and frees the connection for other statements. The rows are kept
+    // compactly and spill to a temporary file past the spool's threshold (files::Spool), so a
+    // long statement read around other statements does not come to be held whole in memory.
     void bufferRest();
 
   private:
@@ -98,7 +101,9 @@ class PostgresCursor final : public Cursor {
     PostgresConnection& owner_;
     PGconn* handle_;
     std::string rendered_;
-    std::deque<Row> buffered_;
+    files::Spool buffered_;
+    std::size_t nextBuffered_ = 0;
+    std::string bytes_;
     bool streaming_ = true;
 };
 
@@ -393,10 +398,68 @@ bool PostgresCursor::fetch(Row* row) {
     return false;
 }
 
+namespace {
+
+enum ValueKind : std::uint8_t { kNull, kInteger, kReal, kText, kDate, kTime };
+
+void encodeRow(files::Encoder& e, const Row& row) {
+    e.clear();
+    e.count(row.size());
+    for (const Value& value : row) {
+        if (const auto* i = std::get_if<std::int64_t>(&value)) {
+            e.byte(kInteger);
+            e.integer(*i);
+        } else if (const auto* d = std::get_if<double>(&value)) {
+            e.byte(kReal);
+            e.number(*d);
+        } else if (const auto* s = std::get_if<std::string>(&value)) {
+            e.byte(kText);
+            e.text(*s);
+        } else if (const auto* date = std::get_if<values::Date>(&value)) {
+            e.byte(kDate);
+            e.integer(date->day());
+        } else if (const auto* time = std::get_if<values::Time>(&value)) {
+            e.byte(kTime);
+            e.integer(time->value());
+        } else {
+            e.byte(kNull);
+        }
+    }
+}
+
+void decodeRow(std::string_view bytes, Row& row) {
+    files::Decoder d{bytes};
+    row.resize(static_cast<std::size_t>(d.count()));
+    for (Value& value : row) {
+        switch (d.byte()) {
+            case kInteger:
+                value = d.integer();
+                break;
+            case kReal:
+                value = d.number();
+                break;
+            case kText:
+                value = std::string{d.text()};
+                break;
+            case kDate:
+                value = values::Date{static_cast<std::int32_t>(d.integer())};
+                break;
+            case kTime:
+                value = values::Time{static_cast<std::int32_t>(d.integer())};
+                break;
+            default:
+                value = Null{};
+                break;
+        }
+    }
+}
+
+}  // namespace
+
 bool PostgresCursor::next(Row& row) {
-    if (!buffered_.empty()) {
-        row = std::move(buffered_.front());
-        buffered_.pop_front();
+    if (nextBuffered_ < buffered_.size()) {
+        buffered_.read(nextBuffered_++, bytes_);
+        decodeRow(bytes_, row);
         return true;
     }
     return fetch(&row);
@@ -404,7 +467,11 @@ bool PostgresCursor::next(Row& row) {
 
 void PostgresCursor::bufferRest() {
     Row row;
-    while (fetch(&row)) buffered_.push_back(std::move(row));
+    files::Encoder e;
+    while (fetch(&row)) {
+        encodeRow(e, row);
+        buffered_.append(e.bytes());
+    }
 }
 
 }  // namespace

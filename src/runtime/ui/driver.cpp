@@ -293,14 +293,35 @@ Driver& Driver::activate(const std::string& control, int row) {
     return settle();
 }
 
-Driver& Driver::clickRow(const std::string& control, int row) {
-    auto* view = qobject_cast<QTableView*>(find(control));
-    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+namespace {
+
+// The point at the middle of a list's row, scrolled into view.
+QPoint rowCentre(QTableView* view, const std::string& control, int row) {
     QModelIndex index = view->model()->index(row, 0);
     if (!index.isValid())
         throw std::runtime_error{"list \"" + control + "\" has no row " + std::to_string(row)};
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return view->visualRect(index).center();
+}
+
+}  // namespace
+
+Driver& Driver::clickRow(const std::string& control, int row) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(view, control, row));
+    return settle();
+}
+
+Driver& Driver::doubleClickRow(const std::string& control, int row) {
+    auto* view = qobject_cast<QTableView*>(find(control));
+    if (!view) throw std::runtime_error{"\"" + control + "\" is not a list"};
+    // What the mouse sends: a press and a release, then the second press as a double click and
+    // its release.
+    QPoint at = rowCentre(view, control, row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     return settle();
 }
 
@@ -591,15 +612,24 @@ std::vector<std::string> Driver::windowTitles() {
 namespace ui {
 
 Driver& Driver::closeEverything() {
-    for (int round = 0; round < 50 && runningOptions() > 0; ++round) {
+    // Up to 50 answers or Escapes; an option with nothing left on screen is still letting go of
+    // what it holds (its connection among them), which on a busy machine takes a while: that wait
+    // is bounded by the driver's timeout, not by a count of rounds.
+    QElapsedTimer leaving;
+    leaving.start();
+    for (int presses = 0; presses < 50 && runningOptions() > 0;) {
         settle();
         if (QMessageBox* box = messageBox()) {
             QAbstractButton* escape = box->escapeButton();
             (escape ? escape : box->buttons().back())->click();
+            ++presses;
         } else if (QWidget* window = activeWindow()) {
             window->activateWindow();
             QApplication::setActiveWindow(window);
             QTest::keyClick(window, Qt::Key_Escape);
+            ++presses;
+        } else if (leaving.elapsed() > timeoutMs_) {
+            break;
         } else {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }

@@ -42,11 +42,12 @@ class Driver {
     // Types into an entry and clicks a button straight away, as a quick user does: the entry is
     // left by the click itself.
     Driver& typeAndPress(const std::string& control, const std::string& text, const std::string& button);
-    Driver& select(const std::string& control, int row);    // a list's or tree's row
-    Driver& activate(const std::string& control, int row);  // double click / Enter
-    Driver& clickRow(const std::string& control, int row);  // one mouse click on a list's row
-    Driver& choose(const std::string& treeRowCaption);      // a menu tree row, started
-    Driver& key(const std::string& keys);                   // "Esc", "Alt+F11"…
+    Driver& select(const std::string& control, int row);          // a list's or tree's row
+    Driver& activate(const std::string& control, int row);        // double click / Enter
+    Driver& clickRow(const std::string& control, int row);        // one mouse click on a list's row
+    Driver& doubleClickRow(const std::string& control, int row);  // a mouse double click on it
+    Driver& choose(const std::string& treeRowCaption);            // a menu tree row, started
+    Driver& key(const std::string& keys);                         // "Esc", "Alt+F11"…
     Driver& expectWindow(const std::string& title);
     Driver& expectNoWindow(const std::string& title);
     // The message box on screen holds `text`; remembered for answer().

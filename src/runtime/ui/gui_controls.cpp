@@ -423,10 +423,9 @@ QWidget* GuiWindow::makeList(const Profile& profile) {
                         postList(Event::Activated, id, view, index.row());
                 });
     } else {
+        // The view's activation comes from Enter and from a double click alike (or from a single
+        // click where the desktop asks for it), once for each: its double click is not told apart.
         connect(view, &QTableView::activated, this, [this, id, view](const QModelIndex& index) {
-            postList(Event::Activated, id, view, index.row());
-        });
-        connect(view, &QTableView::doubleClicked, this, [this, id, view](const QModelIndex& index) {
             postList(Event::Activated, id, view, index.row());
         });
     }

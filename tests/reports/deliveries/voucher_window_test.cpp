@@ -226,6 +226,38 @@ TEST_P(VoucherWindow, ThePeriodButtonTakesTheCalendarRowLeftHighlighted) {
     app.press("Cancelar");
 }
 
+// The calendar is a lookup like the others: a user whose rights add up to nothing sees it to view
+// (no "Seleccionar"), and still takes the row left highlighted; a window opened to view opens none
+// and keeps its period.
+TEST_P(VoucherWindow, ThePeriodCalendarFollowsTheUsersRightsAndTheWindowsRequest) {
+    data.grant({"QV2DT:SLCCPDT"});
+    suite::Cpdt later{values::Date::fromYmd(2026, 7, 1), values::Date::fromYmd(2026, 12, 31)};
+    db::insert(data.db(), later);
+    data.db().execute(db::Sql{"UPDATE PRM SET A_ADI = 0, A_MOD = 0, A_BOR = 0, A_VERONLY = 0 WHERE CLAVE = "}
+                      << std::string{"nom02866"});
+    open();
+    app.press("?Btnfecha").within("Calendario de Entregas").expectWindow("Calendario de Entregas");
+    EXPECT_FALSE(app.visible("?Select")) << "opened to view";
+    app.select("?Browse", 0).press("Cerrar");
+    app.within(kWindow);
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), "1.07.2026");
+    app.press("Cancelar");
+    ui::waitForAllOptions();
+
+    qvdt::startProcedure("nom02866", [](qvdt::Context& ctx) {
+        ctx.glo.fch_ini = kStart;
+        ctx.glo.fch_fnl = kEnd;
+        ctx.globalRequest = suite::ViewOnly;
+        qvdt::Nom02866(ctx);
+    });
+    app.expectWindow(kWindow);
+    const std::string start = app.text("?GLO:FCH_INI");
+    app.press("?Btnfecha");
+    EXPECT_EQ(app.windowTitles(), std::vector<std::string>{kWindow}) << "no calendar opens";
+    EXPECT_EQ(app.text("?GLO:FCH_INI"), start) << "the period stays";
+    app.press("Cancelar");
+}
+
 // A control rule that hides "Informe" keeps it hidden, however the ranges are filled.
 TEST_P(VoucherWindow, AControlRuleKeepsInformeHidden) {
     suite::Spr rulesOn{"QVDT", "nom02866", "1"};

@@ -11,6 +11,7 @@
 
 #include "runtime/db/records.hpp"
 #include "runtime/db/schema.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/values/text.hpp"
 #include "support/test_database.hpp"
 
@@ -155,6 +156,40 @@ TEST_P(Database, ABulkLoadStoresEveryValueAsDataInsideItsTransaction) {
     EXPECT_THROW(db::load(*conn, clash), db::Error) << "a load is a write that tests can fail";
     add("T6", "sigue");
     EXPECT_EQ(count(), 5);
+}
+
+// A statement read around other statements gives every row whole, in order, with every kind of
+// value, also when the rows it had to set aside went to the spill file.
+TEST_P(Database, ACursorReadAroundOtherStatementsGivesEveryRowWhole) {
+    for (int i = 0; i < 300; ++i) {
+        Item item{"C" + std::to_string(1000 + i), i % 3 ? "Año " + std::to_string(i) : "", i * 1.5 - 7, i,
+                  i % 4 ? Date::fromYmd(2026, 1, 1 + i % 28) : Date{}};
+        db::insert(*conn, item);
+    }
+    std::size_t threshold = files::spoolThreshold();
+    for (std::size_t spill : {std::size_t{64} << 20, std::size_t{0}}) {
+        files::setSpoolThreshold(spill);
+        auto cursor = conn->query(
+            Sql{"SELECT CODE, DESCRIPTION, QUANTITY, STATE, DELIVERED, NULL FROM ITEM ORDER BY CODE"});
+        db::Row row;
+        int at = 0;
+        while (cursor->next(row)) {
+            // A statement in between, as a report that looks something up while it reads.
+            if (at == 5) {
+                EXPECT_EQ(count(), 300);
+            }
+            ASSERT_EQ(row.size(), 6u);
+            EXPECT_EQ(db::asText(row[0]), "C" + std::to_string(1000 + at));
+            EXPECT_EQ(db::asText(row[1]), at % 3 ? "Año " + std::to_string(at) : "");
+            EXPECT_DOUBLE_EQ(db::asReal(row[2]), at * 1.5 - 7);
+            EXPECT_EQ(db::asInteger(row[3]), at);
+            EXPECT_EQ(db::asDate(row[4]), at % 4 ? Date::fromYmd(2026, 1, 1 + at % 28) : Date{});
+            EXPECT_TRUE(std::holds_alternative<db::Null>(row[5]));
+            ++at;
+        }
+        EXPECT_EQ(at, 300) << "spill " << spill;
+    }
+    files::setSpoolThreshold(threshold);
 }
 
 TEST_P(Database, BothEnginesGiveTheSameAnswers) {

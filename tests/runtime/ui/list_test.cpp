@@ -146,4 +146,33 @@ TEST_F(Lists, AHighlightedRowTakesTheColoursItAsksFor) {
     app.press("Salir");
 }
 
+// A double click on a row is one activation: a view tells of it twice (its double click and the
+// activation it makes), and an action such as flipping a mark must not run twice over.
+TEST_F(Lists, ADoubleClickOnARowActivatesItOnce) {
+    std::vector<ListRow> rows{ListRow{{"uno"}}, ListRow{{"dos"}}};
+    int current = 0, activations = 0, forms = 0;
+    startOption("Doble clic", [&](Option& option) {
+        Window window{option, "Lista con formulario"};
+        window.run(Column{List{"?Lista", {ListColumn{"Fila", 20}}, rows, current, 4}.onActivated([&] {
+                              ++activations;
+                              if (current != 1) return;
+                              ++forms;
+                              Window form{option, "Formulario"};
+                              form.run(Column{Buttons{Close{"&Cerrar"}}});
+                          }),
+                          Buttons{Close{"&Salir"}}});
+    });
+    app.settle();
+    app.doubleClickRow("?Lista", 0);
+    EXPECT_EQ(activations, 1) << "an action without a window of its own";
+    app.doubleClickRow("?Lista", 1);
+    EXPECT_EQ(app.windowTitles(), (std::vector<std::string>{"Lista con formulario", "Formulario"}));
+    app.within("Formulario").press("Cerrar");
+    app.within("Lista con formulario").settle();
+    EXPECT_EQ(forms, 1) << "the form opens once";
+    EXPECT_EQ(app.windowTitles(), (std::vector<std::string>{"Lista con formulario"}));
+    EXPECT_EQ(activations, 2);
+    app.press("Salir");
+}
+
 }  // namespace
