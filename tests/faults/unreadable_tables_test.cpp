@@ -201,6 +201,7 @@ void withoutTable(const Seen& seen) {
 // Reasons for leaving a procedure out.
 constexpr const char* kReadsOnChoice =
     "opens without reading the module's tables; what it reads follows the clerk's choices in it";
+constexpr const char* kHandShake = "starts or ends the module for its host, reading no table";
 constexpr const char* kOverItsBuffer =
     "works on the record its caller leaves in the buffer, without a statement";
 
@@ -289,6 +290,10 @@ const std::vector<Case>& cases() {
          nullptr,
          {{"CDTX", allOf({full("CDTX"), copied(false), stays(kSheet), reportRuns()})}},
          true},
+
+        // The host's hand-shake with the module, listed first by the program.
+        {"QVDT:INIT", G::Deliveries, {}, {}, {}, {}, kHandShake},
+        {"QVDT:KILL", G::Deliveries, {}, {}, {}, {}, kHandShake},
 
         // Deliveries.
         {"QVDTM:TREEAPP",
