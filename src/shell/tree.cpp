@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/pass_through.hpp"
 #include "common/security.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -34,14 +35,25 @@ bool setUpInventory(Context& ctx, const std::string& handling) {
                                           "Transaccion de Devolucion de Inventarios", "Alfanumerica", "03");
     ctx.glo.bodega =
         qvlq::leervsv(ctx, "Qvdt:BodegaInv", 0, "Bodega de Inventarios", "Alfanumerica", ctx.glo.bodega);
-    if (db::fetch<suite::Bdg>(ctx.db(), {ctx.glo.ciausr, ctx.glo.bodega})) return true;
+    // A warehouse table that cannot be read is told; then the main warehouse is not there for
+    // certain, which ends the program as a warehouse that cannot be created does.
+    try {
+        if (db::fetch<suite::Bdg>(ctx.db(), {ctx.glo.ciausr, ctx.glo.bodega})) return true;
+    } catch (const db::Error& error) {
+        stopForStatement(ctx, error, StopForm::Full, "BDG", false);
+        return false;
+    }
     suite::Bdg main{ctx.glo.ciausr, ctx.glo.bodega, "Bodega Principal"};
     try {
         db::insert(ctx.db(), main);
         return true;
     } catch (const db::Error&) {
         // Another user may have created it a moment ago.
-        return db::fetch<suite::Bdg>(ctx.db(), {ctx.glo.ciausr, ctx.glo.bodega}).has_value();
+        try {
+            return db::fetch<suite::Bdg>(ctx.db(), {ctx.glo.ciausr, ctx.glo.bodega}).has_value();
+        } catch (const db::Error&) {
+            return false;
+        }
     }
 }
 

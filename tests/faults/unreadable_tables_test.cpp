@@ -1,7 +1,8 @@
 // Every procedure that the module exports, opened by its exported name on the demo company (a
 // window with what the clerk does in it, a report run to its end, a function called), with each
 // table that it reads made unreadable in turn: the table is renamed before the procedure starts
-// and given its name back once it has ended. Each time the clerk is told in the stop dialog, goes
+// (or, for a few, once it has opened on readable tables, before what the clerk does next) and
+// given its name back once it has ended. Each time the clerk is told in the stop dialog, goes
 // on, and the option goes on too: it never ends with "terminó por un error". Afterwards the tables
 // hold what they held and the deliveries and the stock keep their invariants. Both engines.
 //
@@ -56,6 +57,12 @@ using Step = std::function<void(ui::Driver&)>;
 
 Step press(std::string control) {
     return [control](ui::Driver& app) { app.press(control); };
+}
+Step typeIn(std::string control, std::string text) {
+    return [control, text](ui::Driver& app) { app.type(control, text); };
+}
+Step selectRow(std::string control, int row) {
+    return [control, row](ui::Driver& app) { app.select(control, row); };
 }
 
 // What one try showed the clerk.
@@ -126,6 +133,9 @@ struct Case {
     std::vector<std::string> arguments = {};
     const char* leftOut = nullptr;           // why the procedure is not tried
     std::map<std::string, Check> told = {};  // by table: what its Part says of the failure
+    // The table becomes unreadable only once the procedure has opened on readable tables: what
+    // the clerk does next meets the failure in the middle of the window's life.
+    bool midway = false;
 };
 
 // A report started by name writes its text file in the test's folder, so that it ends without
@@ -168,6 +178,7 @@ void onFirstControl(qvdt::Context& ctx, int request) {
 
 constexpr const char* kSheet = "Impresión de Ficha Técnica";
 constexpr const char* kNoRows = "No hay registros para procesar";
+constexpr const char* kNoMinimum = "Tabla ESSO SAL_MIN_LEGA = 0  ";
 
 // The error and the driver's message, with no table and no statement after them.
 void driverMessageAlone(const Seen& seen) {
@@ -190,6 +201,7 @@ void withoutTable(const Seen& seen) {
 // Reasons for leaving a procedure out.
 constexpr const char* kReadsOnChoice =
     "opens without reading the module's tables; what it reads follows the clerk's choices in it";
+constexpr const char* kHandShake = "starts or ends the module for its host, reading no table";
 constexpr const char* kOverItsBuffer =
     "works on the record its caller leaves in the buffer, without a statement";
 
@@ -246,6 +258,42 @@ const std::vector<Case>& cases() {
          nullptr,
          {{"DLE", allOf({full("DLE"), copied(false)})}}},
         {"QVDT:RPTEXISCDT_ANTES", G::Elements, {"CDT", "DLE"}, {}, toFile},
+        // Opened on readable tables, then a table fails before what the clerk does next.
+        {"QVDT:SLCEXISCDT",
+         G::Elements,
+         {"DLE"},
+         {typeIn("?CDT:CLASE_DOTA", "Z")},
+         {},
+         {},
+         nullptr,
+         {{"DLE", allOf({full("DLE"), copied(false), stays("Existencias por Elemento")})}},
+         true},
+        {"QVDT:WINRPTEXISCDT",
+         G::Elements,
+         {"CDT", "DLE"},
+         {press("?Button3")},
+         wholeCatalogue,
+         {},
+         nullptr,
+         {{"DLE", allOf({full("DLE"), copied(false), reportRuns(),
+                         stays("Informe de Existencias de Elementos de Dotación")})}},
+         true},
+        {"QVDT:WNDFICHACDT",
+         G::Elements,
+         {"CDTP", "PLX", "CDTX"},
+         {press("?Todos")},
+         [](qvdt::Context& ctx) {
+             ctx.glo.clase_dota_d = "BOTAS";
+             toFile(ctx);
+         },
+         {},
+         nullptr,
+         {{"CDTX", allOf({full("CDTX"), copied(false), stays(kSheet), reportRuns()})}},
+         true},
+
+        // The host's hand-shake with the module, listed first by the program.
+        {"QVDT:INIT", G::Deliveries, {}, {}, {}, {}, kHandShake},
+        {"QVDT:KILL", G::Deliveries, {}, {}, {}, {}, kHandShake},
 
         // Deliveries.
         {"QVDTM:TREEAPP",
@@ -254,18 +302,31 @@ const std::vector<Case>& cases() {
          {},
          {},
          {},
-         "the menu tree reads only the suite's menu and rights"},
+         "besides the suite's menu and rights it reads only the main warehouse, whose failure ends the "
+         "program by design: the tree's own tests try it"},
         {"WNDT:WINSLCFORETG", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"WVDT:MNJDTERLS", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"QVDT:SLCTAGDLC", G::Deliveries, {"DLC"}},
-        {"QVDT:RPTGENDLE", G::Deliveries, {}, {}, {}, {}, "started by name it prints the run log of no run"},
+        // Started by name it generates no control, but reads the legal minimum salary first.
+        {"QVDT:RPTGENDLE",
+         G::Deliveries,
+         {"ESSO"},
+         {},
+         toFile,
+         {},
+         nullptr,
+         {{"ESSO", allOf({full("ESSO"), says(kNoMinimum), reportRuns()})}}},
         {"QVDT:EXPDLESIESA", G::Deliveries, {}, {}, {}, {}, kReadsOnChoice},
         {"WVDT:SLCDLC", G::Deliveries, {"EMP", "CDT", "DLC", "DLE"}},
         {"QVDT:SLCENTEMP",
          G::Deliveries,
-         {"EMP", "DLE"},
+         {"ESSO", "EMP", "DLE"},
          {},
-         [](qvdt::Context& ctx) { ctx.glo.fch_etg = values::Clock::today(); }},
+         [](qvdt::Context& ctx) { ctx.glo.fch_etg = values::Clock::today(); },
+         {},
+         nullptr,
+         // Told, then as a year without a minimum salary: the window says so and closes.
+         {{"ESSO", allOf({full("ESSO"), says(kNoMinimum)})}}},
         {"WNDT:FRMDLEPOREMP", G::Deliveries, {"CDT"}, {}, insertForFirstEmployee},
         {"WVDT:BRWDLC", G::Deliveries, {"EMP", "DLC", "DLE"}},
         {"QVDT:TAGDLCC", G::Deliveries, {"CDT", "DLC"}},
@@ -295,6 +356,7 @@ const std::vector<Case>& cases() {
          {},
          "reads only the payroll's salaries, through its services"},
         {"O_VALIDECPTD", G::Deliveries, {"CPDT"}, {}, {}, {"1", "2"}},
+        {"WVDT:SLCDLC", G::Deliveries, {"DLE"}, {selectRow("?Browse:1", 1)}, {}, {}, nullptr, {}, true},
 
         // Assignment reports.
         {"QVDT:FRMDTEQCL", G::AssignmentReports, {}, {}, {}, {}, "edits the classification row in memory"},
@@ -360,6 +422,15 @@ const std::vector<Case>& cases() {
          nullptr,
          {{"CDT", allOf({full("CDT"), reportRuns(), stays("Informes por Empleado")})}}},
         {"QVDT:WINRPTDLCCLA", G::DeliveryReports, {}, {}, {}, {}, kReadsOnChoice},
+        {"NOM02865",
+         G::DeliveryReports,
+         {"CDT"},
+         {press("?Button4")},
+         blankUpperBounds,
+         {},
+         nullptr,
+         {{"CDT", allOf({full("CDT"), reportRuns(), stays("Informes Personal Retirado")})}},
+         true},
         {"QVDT:WINCLADLE", G::DeliveryReports, {"DTR", "TRC"}},
         {"QVDT:WINCLADLECOMP", G::DeliveryReports, {"DTR", "TRC"}},
         {"NOM02866",
@@ -463,7 +534,7 @@ class UnreadableTables : public ::testing::TestWithParam<db::Engine> {
             seen.missing.push_back("not exported");
             return seen;
         }
-        if (!table.empty()) rename(table, table + "_FUERA");
+        if (!table.empty() && !c.midway) rename(table, table + "_FUERA");
         auto run = procedure->run;
         qvdt::startProcedure(procedure->key, [run, c](qvdt::Context& ctx) {
             if (c.prime) c.prime(ctx);
@@ -471,6 +542,11 @@ class UnreadableTables : public ::testing::TestWithParam<db::Engine> {
         });
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kUntouched));
         answerAll(seen);
+        if (!table.empty() && c.midway) {
+            // What the opening showed on readable tables is not what this try is about.
+            seen = Seen{};
+            rename(table, table + "_FUERA");
+        }
         for (const Step& step : c.steps) {
             try {
                 step(app);
@@ -494,7 +570,7 @@ class UnreadableTables : public ::testing::TestWithParam<db::Engine> {
         for (const Case& c : cases()) {
             if (c.group != group || c.leftOut) continue;
             SCOPED_TRACE(c.name);
-            for (const std::string& table : survey ? surveyed() : c.tables) {
+            for (const std::string& table : survey && !c.midway ? surveyed() : c.tables) {
                 SCOPED_TRACE(table + " unreadable");
                 Seen seen = attempt(c, table);
                 if (survey) {

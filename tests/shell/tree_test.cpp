@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/pass_through.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "shell/host_frame.hpp"
@@ -235,6 +236,18 @@ TEST_P(Tree, AMainWarehouseThatCannotBeCreatedEndsTheProgramWithoutATree) {
     app.expectMessage("No se pudo Crear Bodega Ppal").answer("Aceptar");
     app.settle().expectNoWindow("Dotación de Empleados");
     EXPECT_TRUE(app.windowTitles().empty()) << "no stop dialog offers to go on";
+}
+
+TEST_P(Tree, AnUnreadableWarehouseTableIsToldThenEndsTheProgramAsAWarehouseNotCreated) {
+    data.setting("Qvdt:MnjInv", "S");
+    data.db().execute(db::Sql{"ALTER TABLE BDG RENAME TO BDG_FUERA"});
+    open();
+    std::string told = app.messageText();
+    EXPECT_EQ(told.rfind(std::string{qvdt::kStatementFailed} + " BDG ", 0), 0u) << told;
+    app.answer("Continuar");
+    app.expectMessage("No se pudo Crear Bodega Ppal").answer("Aceptar");
+    app.settle().expectNoWindow("Dotación de Empleados");
+    data.db().execute(db::Sql{"ALTER TABLE BDG_FUERA RENAME TO BDG"});
 }
 
 TEST_P(Tree, AnOptionStartsWithTheModuleThatTheTreeNamedForIt) {

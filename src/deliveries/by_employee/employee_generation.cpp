@@ -259,12 +259,18 @@ EmployeeRun generateForEmployee(Context& ctx, const suite::Emp& employee, std::s
 
 MinimumSalary readMinimumSalary(Context& ctx) {
     MinimumSalary out;
-    out.legal = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+    // A table of legal values that cannot be read is told, and reads as no minimum salary: the
+    // window then says so and closes, as for a year without one.
+    out.legal = readOrStop(ctx, StopForm::Full, "ESSO", false, [&] {
+        return qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+    });
     if (out.legal <= 0) return out;
     std::string kind = qvlq::leervsv(ctx, "Qvdt:TpsalMinimo", 0, "Tipo de Salario Minimo para Dotacion ",
                                      "Alfanumerica", "Empresa");
     std::string company = values::clip(ctx.glo.compania).empty() ? ctx.glo.ciausr : ctx.glo.compania;
-    suite::Vsy system = db::fetch<suite::Vsy>(ctx.db(), {company}).value_or(suite::Vsy{});
+    suite::Vsy system = readOrStop(ctx, StopForm::Full, "VSY", false, [&] {
+                            return db::fetch<suite::Vsy>(ctx.db(), {company});
+                        }).value_or(suite::Vsy{});
     out.chosen = chosenMinimumSalary(kind, out.legal, system);
     return out;
 }

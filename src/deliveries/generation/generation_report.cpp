@@ -1,6 +1,7 @@
 #include "deliveries/generation/generation_report.hpp"
 
 #include "common/one_row_report.hpp"
+#include "common/pass_through.hpp"
 #include "common/report_shell.hpp"
 #include "common/run_log.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -115,7 +116,11 @@ void printResult(report::Run& run, const ResultRows& rows, bool byElement,
 }
 
 double runMinimumSalary(Context& ctx) {
-    double minimum = qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+    // A table of legal values that cannot be read is told, and reads as a year without a minimum
+    // salary: the run takes the clerk's setting instead.
+    double minimum = readOrStop(ctx, StopForm::Full, "ESSO", false, [&] {
+        return qvlq::leeresso_p(ctx, std::to_string(ctx.glo.fch_etg.year()), "SALARIOS");
+    });
     if (minimum > 0) return minimum;
     ui::message(ctx.option(), "Tabla ESSO SAL_MIN_LEGA = 0  ", "Atencion");
     std::string fallback =
