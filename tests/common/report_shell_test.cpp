@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "common/report_shell.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/db/records.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/system.hpp"
@@ -234,6 +236,159 @@ TEST_P(ReportShell, AControlRuleTakesCancelarAwayFromTheProgressWindow) {
         ui::waitForAllOptions();
         EXPECT_FALSE(sawCancel) << "the run went to its end";
     }
+}
+
+// The spill files open in this process: they have no name in their folder once made, so their
+// links read as the folder's "dotacion-…" followed by " (deleted)".
+int openSpills(const std::filesystem::path& folder) {
+    int open = 0;
+    std::string prefix = (folder / "dotacion-").string();
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        auto target = std::filesystem::read_symlink(fd.path(), error);
+        if (!error && target.string().rfind(prefix, 0) == 0) ++open;
+    }
+    return open;
+}
+
+// The spool's folder and threshold for one test, put back afterwards.
+struct SpillSettings {
+    explicit SpillSettings(const std::filesystem::path& folder, std::size_t threshold)
+        : kept{files::spoolThreshold()} {
+        std::filesystem::create_directories(folder);
+        files::setSpoolFolder(folder);
+        files::setSpoolThreshold(threshold);
+    }
+    ~SpillSettings() {
+        files::setSpoolThreshold(kept);
+        files::setSpoolFolder({});
+    }
+    std::size_t kept;
+};
+
+TEST_P(ReportShell, SpilledPagesPreviewAsKeptOnesNumberedAndLeaveNoFileOpen) {
+    std::filesystem::path spills = folder / "spill";
+    // A report of several pages under the common header, "Pagina n de N" on each.
+    auto start = [this](int lines, bool empty) {
+        qvdt::startProcedure(kKey, [lines, empty](qvdt::Context& ctx) {
+            qvdt::ReportShell shell{ctx, profile()};
+            if (!shell) return;
+            report::Layout l = layout();
+            l.pageHeader = qvdt::commonHeader("Título", "Ref - Qvdt:RptPrueba", 800, {});
+            report::Run& run = shell.start(l);
+            for (int i = 0; !empty && i < lines && shell.next(); ++i) {
+                run.set("LOC:TEXTO", "Línea " + std::to_string(i));
+                shell.print("linea");
+                shell.row({std::string{"Línea"}, static_cast<double>(i)});
+            }
+            shell.finish();
+        });
+    };
+    // The view at the first, the last and the first page again.
+    auto pictures = [this, &spills, &start](std::size_t threshold) {
+        SpillSettings spill{spills, threshold};
+        start(200, false);
+        choose("Vista previa", "");
+        app.press("Aceptar").within("").expectWindow("Informe de Prueba");
+        app.pick("Zoom", "Página completa");
+        std::vector<QImage> seen;
+        auto grab = [&] {
+            app.settle();
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QStringLiteral("?Paginas") && w->isVisible()) {
+                    seen.push_back(w->grab().toImage());
+                    return;
+                }
+            ADD_FAILURE() << "no page view";
+        };
+        grab();
+        app.press("Última");
+        grab();
+        app.press("Primera");
+        grab();
+        EXPECT_EQ(openSpills(spills) > 0, threshold == 0) << "spilled while shown";
+        app.press("Cerrar");
+        ui::waitForAllOptions();
+        app.settle();
+        EXPECT_EQ(openSpills(spills), 0) << "the spill goes when the preview closes";
+        return seen;
+    };
+    std::vector<QImage> kept = pictures(std::size_t{64} << 20);
+    std::vector<QImage> spilled = pictures(0);
+    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(spilled.size(), 3u);
+    EXPECT_NE(kept[0], kept[1]) << "the last page is another";
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(kept[i], spilled[i]) << "view " << i;
+    EXPECT_EQ(kept[0], kept[2]);
+
+    // Every page numbered "Pagina n de N" once spilled, as the engine gives them.
+    {
+        SpillSettings spill{spills, 0};
+        report::Layout l = layout();
+        l.pageHeader = qvdt::commonHeader("Título", "Ref", 800, {});
+        report::Run run{l};
+        for (int i = 0; i < 200; ++i) run.set("LOC:TEXTO", "Línea " + std::to_string(i)).print("linea");
+        report::Document document = run.finish();
+        ASSERT_TRUE(document.pages.spilled());
+        std::size_t total = document.pages.size();
+        ASSERT_GT(total, 3u);
+        for (std::size_t at : {total - 1, std::size_t{0}, total / 2, total - 1}) {
+            std::string texts = textsOf(document.pages[at]);
+            EXPECT_NE(texts.find("Pagina " + std::to_string(at + 1) + " de " + std::to_string(total) + "\n"),
+                      std::string::npos)
+                << texts;
+        }
+    }
+
+    // An empty report, and a right refused: nothing left open either.
+    {
+        SpillSettings spill{spills, 0};
+        start(0, true);
+        choose("Vista previa", "");
+        app.press("Aceptar").within("");
+        app.settle();
+        for (const std::string& title : app.windowTitles())
+            if (title == "Informe de Prueba") app.within("").expectWindow("Informe de Prueba").press("Cerrar");
+        for (const std::string& title : app.windowTitles()) ADD_FAILURE() << "left open: " << title;
+        ui::waitForAllOptions();
+        EXPECT_EQ(openSpills(spills), 0) << "after an empty report";
+    }
+}
+
+TEST_P(ReportShell, ACancelledSpilledRunLeavesNoFileOpen) {
+    std::filesystem::path spills = folder / "spill";
+    SpillSettings spill{spills, 0};
+    std::atomic<bool> spilledSeen{false};
+    qvdt::startProcedure(kKey, [&](qvdt::Context& ctx) {
+        qvdt::ReportShell shell{ctx, profile()};
+        if (!shell) return;
+        report::Run& run = shell.start(layout());
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds{30};
+        for (long i = 0; std::chrono::steady_clock::now() < until && shell.next(); ++i) {
+            run.set("LOC:TEXTO", "Línea " + std::to_string(i));
+            shell.print("linea");
+            shell.row({std::string{"Línea"}, static_cast<double>(i)});
+            if (i > 500 && openSpills(spills) > 0) spilledSeen = true;
+        }
+        shell.finish();
+    });
+    choose("Vista previa", "");
+    QPushButton* accept = buttonOf(QStringLiteral("window:Salida del Informe"), QStringLiteral("?Aceptar"));
+    ASSERT_NE(accept, nullptr);
+    accept->click();
+    QPushButton* cancel = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while ((!(cancel = buttonOf(QStringLiteral("window:Generando Reporte ..."), QStringLiteral("?Progress:Cancel"))) ||
+            !spilledSeen) &&
+           timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(spilledSeen);
+    cancel->click();
+    ui::waitForAllOptions();
+    app.settle();
+    EXPECT_EQ(openSpills(spills), 0) << "the spill goes with a cancelled run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportShell, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
