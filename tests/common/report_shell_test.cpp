@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "common/report_shell.hpp"
-#include "runtime/files/spool.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "runtime/ui/driver.hpp"
 #include "suite/tables/system.hpp"
 #include "support.hpp"
@@ -348,7 +348,8 @@ TEST_P(ReportShell, SpilledPagesPreviewAsKeptOnesNumberedAndLeaveNoFileOpen) {
         app.press("Aceptar").within("");
         app.settle();
         for (const std::string& title : app.windowTitles())
-            if (title == "Informe de Prueba") app.within("").expectWindow("Informe de Prueba").press("Cerrar");
+            if (title == "Informe de Prueba")
+                app.within("").expectWindow("Informe de Prueba").press("Cerrar");
         for (const std::string& title : app.windowTitles()) ADD_FAILURE() << "left open: " << title;
         ui::waitForAllOptions();
         EXPECT_EQ(openSpills(spills), 0) << "after an empty report";
@@ -379,7 +380,8 @@ TEST_P(ReportShell, ACancelledSpilledRunLeavesNoFileOpen) {
     QPushButton* cancel = nullptr;
     QElapsedTimer timer;
     timer.start();
-    while ((!(cancel = buttonOf(QStringLiteral("window:Generando Reporte ..."), QStringLiteral("?Progress:Cancel"))) ||
+    while ((!(cancel = buttonOf(QStringLiteral("window:Generando Reporte ..."),
+                                QStringLiteral("?Progress:Cancel"))) ||
             !spilledSeen) &&
            timer.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -566,6 +566,64 @@ TEST_P(Generation, AControlDecidedInSlicesGivesWhatItGivesWhole) {
     });
 }
 
+// Slices of one or two employees, the result rows spilled from the first: the same rows in the
+// same order (either order of the report), lines and control totals as one slice gives; a
+// cancel during the first control ends the run after that control, whole.
+TEST_P(Generation, SmallSlicesAndSpilledRowsGiveWhatOneSliceGives) {
+    data.setting("Qvdt:Descarga", "R");  // the stock stays, so every run sees the same
+    const std::size_t threshold = files::spoolThreshold();
+    files::setSpoolThreshold(0);
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        createControls(ctx, {});
+        auto controls = periodControls(ctx);
+        ASSERT_GT(controls.size(), 1u);
+        Sql ofPeriod = Sql{" WHERE CNSDLC IN (SELECT CNSDLC FROM DLC WHERE FINI = "} << ctx.glo.fch_ini
+                                                                                     << ")";
+        auto outcome = [&](std::size_t slice, bool byElement, const GenerationStep& step) {
+            GenerationSettings settings = generationSettings(ctx);
+            settings.slice = slice;
+            settings.orderByElement = byElement;
+            GenerationResult result = generateLines(ctx, controls, settings, step);
+            std::vector<std::string> shown;
+            for (const ResultRow& r : result.rows)
+                shown.push_back(r.clase_dota + "|" + r.estructura + "|" + r.empleado + "|" + r.nombre + "|" +
+                                r.talla + "|" + r.observacion + "|" + std::to_string(r.cnt_etg) + "|" +
+                                std::to_string(r.diasprd) + "|" + std::to_string(r.salario));
+            for (const Dle& l : db::select<Dle>(ctx.db(), Sql{ofPeriod} << " ORDER BY CLASE_DOTA, EMPLEADO"))
+                shown.push_back(l.clase_dota + "|" + l.empleado + "|" + std::to_string(l.cnt_etg) + "|" +
+                                std::to_string(l.dia_prd) + "|" + std::to_string(l.valor));
+            for (const Dlc& c :
+                 db::select<Dlc>(ctx.db(), Sql{" WHERE FINI = "} << ctx.glo.fch_ini << " ORDER BY CNSDLC"))
+                shown.push_back(c.cnsdlc + "|" + std::to_string(c.cnt_etg) + "|" + std::to_string(c.valor) +
+                                "|" + std::to_string(c.totalemp));
+            shown.push_back("written " + std::to_string(result.written) + " examined " +
+                            std::to_string(result.examined) + " cancelled " +
+                            std::to_string(result.cancelled));
+            EXPECT_EQ(testsupport::invariantViolations(ctx.db()), std::vector<std::string>{});
+            ctx.db().execute(Sql{"DELETE FROM DLE"} << ofPeriod);
+            ctx.db().execute(Sql{"UPDATE DLC SET CNT_ETG = 0, VALOR = 0, TOTALEMP = 0"} << ofPeriod);
+            return shown;
+        };
+        for (bool byElement : {false, true}) {
+            SCOPED_TRACE(byElement ? "by element" : "by employee");
+            std::vector<std::string> whole = outcome(100000, byElement, {});
+            EXPECT_GT(whole.size(), 20u);
+            for (std::size_t slice : {std::size_t{1}, std::size_t{2}})
+                EXPECT_EQ(outcome(slice, byElement, {}), whole) << "slice " << slice;
+        }
+        // Cancelled at the third assignment of the first control, in slices of one and whole.
+        auto cancelAtThird = [] {
+            auto seen = std::make_shared<int>(0);
+            return GenerationStep{[seen](const std::string&) { return ++*seen < 3; }};
+        };
+        std::vector<std::string> whole = outcome(100000, false, cancelAtThird());
+        EXPECT_EQ(whole.back().substr(whole.back().size() - 1), "1") << whole.back();
+        EXPECT_EQ(outcome(1, false, cancelAtThird()), whole);
+    });
+    files::setSpoolThreshold(threshold);
+}
+
 // Each check writes its line when it runs, with its answer: an employee of the wrong sex never
 // reaches the count of earlier deliveries, and with a periodicity of 0 the days since the last
 // delivery are still asked and logged.

@@ -15,6 +15,7 @@
 #include "deliveries/generation/lines.hpp"
 #include "faults/planned_faults.hpp"
 #include "runtime/db/records.hpp"
+#include "runtime/files/spool.hpp"
 #include "suite/tables/endowment.hpp"
 #include "suite/tables/inventory.hpp"
 #include "support/demo_generation.hpp"
@@ -109,6 +110,51 @@ TEST_P(GenerationFaults, EachFailedWriteIsToldAndLosesNothing) {
         EXPECT_GT(unbroken, 0) << "a run that fails nothing generates";
         EXPECT_GE(failures, 4);
     });
+}
+
+// The same sweep with slices of one employee and the result rows spilled from the first: a
+// failure after the first slices of a control takes back all of that control's lines, and its
+// rows, read back from the spill, say why.
+TEST_P(GenerationFaults, AFailedWriteInALaterSliceTakesTheWholeControlBack) {
+    const std::size_t threshold = files::spoolThreshold();
+    files::setSpoolThreshold(0);
+    qvdt::runProcedure("Prueba", [&](qvdt::Context& ctx) {
+        testsupport::setDemoGeneration(ctx);
+        auto numbers = controls(ctx);
+        ASSERT_EQ(numbers.size(), 2u);
+        const auto stock = db::select<suite::Sai>(ctx.db());
+        auto run = testsupport::generationSettings(ctx);
+        run.slice = 1;
+        int failures = 0;
+        for (int n = 1; n <= kMostWrites; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + " fails");
+            int before = ctx.db().faults().writesSeen();
+            ctx.db().faults().failWrite(n);
+            auto result = qvdt::generation::generateLines(ctx, numbers, run);
+            ctx.db().faults().failWrite(0);
+            EXPECT_EQ(testsupport::invariantViolations(ctx.db(), generatedScope(numbers)),
+                      std::vector<std::string>{});
+            if (!faultFired(ctx, before, n)) break;
+            ++failures;
+            bool told = false;
+            double rowsDelivered = 0;
+            for (const auto& row : result.rows) {
+                told = told || row.observacion.find(kFailedWrite) != std::string::npos;
+                rowsDelivered += row.cnt_etg;
+            }
+            EXPECT_TRUE(told || result.cancelled) << "the failure shows in the result";
+            auto stored = db::asInteger(ctx.db().single(Sql{"SELECT COUNT(*) FROM DLE WHERE CNSDLC IN ("}
+                                                        << numbers[0] << ", " << numbers[1] << ")"));
+            EXPECT_EQ(stored, result.written);
+            auto quantity =
+                db::asReal(ctx.db().single(Sql{"SELECT COALESCE(SUM(CNT_ETG), 0) FROM DLE WHERE CNSDLC IN ("}
+                                           << numbers[0] << ", " << numbers[1] << ")"));
+            EXPECT_DOUBLE_EQ(rowsDelivered, quantity) << "the rows deliver what the lines hold";
+            undo(numbers, stock);
+        }
+        EXPECT_GE(failures, 4);
+    });
+    files::setSpoolThreshold(threshold);
 }
 
 // The extraction of a generated control with its stock given back.
