@@ -12,6 +12,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -391,6 +392,65 @@ TEST_P(ReportShell, ACancelledSpilledRunLeavesNoFileOpen) {
     ui::waitForAllOptions();
     app.settle();
     EXPECT_EQ(openSpills(spills), 0) << "the spill goes with a cancelled run";
+}
+
+// Two reports previewed at once, each in its own option with its own spill: each read of rows
+// sets its rest aside (another statement runs in the middle of it), and each preview pages its
+// own report to the last page and back while the other stays open.
+TEST_P(ReportShell, TwoSpilledReportsPreviewedAtOnceKeepTheirOwnPages) {
+    constexpr const char* kOther = "Qvdt:RptOtra";
+    data.grant({kOther});
+    std::vector<suite::Ayd> helps;
+    for (int i = 0; i < 300; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04d", i);
+        helps.push_back({"QVDT", "QVDT", std::string{"Clave"} + code, "Ayuda", "Texto"});
+    }
+    db::load(data.db(), helps);
+    std::filesystem::path spills = folder / "spill";
+    SpillSettings spill{spills, 0};
+    auto start = [](const char* key, const char* title, const char* mark) {
+        qvdt::startProcedure(key, [key, title, mark](qvdt::Context& ctx) {
+            qvdt::ReportShell shell{ctx,
+                                    {.key = key, .title = title, .geometry = "#REPORT,AT(0,0,8000,9000)"}};
+            if (!shell) return;
+            report::Layout l = layout();
+            l.pageHeader = qvdt::commonHeader(title, "Ref", 800, {});
+            report::Run& run = shell.start(l);
+            shell.forEach<suite::Ayd>(db::Sql{" ORDER BY CLAVE"}, [&](const suite::Ayd& help) {
+                // A statement in the middle of the read sets the read's rest aside.
+                auto count = db::asInteger(ctx.db().single(db::Sql{"SELECT COUNT(*) FROM AYD"}));
+                run.set("LOC:TEXTO", std::string{mark} + help.clave + " " + std::to_string(count));
+                shell.print("linea");
+            });
+            shell.finish();
+        });
+    };
+    start(kKey, "Informe Uno", "U-");
+    app.within("Salida del Informe")
+        .expectWindow("Salida del Informe")
+        .press("Vista previa")
+        .press("Aceptar");
+    app.within("").expectWindow("Informe Uno");
+    start(kOther, "Informe Dos", "D-");
+    app.within("Salida del Informe")
+        .expectWindow("Salida del Informe")
+        .press("Vista previa")
+        .press("Aceptar");
+    app.within("").expectWindow("Informe Dos");
+    EXPECT_GE(openSpills(spills), 2) << "each report has its spill";
+    for (const char* title : {"Informe Uno", "Informe Dos", "Informe Uno"}) {
+        app.within(title).expectWindow(title);
+        app.press("Última");
+        EXPECT_NE(app.text("Página"), "1");
+        app.press("Primera");
+        EXPECT_EQ(app.text("Página"), "1");
+    }
+    app.within("Informe Uno").press("Cerrar");
+    app.within("Informe Dos").expectWindow("Informe Dos").press("Última").press("Cerrar");
+    ui::waitForAllOptions();
+    app.settle();
+    EXPECT_EQ(openSpills(spills), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportShell, ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
