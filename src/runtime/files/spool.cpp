@@ -142,10 +142,12 @@ void Encoder::integer(std::int64_t value) {
 
 void Encoder::number(double value) {
     // Most numbers of a report are whole and small: those take a byte or two.
-    auto whole = static_cast<std::int64_t>(value);
-    if (static_cast<double>(whole) == value && whole > -(std::int64_t{1} << 52) &&
-        whole < (std::int64_t{1} << 52) && !(value == 0 && std::signbit(value))) {
-        integer(whole * 2);
+    // The range is checked before the number is made whole: an infinite, undefined or huge number
+    // (a column of the server may hold any of them) has no whole value to take.
+    constexpr double kWholeLimit = 4503599627370496.0;  // 2^52
+    if (std::isfinite(value) && std::fabs(value) < kWholeLimit && std::trunc(value) == value &&
+        !(value == 0 && std::signbit(value))) {
+        integer(static_cast<std::int64_t>(value) * 2);
         return;
     }
     std::uint64_t raw;

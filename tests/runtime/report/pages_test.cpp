@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -202,6 +204,35 @@ TEST_F(Spill, TheSpillFileIsNeverLeftBehind) {
         for (int i = 0; i < 5000; ++i) run.set("EMP:EMPLEADO", std::to_string(i)).print("detalle");
     }
     EXPECT_TRUE(folderEmpty());
+}
+
+TEST(Encoding, EveryNumberComesBackAsItWent) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -7.0,
+                             0.5,
+                             -1234.25,
+                             4503599627370495.0,
+                             4503599627370496.0,
+                             -4503599627370496.0,
+                             1e300,
+                             -1e300,
+                             9.3e18,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::denorm_min()};
+    files::Encoder e;
+    for (double value : values) e.number(value);
+    e.number(std::numeric_limits<double>::quiet_NaN());
+    files::Decoder d{e.bytes()};
+    for (double value : values) {
+        double back = d.number();
+        EXPECT_EQ(back, value);
+        EXPECT_EQ(std::signbit(back), std::signbit(value)) << value;
+    }
+    EXPECT_TRUE(std::isnan(d.number()));
+    EXPECT_TRUE(d.done());
 }
 
 TEST_F(Spill, AFolderThatTakesNoFileIsTold) {
