@@ -394,6 +394,39 @@ TEST_P(ReportShell, ACancelledSpilledRunLeavesNoFileOpen) {
     EXPECT_EQ(openSpills(spills), 0) << "the spill goes with a cancelled run";
 }
 
+// A run whose read fails after it spilled its pages: the stop dialog, the pages made so far in
+// the preview, and no file left open once it closes.
+TEST_P(ReportShell, AFailedSpilledRunLeavesNoFileOpen) {
+    std::filesystem::path spills = folder / "spill";
+    SpillSettings spill{spills, 0};
+    qvdt::startProcedure(kKey, [](qvdt::Context& ctx) {
+        qvdt::ReportShell shell{ctx, profile()};
+        if (!shell) return;
+        report::Run& run = shell.start(layout());
+        for (int i = 0; i < 200; ++i) {
+            run.set("LOC:TEXTO", "Línea " + std::to_string(i));
+            shell.print("linea");
+            shell.row({std::string{"Línea"}, static_cast<double>(i)});
+        }
+        shell.forEach<suite::Ayd>(db::Sql{" WHERE NOEXISTE = 1"}, [](const suite::Ayd&) {});
+        shell.finish();
+    });
+    choose("Vista previa", "");
+    app.press("Aceptar").within("");
+    app.expectMessage("NOEXISTE");
+    for (int told = 0; told < 3 && !app.windowTitles().empty(); ++told) {
+        bool preview = false;
+        for (const std::string& title : app.windowTitles()) preview = preview || title == "Informe de Prueba";
+        if (preview) break;
+        app.answer("Continuar");
+    }
+    EXPECT_GT(openSpills(spills), 0) << "the pages made so far are spilled";
+    app.expectWindow("Informe de Prueba").press("Última").press("Cerrar");
+    ui::waitForAllOptions();
+    app.settle();
+    EXPECT_EQ(openSpills(spills), 0) << "the spill goes with a failed run";
+}
+
 // Two reports previewed at once, each in its own option with its own spill: each read of rows
 // sets its rest aside (another statement runs in the middle of it), and each preview pages its
 // own report to the last page and back while the other stays open.
