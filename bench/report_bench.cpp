@@ -80,6 +80,20 @@ report::Layout groupedLayout() {
     return layout;
 }
 
+// Feeds the grouped layout every line, as a report's loop does.
+void printLines(db::Connection& conn, report::Run& run) {
+    auto cursor = conn.query(kLines);
+    db::Row row;
+    while (cursor->next(row)) {
+        run.set("DLE:CLASE_DOTA", db::asText(row[0]))
+            .set("DLE:EMPLEADO", db::asText(row[1]))
+            .set("DLE:APELLIDO", db::asText(row[2]))
+            .set("DLE:TLL_DTE", db::asText(row[3]))
+            .set("DLE:CNT_ETG", db::asReal(row[4]));
+        run.print("detalle");
+    }
+}
+
 std::string scratchPng() {
     return (std::filesystem::temp_directory_path() / ("dotacion_bench_" + std::to_string(getpid()) + ".png"))
         .string();
@@ -106,16 +120,7 @@ bench::Register pages{"pages", "100.000 líneas agrupadas hasta la primera pági
                           std::string png = scratchPng();
                           t.ours = bench::seconds([&] {
                               report::Run run{groupedLayout()};
-                              auto cursor = conn->query(kLines);
-                              db::Row row;
-                              while (cursor->next(row)) {
-                                  run.set("DLE:CLASE_DOTA", db::asText(row[0]))
-                                      .set("DLE:EMPLEADO", db::asText(row[1]))
-                                      .set("DLE:APELLIDO", db::asText(row[2]))
-                                      .set("DLE:TLL_DTE", db::asText(row[3]))
-                                      .set("DLE:CNT_ETG", db::asReal(row[4]));
-                                  run.print("detalle");
-                              }
+                              printLines(*conn, run);
                               report::Document document = run.finish();
                               report::writePng(document.pages.front(), png);
                           });
@@ -127,16 +132,7 @@ bench::Register pages{"pages", "100.000 líneas agrupadas hasta la primera pági
 void pagesToPreview(const std::string& target) {
     auto conn = db::open(target);
     report::Run run{groupedLayout()};
-    auto cursor = conn->query(kLines);
-    db::Row row;
-    while (cursor->next(row)) {
-        run.set("DLE:CLASE_DOTA", db::asText(row[0]))
-            .set("DLE:EMPLEADO", db::asText(row[1]))
-            .set("DLE:APELLIDO", db::asText(row[2]))
-            .set("DLE:TLL_DTE", db::asText(row[3]))
-            .set("DLE:CNT_ETG", db::asReal(row[4]));
-        run.print("detalle");
-    }
+    printLines(*conn, run);
     bench::pageThrough(run.finish().pages);
 }
 
