@@ -427,6 +427,27 @@ TEST_P(ReportShell, AFailedSpilledRunLeavesNoFileOpen) {
     EXPECT_EQ(openSpills(spills), 0) << "the spill goes with a failed run";
 }
 
+// A spill folder that takes no file: the run stops with the reason told, and the option ends.
+TEST_P(ReportShell, ASpillThatCannotBeWrittenIsTold) {
+    SpillSettings spill{folder / "spill", 0};
+    files::setSpoolFolder(folder / "no-existe");
+    qvdt::startProcedure(kKey, [](qvdt::Context& ctx) {
+        qvdt::ReportShell shell{ctx, profile()};
+        if (!shell) return;
+        report::Run& run = shell.start(layout());
+        for (int i = 0; i < 200 && shell.next(); ++i) {
+            run.set("LOC:TEXTO", "Línea " + std::to_string(i));
+            shell.print("linea");
+        }
+        shell.finish();
+    });
+    choose("Vista previa", "");
+    app.press("Aceptar").within("").expectMessage("No se pudo crear el archivo").answer("Aceptar");
+    ui::waitForAllOptions();
+    app.settle();
+    for (const std::string& title : app.windowTitles()) ADD_FAILURE() << "left open: " << title;
+}
+
 // Two reports previewed at once, each in its own option with its own spill: each read of rows
 // sets its rest aside (another statement runs in the middle of it), and each preview pages its
 // own report to the last page and back while the other stays open.
