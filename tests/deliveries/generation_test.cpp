@@ -230,6 +230,25 @@ TEST_P(Generation, TheManagerRemovesOnlyTheOpenControlsOfItsPeriodAndCodes) {
     });
 }
 
+// After a generation by trade of the period: one line for an employee, element and period, each
+// control of a trade holding only that trade's employees, and the invariants whole.
+void expectOneLineForEachTradesEmployees(qvdt::Context& ctx, const std::vector<std::string>& controls) {
+    auto& conn = ctx.db();
+    EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
+                              "DLE.CNSDLC WHERE DLC.FINI = "}
+                          << ctx.glo.fch_ini << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
+                    .empty())
+        << "one line for an employee, element and period";
+    EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
+                              "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
+                          << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
+                    .empty())
+        << "a control of a trade holds only that trade's employees";
+    testsupport::InvariantScope scope;
+    scope.generated.insert(controls.begin(), controls.end());
+    EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
+}
+
 // By structure, an element that is not delivered by structure gets no control from rules that it
 // still has of the manager's kind: each employee gets at most one line of an element in the
 // period, and a control of a structure code holds only that code's employees.
@@ -252,22 +271,7 @@ TEST_P(Generation, ByStructureTheRulesOfAnElementNotDeliveredByStructureMakeNoCo
         GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
         EXPECT_GT(result.written, 0);
 
-        auto& conn = ctx.db();
-        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
-                                  "DLE.CNSDLC WHERE DLC.FINI = "}
-                              << ctx.glo.fch_ini
-                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
-                        .empty())
-            << "one line for an employee, element and period";
-        EXPECT_TRUE(
-            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
-                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
-                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
-                .empty())
-            << "a control of a trade holds only that trade's employees";
-        testsupport::InvariantScope scope;
-        scope.generated.insert(controls.begin(), controls.end());
-        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
+        expectOneLineForEachTradesEmployees(ctx, controls);
     });
 }
 
@@ -292,21 +296,7 @@ TEST_P(Generation, AControlOfAStructureCodeHoldsItsCodesEmployeesAfterTheElement
         auto controls = periodControls(ctx);
         GenerationResult result = generateLines(ctx, controls, generationSettings(ctx));
         EXPECT_GT(result.written, 0);
-        EXPECT_TRUE(conn.rows(Sql{"SELECT DLE.EMPLEADO, DLE.CLASE_DOTA FROM DLE JOIN DLC ON DLC.CNSDLC = "
-                                  "DLE.CNSDLC WHERE DLC.FINI = "}
-                              << ctx.glo.fch_ini
-                              << " GROUP BY DLE.EMPLEADO, DLE.CLASE_DOTA HAVING COUNT(*) > 1")
-                        .empty())
-            << "one line for an employee, element and period";
-        EXPECT_TRUE(
-            conn.rows(Sql{"SELECT DLE.EMPLEADO FROM DLE JOIN DLC ON DLC.CNSDLC = DLE.CNSDLC JOIN EMP ON "
-                          "EMP.EMPLEADO = DLE.EMPLEADO WHERE DLC.FINI = "}
-                      << ctx.glo.fch_ini << " AND EMP.OFICIO <> DLC.CODINDICE")
-                .empty())
-            << "a control of a trade holds only that trade's employees";
-        testsupport::InvariantScope scope;
-        scope.generated.insert(controls.begin(), controls.end());
-        EXPECT_EQ(testsupport::invariantViolations(conn, scope), std::vector<std::string>{});
+        expectOneLineForEachTradesEmployees(ctx, controls);
     });
 }
 
